@@ -1,0 +1,71 @@
+#include "CommandLine.h"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace meander {
+
+const char* Version() {
+  return MEANDER_VERSION;
+}
+
+namespace {
+
+// CLI11's own range checks print the whole double range; say it plainly instead.
+CLI::Validator NonNegative() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        try {
+          std::size_t used = 0;
+          double v = std::stod(s, &used);
+          if (used == s.size() && v >= 0.0) return {};
+        } catch (const std::exception&) {
+        }
+        return "expected a number of 0 or more, got \"" + s + "\"";
+      },
+      "NUMBER>=0");
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+  Options o;
+  CLI::App app{
+      "meander: an arcade driving game. Without options it opens the title page in a "
+      "window.",
+      "meander"};
+  app.set_version_flag("--version", std::string("meander ") + Version());
+  app.add_flag("--headless", o.headless, "Run without a window or audio device");
+  app.add_option("--scene", o.scene, "Open this scene instead of the title page");
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(NonNegative());
+  app.add_option("--seconds", o.seconds, "Stop after S real seconds")->check(NonNegative());
+  app.add_option("--frame-dt", o.frameDt, "Length of a headless frame in real seconds")
+      ->check(CLI::Range(1e-4, 1.0));
+  app.add_option("--seed", o.seed, "Seed of the game's random generator");
+  app.add_option("--data-dir", o.dataDir, "Directory of the saved progress")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--content-dir", o.contentDir, "Directory holding the game's data/ folder")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--trace", o.tracePath, "Write events as JSON lines to FILE");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return {std::nullopt, 0};
+  } catch (const CLI::CallForVersion&) {
+    std::cout << "meander " << Version() << "\n";
+    return {std::nullopt, 0};
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    for (char& c : what) {
+      if (c == '\n') c = ' ';
+    }
+    std::cerr << "meander: " << what << " (see --help)\n";
+    return {std::nullopt, 2};
+  }
+  return {o, 0};
+}
+
+}  // namespace meander

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the `meander` executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace meander {
+
+struct Options {
+  bool headless = false;
+  std::string scene;              // empty: the title scene
+  std::optional<long> frames;     // stop after this many frames
+  std::optional<double> seconds;  // stop after this many real seconds
+  double frameDt = 1.0 / 60.0;    // headless frame length in real seconds
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;     // empty: the user's data directory
+  std::string contentDir;  // empty: next to the binary, else the source tree
+  std::string tracePath;
+};
+
+/// Outcome of parsing: run with the options, or exit at once with `exitCode`.
+struct ParseResult {
+  std::optional<Options> options;
+  int exitCode = 0;
+};
+
+/// Parses argv. --help and --version print and return exit code 0; a bad argument prints one
+/// line on stderr and returns exit code 2.
+ParseResult ParseCommandLine(int argc, char** argv);
+
+/// The version printed by --version.
+const char* Version();
+
+}  // namespace meander

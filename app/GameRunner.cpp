@@ -1,0 +1,98 @@
+#include "GameRunner.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "content/ContentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/resources/Config.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/system/Links.h"
+#include "platform/system/Log.h"
+#include "platform/system/Random.h"
+#include "platform/system/Trace.h"
+#include "platform/time/Time.h"
+#include "state/Consts.h"
+
+namespace meander {
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "meander").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".local" / "share" / "meander").string();
+  return (fs::current_path() / ".meander").string();
+}
+
+namespace {
+
+constexpr const char* kTitleScene = "Top";
+
+bool Done(const Options& o, long frame, double real) {
+  if (o.frames && frame >= *o.frames) return true;
+  if (o.seconds && real + 1e-9 >= *o.seconds) return true;
+  return false;
+}
+
+int RunHeadless(World& world, const Options& o) {
+  long frame = 0;
+  double real = 0.0;
+  while (!world.quitRequested() && !Done(o, frame, real)) {
+    world.Step(o.frameDt);
+    ++frame;
+    real += o.frameDt;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+  Options o = options;
+  if (!o.tracePath.empty() && !Trace::Open(o.tracePath)) {
+    std::cerr << "meander: cannot write the trace file " << o.tracePath << "\n";
+    return 2;
+  }
+
+  // The trace starts with the clock's state, so readers never guess the initial time scale.
+  if (Trace::IsOpen()) Trace::Emit("time_scale", {{"value", Time::timeScale()}});
+
+  Resources::SetContentDir(o.contentDir.empty() ? Resources::DefaultContentDir() : o.contentDir);
+  Config::Load();
+  Consts::ApplySettings();
+  SettingsStore::Open(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+
+  if (!o.headless) {
+    // This build draws nothing yet: play on without a window for a short while.
+    Log::Warning("no window support in this build; running headless");
+    o.headless = true;
+    if (!o.frames && !o.seconds) o.seconds = 10.0;
+  }
+  Links::SetLaunchEnabled(!o.headless);
+
+  std::uint64_t seed = o.seed.value_or(
+      o.headless ? 1u
+                 : static_cast<std::uint64_t>(
+                       std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(seed);
+
+  World world;
+  RegisterContent(world);
+  std::string first = o.scene.empty() ? kTitleScene : o.scene;
+  if (!world.scenes().Has(first)) {
+    std::cerr << "meander: no scene named \"" << first << "\"\n";
+    Trace::Close();
+    return 2;
+  }
+  world.LoadSceneNow(first);
+  int code = RunHeadless(world, o);
+  Trace::Close();
+  return code;
+}
+
+}  // namespace meander

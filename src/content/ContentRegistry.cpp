@@ -1,0 +1,12 @@
+#include "content/ContentRegistry.h"
+
+#include "platform/core/World.h"
+
+namespace meander {
+
+void RegisterContent(World& world) {
+  // Until the title page exists, "Top" is an empty scene with a camera.
+  world.scenes().Register("Top", [](Scene& scene) { scene.CreateObject("Main Camera"); });
+}
+
+}  // namespace meander

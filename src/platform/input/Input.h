@@ -1,0 +1,98 @@
+#pragma once
+// Input for one frame: keys (held, went down, went up), the keyboard axes "Horizontal" and
+// "Vertical" (eased toward their target as a keyboard axis is), the pointer axes and touches.
+// Devices and scripts report changes at any time; BeginFrame turns them into this frame's state.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace meander {
+
+enum class Key : std::uint8_t {
+  Escape,
+  Space,
+  Return,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  W,
+  S,
+  E,
+  H,
+  P,
+  F1,
+  Count
+};
+
+/// The key named `name` ("escape", "space", "left", "a", ...); false when unknown.
+bool KeyFromName(std::string_view name, Key& out);
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};       // screen pixels, origin bottom-left
+  Vec2 deltaPosition{0.0f};  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  /// Units per second at which a keyboard axis moves toward its target and falls back to 0.
+  static constexpr float kAxisSensitivity = 3.0f;
+  static constexpr float kAxisGravity = 3.0f;
+
+  bool GetKey(Key k) const { return held_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return down_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return up_[Index(k)]; }
+  /// "Horizontal", "Vertical" (keyboard, eased), "Mouse X", "Mouse Y" (pointer movement this
+  /// frame), "Mouse ScrollWheel" (wheel this frame); 0 for any other name.
+  float GetAxis(std::string_view name) const;
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // Device and script side; take effect at the next BeginFrame.
+  void SetKeyHeld(Key k, bool held) { pendingHeld_[Index(k)] = held; }
+  /// A press and release within one frame (a scripted key tap).
+  void TapKey(Key k) { pendingTap_[Index(k)] = true; }
+  void AddScroll(float amount) { pendingScroll_ += amount; }
+  void AddPointerMotion(Vec2 delta) { pendingPointer_ += delta; }
+  /// Replaces the touches reported for the next frame.
+  void SetTouches(const std::vector<Touch>& touches) { pendingTouches_ = touches; }
+  /// Clears every held key and touch (focus lost).
+  void ReleaseAll();
+
+  /// Engine side: makes the reported changes this frame's state; `realDt` eases the axes.
+  void BeginFrame(float realDt);
+
+ private:
+  static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+  static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+  static float Ease(float current, float target, float dt);
+
+  std::array<bool, kKeys> held_{};
+  std::array<bool, kKeys> down_{};
+  std::array<bool, kKeys> up_{};
+  std::array<bool, kKeys> pendingHeld_{};
+  std::array<bool, kKeys> pendingTap_{};
+  float horizontal_ = 0.0f;
+  float vertical_ = 0.0f;
+  float scroll_ = 0.0f;
+  float pendingScroll_ = 0.0f;
+  Vec2 pointer_{0.0f};
+  Vec2 pendingPointer_{0.0f};
+  std::vector<Touch> touches_;
+  std::vector<Touch> pendingTouches_;
+  std::vector<Touch> scratch_;
+};
+
+}  // namespace meander

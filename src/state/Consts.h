@@ -1,0 +1,61 @@
+#pragma once
+// The fixed values of the game: stored yes/no values, the number of stages, the keys of the
+// progress store, data paths, tags and the external links. The links are settings: their values
+// come from the configuration file once at start-up (ApplySettings) and never change afterwards.
+
+#include <string>
+
+namespace meander {
+
+class Consts {
+ public:
+  /// The built-in value of the link setting `key` ("links.wembrel", ...).
+  static std::string DefaultLink(const char* key);
+
+  static constexpr int STATE_UNKNOWN = -1;
+  static constexpr int STATE_OFF = 0;
+  static constexpr int STATE_ON = 1;
+  static constexpr int MAX_STAGE_NUMBER = 16;
+  static inline const std::string KEY_IS_STAGE_UNLOCKED_STAGE_IN_LEVEL =
+      "key_is_stage_unlocked_{0}_in_{1}";
+  static inline const std::string KEY_IS_STAGE_CLEARED_STAGE_IN_LEVEL =
+      "key_is_stage_cleared_{0}_in_{1}";
+  static inline const std::string KEY_PLAYING_LEVEL = "key_playing_level";
+  static inline const std::string KEY_PLAYING_STAGE = "key_playing_stage";
+  static inline const std::string KEY_SOUND_STATE = "key_sound_state";
+  static inline const std::string KEY_RETRY_COUNT = "key_retry_count";
+  // Spelled as existing players' stores have it.
+  static inline const std::string KEY_REQUEST_REVIEW_APP = "key_requets_review_app";
+  static inline const std::string KEY_NEED_SHOW_INTERSTITIAL_ON_TOP =
+      "key_need_show_interstitial_on_top";
+  static inline const std::string KEY_CLEAR_COUNT_SHOW_INTERSTITIAL =
+      "key_clear_count_show_interstitial";
+  static inline const std::string FORMAT_DATA_FILENAME = "data/level{0}";
+  static inline const std::string FORMAT_CUTIN_ICON_FILENAME = "img_oldman_{0}";
+  static inline const std::string FORMAT_RESULT_COMMENT_FILENAME = "data/comment{0}";
+  static inline const std::string FORMAT_GAMEOVER_COMMENT_FILENAME = "data/gameovercomment";
+  static inline const std::string FORMAT_CUTIN_COMMENT_FILENAME = "data/cutincomment{0}";
+  static inline const std::string TAG_BG_STAGE_UNLOCKED = "BgStageUnlocked";
+  static inline const std::string TAG_IMG_STAGE_CLEARED = "ImgStageCleared";
+  static inline const std::string TAG_OBSTACLE = "Obstacle";
+  static inline std::string URL_WEMBREL = DefaultLink("links.wembrel");
+  static inline std::string URL_DULVANE = DefaultLink("links.dulvane");
+  static inline std::string URL_TROSK = DefaultLink("links.trosk");
+  static inline std::string URL_MORRAPIN = DefaultLink("links.morrapin");
+  static inline std::string URL_QUENBY = DefaultLink("links.quenby");
+  static inline std::string URL_FALLOWIT = DefaultLink("links.fallowit");
+  static inline std::string URL_TWITTER_PAGE = DefaultLink("links.twitter");
+  static inline std::string URL_REVIEW_APP_ANDROID = DefaultLink("links.reviewApp");
+
+  /// Takes the eight links from the loaded configuration ("links.*"), keeping the built-in
+  /// defaults for any that are absent.
+  static void ApplySettings();
+  /// Restores the built-in link defaults.
+  static void ResetLinks();
+
+  /// `pattern` with "{0}" replaced by `a` (and "{1}" by `b`) in plain decimal.
+  static std::string Format(const std::string& pattern, int a);
+  static std::string Format(const std::string& pattern, int a, int b);
+};
+
+}  // namespace meander
