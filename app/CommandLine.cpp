@@ -48,6 +48,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--content-dir", o.contentDir, "Directory holding the game's data/ folder")
       ->check(CLI::ExistingDirectory);
   app.add_option("--trace", o.tracePath, "Write events as JSON lines to FILE");
+  app.add_option("--input", o.inputPath, "Play scripted input from FILE (JSON lines)")
+      ->check(CLI::ExistingFile);
 
   try {
     app.parse(argc, argv);

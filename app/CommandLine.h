@@ -17,6 +17,7 @@ struct Options {
   std::string dataDir;     // empty: the user's data directory
   std::string contentDir;  // empty: next to the binary, else the source tree
   std::string tracePath;
+  std::string inputPath;  // scripted input (JSON lines)
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "content/ContentRegistry.h"
 #include "platform/core/World.h"
+#include "platform/input/InputScript.h"
 #include "platform/resources/Config.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
@@ -54,6 +56,15 @@ int RunHeadless(World& world, const Options& o) {
 
 int RunGame(const Options& options) {
   Options o = options;
+  std::optional<InputScript> script;
+  if (!o.inputPath.empty()) {
+    std::string error;
+    script = InputScript::Load(o.inputPath, error);
+    if (!script) {
+      std::cerr << "meander: " << error << "\n";
+      return 2;
+    }
+  }
   if (!o.tracePath.empty() && !Trace::Open(o.tracePath)) {
     std::cerr << "meander: cannot write the trace file " << o.tracePath << "\n";
     return 2;
@@ -88,6 +99,11 @@ int RunGame(const Options& options) {
     std::cerr << "meander: no scene named \"" << first << "\"\n";
     Trace::Close();
     return 2;
+  }
+  if (script) {
+    // Runs before the frame begins, so the events land in the frame they name.
+    world.SetFrameBeginHook(
+        [&world, &script] { script->Apply(Time::frameCount() + 1, world.input()); });
   }
   world.LoadSceneNow(first);
   int code = RunHeadless(world, o);

@@ -77,6 +77,8 @@ void Input::BeginFrame(float realDt) {
   };
   horizontal_ = Ease(horizontal_, axisTarget(Key::Left, Key::A, Key::Right, Key::D), realDt);
   vertical_ = Ease(vertical_, axisTarget(Key::Down, Key::S, Key::Up, Key::W), realDt);
+  tapNames_.clear();
+  tapNames_.swap(pendingTapNames_);
   scroll_ = pendingScroll_;
   pendingScroll_ = 0.0f;
   pointer_ = pendingPointer_;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,20 @@ class Input {
   /// Clears every held key and touch (focus lost).
   void ReleaseAll();
 
+  // Scripted and autopilot input.
+  /// The value the on-screen joystick reports while set (a script or the autopilot drives it).
+  void SetScriptedJoystick(Vec2 value) {
+    scriptedJoystick_ = value;
+    hasScriptedJoystick_ = true;
+  }
+  void ClearScriptedJoystick() { hasScriptedJoystick_ = false; }
+  bool hasScriptedJoystick() const { return hasScriptedJoystick_; }
+  Vec2 scriptedJoystick() const { return scriptedJoystick_; }
+  /// A tap on the screen element named `name`, delivered by the screen layer this frame.
+  void RequestTap(std::string name) { pendingTapNames_.push_back(std::move(name)); }
+  /// The element names tapped this frame.
+  const std::vector<std::string>& tappedNames() const { return tapNames_; }
+
   /// Engine side: makes the reported changes this frame's state; `realDt` eases the axes.
   void BeginFrame(float realDt);
 
@@ -93,6 +108,10 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<Touch> pendingTouches_;
   std::vector<Touch> scratch_;
+  Vec2 scriptedJoystick_{0.0f};
+  bool hasScriptedJoystick_ = false;
+  std::vector<std::string> pendingTapNames_;
+  std::vector<std::string> tapNames_;
 };
 
 }  // namespace meander
