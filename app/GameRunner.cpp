@@ -65,10 +65,7 @@ int RunGame(const Options& options) {
       return 2;
     }
   }
-  if (!o.tracePath.empty() && !Trace::Open(o.tracePath)) {
-    std::cerr << "meander: cannot write the trace file " << o.tracePath << "\n";
-    return 2;
-  }
+  if (!o.tracePath.empty() && !Trace::Open(o.tracePath)) return 2;  // Open logged why
 
   // The trace starts with the clock's state, so readers never guess the initial time scale.
   if (Trace::IsOpen()) Trace::Emit("time_scale", {{"value", Time::timeScale()}});

@@ -1,0 +1,81 @@
+// The meander executable end to end: headless runs, the trace, and bad arguments.
+
+#include <fstream>
+
+#include "support/RunMeander.h"
+
+namespace meander::test {
+namespace {
+
+int LineCount(const std::string& s) {
+  int n = 0;
+  for (char c : s)
+    n += c == '\n' ? 1 : 0;
+  return n;
+}
+
+TEST(CommandLineTest, AHeadlessRunTracesTheSceneAndTheTimeScale) {
+  TempDir dir;
+  RunResult r = RunMeander(
+      "--headless --frames 120 --data-dir " + dir.path() + " --trace " + dir.File("t.jsonl"), dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  bool scene = false;
+  bool timeScale = false;
+  for (const std::string& line : ReadLines(dir.File("t.jsonl"))) {
+    scene |= line.find("\"event\":\"scene\"") != std::string::npos &&
+             line.find("\"name\":\"Top\"") != std::string::npos;
+    timeScale |= line.find("\"event\":\"time_scale\"") != std::string::npos;
+    EXPECT_EQ(line.front(), '{');
+    EXPECT_NE(line.find("\"frame\":"), std::string::npos);
+    EXPECT_NE(line.find("\"real\":"), std::string::npos);
+  }
+  EXPECT_TRUE(scene);
+  EXPECT_TRUE(timeScale);
+}
+
+TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
+  TempDir dir;
+  const char* cases[] = {
+      "--bogus",
+      "--frames abc",
+      "--frames -1",
+      "--seconds",
+      "--frame-dt 0",
+      "--seed x",
+      "--data-dir /nonexistent/meander-dir",
+      "--content-dir /nonexistent/meander-dir",
+      "--input /nonexistent/script.jsonl",
+      "--headless --frames 1 --scene NoSuchScene",
+      "--headless --frames 1 --trace /nonexistent/dir/t.jsonl",
+  };
+  for (const char* args : cases) {
+    SCOPED_TRACE(args);
+    RunResult r = RunMeander(std::string(args) + " --data-dir " + dir.path(), dir);
+    // A second --data-dir would mask the first in the directory case; run that one as given.
+    if (std::string(args).find("--data-dir") != std::string::npos) r = RunMeander(args, dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(LineCount(r.err), 1) << r.err;
+  }
+}
+
+TEST(CommandLineTest, VersionAndHelpExitCleanly) {
+  TempDir dir;
+  RunResult v = RunMeander("--version", dir);
+  EXPECT_EQ(v.exitCode, 0);
+  EXPECT_EQ(v.out.rfind("meander ", 0), 0u) << v.out;
+  RunResult h = RunMeander("--help", dir);
+  EXPECT_EQ(h.exitCode, 0);
+  EXPECT_NE(h.out.find("--headless"), std::string::npos);
+}
+
+TEST(CommandLineTest, AMalformedInputScriptIsRefusedWithItsLine) {
+  TempDir dir;
+  std::ofstream(dir.File("in.jsonl")) << "{\"frame\": 1, \"key\": \"escape\"}\n{\"frame\": }\n";
+  RunResult r = RunMeander(
+      "--headless --frames 5 --data-dir " + dir.path() + " --input " + dir.File("in.jsonl"), dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace meander::test

@@ -1,0 +1,161 @@
+// Level and comment files onto their records: the mapping rules, the stage lookup and the
+// random comment choice.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/resources/Resources.h"
+#include "state/StageData.h"
+#include "support/TestWorld.h"
+
+namespace meander::test {
+namespace {
+
+class StageDataTest : public WorldTest {};
+
+TEST_F(StageDataTest, ALevelFileMapsOntoItsRecordsByFieldName) {
+  auto level = StageData::ParseLevel(R"({
+    "stages": [{
+      "stage": 3, "background": "Desert", "bgm": "desert", "mobcar": 2, "goal": 1500,
+      "extra": "ignored",
+      "gimmicks": [{"name": "THROW_RUBBISH", "distanceToTrigger": 200},
+                   {"name": "NORMAL", "distanceToTrigger": 200}],
+      "obstacles": [{"name": "TRASH_BAG", "distanceToTrigger": 50}]
+    }]})");
+  ASSERT_TRUE(level);
+  ASSERT_EQ(level->stages.size(), 1u);
+  const Stage& s = level->stages[0];
+  EXPECT_EQ(s.stage, 3);
+  EXPECT_EQ(s.background, "Desert");
+  EXPECT_EQ(s.bgm, "desert");
+  EXPECT_EQ(s.mobcar, 2);
+  EXPECT_EQ(s.goal, 1500);
+  ASSERT_EQ(s.gimmicks.size(), 2u);
+  EXPECT_EQ(s.gimmicks[0].name, "THROW_RUBBISH");
+  EXPECT_EQ(s.gimmicks[1].distanceToTrigger, 200);
+  ASSERT_EQ(s.obstacles.size(), 1u);
+  EXPECT_EQ(s.obstacles[0].name, "TRASH_BAG");
+}
+
+TEST_F(StageDataTest, MissingFieldsReadAsEmptyOrZero) {
+  auto level = StageData::ParseLevel(R"({"stages": [{"stage": 4}, {}]})");
+  ASSERT_TRUE(level);
+  ASSERT_EQ(level->stages.size(), 2u);
+  EXPECT_TRUE(level->stages[0].gimmicks.empty());
+  EXPECT_TRUE(level->stages[0].obstacles.empty());
+  EXPECT_EQ(level->stages[0].background, "");
+  EXPECT_EQ(level->stages[1].stage, 0);
+  EXPECT_TRUE(StageData::ParseLevel("{}")->stages.empty());
+}
+
+TEST_F(StageDataTest, TheFirstRecordOfAStageWins) {
+  auto level = StageData::ParseLevel(
+      R"({"stages": [{"stage": 1, "goal": 10}, {"stage": 3, "goal": 300},
+                     {"stage": 3, "goal": 999}]})");
+  ASSERT_TRUE(level);
+  ASSERT_NE(StageData::FindStage(*level, 3), nullptr);
+  EXPECT_EQ(StageData::FindStage(*level, 3)->goal, 300);
+  EXPECT_EQ(StageData::FindStage(*level, 2), nullptr);
+}
+
+TEST_F(StageDataTest, FieldNamesAreCaseSensitive) {
+  auto level = StageData::ParseLevel(R"({"Stages": [{"stage": 1}], "stages": [{"Stage": 2,
+                                         "GOAL": 5}]})");
+  ASSERT_TRUE(level);
+  ASSERT_EQ(level->stages.size(), 1u);
+  EXPECT_EQ(level->stages[0].stage, 0);
+  EXPECT_EQ(level->stages[0].goal, 0);
+}
+
+TEST_F(StageDataTest, MalformedInputReadsAsAbsentOrDefaultsWithoutACrash) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool present;
+    std::size_t stages;
+  };
+  std::string deep = "{\"stages\": " + std::string(10000, '[') + std::string(10000, ']') + "}";
+  std::string huge =
+      R"({"stages": [{"stage": 1, "background": ")" + std::string(1 << 20, 'x') + R"("}]})";
+  const Case cases[] = {
+      {"empty file", "", false, 0},
+      {"truncated", R"({"stages": [{"stage": 1, "goal")", false, 0},
+      {"not an object", "[1, 2]", false, 0},
+      {"a number where the list belongs", R"({"stages": 5})", true, 0},
+      {"wrong types inside", R"({"stages": [{"stage": "1", "goal": [], "bgm": 3,
+                                  "gimmicks": {"name": "NORMAL"}}]})",
+       true, 1},
+      {"entries that are not records", R"({"stages": [1, "two", null, {"stage": 4}]})", true, 1},
+      {"deep nesting", deep, false, 0},
+      {"huge string", huge, true, 1},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, 0},
+      {"numbers out of range", R"({"stages": [{"stage": 1e40, "goal": -99999999999}]})", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto level = StageData::ParseLevel(c.text);
+    ASSERT_EQ(level.has_value(), c.present);
+    if (!level) continue;
+    ASSERT_EQ(level->stages.size(), c.stages);
+    for (const Stage& s : level->stages) {
+      EXPECT_GE(s.goal, 0);
+    }
+  }
+  auto wrong = StageData::ParseLevel(R"({"stages": [{"stage": "1", "goal": [], "bgm": 3,
+                                          "gimmicks": {"name": "NORMAL"}}]})");
+  EXPECT_EQ(wrong->stages[0].stage, 0);
+  EXPECT_EQ(wrong->stages[0].bgm, "");
+  EXPECT_TRUE(wrong->stages[0].gimmicks.empty());
+}
+
+TEST_F(StageDataTest, CommentsParseAndAreChosenUniformly) {
+  auto data = StageData::ParseComments(
+      R"({"comments": [{"text": "a"}, {"text": "b"}, {"text": "c"}, {"nope": 1}]})");
+  ASSERT_TRUE(data);
+  ASSERT_EQ(data->comments.size(), 4u);
+  EXPECT_EQ(data->comments[3].text, "");
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 4000; ++i)
+    ++seen[StageData::RandomComment(data->comments)->text];
+  for (const auto& [text, n] : seen)
+    EXPECT_NEAR(n, 1000, 150) << text;
+  EXPECT_EQ(StageData::RandomComment({}), nullptr);
+  EXPECT_TRUE(StageData::ParseComments("{}")->comments.empty());
+  EXPECT_FALSE(StageData::ParseComments("nope"));
+}
+
+TEST_F(StageDataTest, LoadersReadFromTheContentDirectory) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("data"));
+  std::ofstream(dir.File("data/level2.json")) << R"({"stages": [{"stage": 1, "goal": 800}]})";
+  std::ofstream(dir.File("data/level3.json")) << "{broken";
+  std::ofstream(dir.File("data/comment1.json")) << R"({"comments": [{"text": "hi"}]})";
+  Resources::SetContentDir(dir.path());
+  auto level = StageData::LoadLevel(2);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->stages[0].goal, 800);
+  EXPECT_FALSE(StageData::LoadLevel(1));  // missing
+  EXPECT_FALSE(StageData::LoadLevel(3));  // malformed, logged
+  EXPECT_TRUE(logs.Contains("data/level3"));
+  auto comments = StageData::LoadComments("data/comment1");
+  ASSERT_TRUE(comments);
+  EXPECT_EQ(comments->comments[0].text, "hi");
+}
+
+TEST_F(StageDataTest, AFileLargerThanGameDataReadsAsAbsent) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("data"));
+  {
+    std::ofstream out(dir.File("data/level1.json"), std::ios::binary);
+    std::string chunk(1 << 20, ' ');
+    for (std::size_t i = 0; i <= Resources::kMaxTextBytes / chunk.size(); ++i)
+      out << chunk;
+  }
+  Resources::SetContentDir(dir.path());
+  EXPECT_FALSE(StageData::LoadLevel(1));
+  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+}
+
+}  // namespace
+}  // namespace meander::test

@@ -1,0 +1,41 @@
+#include "support/RunMeander.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace meander::test {
+
+namespace {
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+RunResult RunMeander(const std::string& args, const TempDir& dir) {
+  std::string outFile = dir.File("stdout");
+  std::string errFile = dir.File("stderr");
+  std::string cmd = std::string(MEANDER_BINARY) + " " + args + " >" + outFile + " 2>" + errFile;
+  int status = std::system(cmd.c_str());
+  RunResult r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = Slurp(outFile);
+  r.err = Slurp(errFile);
+  return r;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line))
+    lines.push_back(line);
+  return lines;
+}
+
+}  // namespace meander::test

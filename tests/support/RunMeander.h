@@ -1,0 +1,23 @@
+#pragma once
+// Runs the built meander executable as a user would, capturing its output.
+
+#include <string>
+
+#include "support/TestWorld.h"
+
+namespace meander::test {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+/// Runs `meander ARGS` (ARGS split by the shell; keep them simple), with stdout and stderr kept
+/// in files of `dir`.
+RunResult RunMeander(const std::string& args, const TempDir& dir);
+
+/// The lines of a text file.
+std::vector<std::string> ReadLines(const std::string& path);
+
+}  // namespace meander::test
