@@ -142,7 +142,7 @@ TEST_F(SettingsStoreTest, ACorruptFileIsKeptAsideLoggedAndTheGameStartsFromDefau
       R"({"ints": {"key_playing_stage": 3}})",                           // no format marker
       R"({"meander_settings": 1, "ints": {"key_playing_stage": "3"}})",  // wrong type
       R"({"meander_settings": 1, "floats": {"f": 1e300}})",
-      std::string("\x00\xff\xfe binary \x01", 14),
+      std::string("\x00\xff\xfe binary \x01", sizeof "\x00\xff\xfe binary \x01" - 1),
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
