@@ -51,6 +51,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--input", o.inputPath, "Play scripted input from FILE (JSON lines)")
       ->check(CLI::ExistingFile);
 
+  auto* level = app.add_option("--level", o.level, "With --stage: open that stage's scene")
+                    ->check(CLI::Range(1, 3));
+  auto* stage = app.add_option("--stage", o.stage, "With --level: open that stage's scene")
+                    ->check(CLI::Range(1, 16));
+  level->needs(stage);
+  stage->needs(level);
+  level->excludes("--scene");
+  stage->excludes("--scene");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -17,7 +17,9 @@ struct Options {
   std::string dataDir;     // empty: the user's data directory
   std::string contentDir;  // empty: next to the binary, else the source tree
   std::string tracePath;
-  std::string inputPath;  // scripted input (JSON lines)
+  std::string inputPath;     // scripted input (JSON lines)
+  std::optional<int> level;  // with stage: open this stage as the title page would
+  std::optional<int> stage;
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

@@ -18,6 +18,8 @@
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
 #include "state/Consts.h"
+#include "state/GameController.h"
+#include "state/StageData.h"
 
 namespace meander {
 
@@ -89,9 +91,30 @@ int RunGame(const Options& options) {
                        std::chrono::steady_clock::now().time_since_epoch().count()));
   Random::Seed(seed);
 
-  World world;
-  RegisterContent(world);
   std::string first = o.scene.empty() ? kTitleScene : o.scene;
+  if (o.level && o.stage) {
+    // What the title page does for a tapped stage, locked or not (a shortcut for developers).
+    auto level = StageData::LoadLevel(*o.level);
+    if (!level) {
+      std::cerr << "meander: no level data "
+                << Consts::Format(Consts::FORMAT_DATA_FILENAME, *o.level) << "\n";
+      Trace::Close();
+      return 2;
+    }
+    const Stage* stage = StageData::FindStage(*level, *o.stage);
+    if (!stage) {
+      std::cerr << "meander: level " << *o.level << " has no stage " << *o.stage << "\n";
+      Trace::Close();
+      return 2;
+    }
+    GameController::GetInstance()->SetPlayingLevel(*o.level);
+    GameController::GetInstance()->SetPlayingStage(*o.stage);
+    first = stage->background;
+  }
+
+  World world;  // restarts the clock
+  RegisterContent(world);
+  if (o.level) Time::SetTimeScale(2.0f);  // as the title page leaves it for a stage
   if (!world.scenes().Has(first)) {
     std::cerr << "meander: no scene named \"" << first << "\"\n";
     Trace::Close();

@@ -1,5 +1,6 @@
 // The meander executable end to end: headless runs, the trace, and bad arguments.
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/RunMeander.h"
@@ -47,6 +48,10 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
       "--input /nonexistent/script.jsonl",
       "--headless --frames 1 --scene NoSuchScene",
       "--headless --frames 1 --trace /nonexistent/dir/t.jsonl",
+      "--headless --frames 1 --level 1",
+      "--headless --frames 1 --level 4 --stage 1",
+      "--headless --frames 1 --level 1 --stage 17",
+      "--headless --frames 1 --level 1 --stage 1 --scene Top",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -55,6 +60,26 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
     if (std::string(args).find("--data-dir") != std::string::npos) r = RunMeander(args, dir);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(LineCount(r.err), 1) << r.err;
+  }
+}
+
+TEST(CommandLineTest, AStageShortcutNeedsItsLevelFileAndStageRecord) {
+  TempDir dir;
+  std::string content = dir.File("content");
+  std::filesystem::create_directories(content + "/data");
+  std::ofstream(content + "/data/level1.json")
+      << R"({"stages": [{"stage": 1, "background": "X"}]})";
+  const std::pair<const char*, const char*> cases[] = {
+      {"--level 2 --stage 1", "data/level2"},
+      {"--level 1 --stage 5", "no stage 5"},
+  };
+  for (auto [args, fragment] : cases) {
+    SCOPED_TRACE(args);
+    RunResult r = RunMeander(std::string("--headless --frames 1 ") + args + " --content-dir " +
+                                 content + " --data-dir " + dir.path(),
+                             dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(fragment), std::string::npos) << r.err;
   }
 }
 
