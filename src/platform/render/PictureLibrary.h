@@ -1,0 +1,113 @@
+#pragma once
+// The game's pictures: SVG files listed in a manifest ("data/pictures/pictures.json" in the
+// content directory), rasterised on the CPU to straight-alpha RGBA at whatever pixel size the
+// screen needs, so they stay sharp at any resolution. The renderer uploads the results; this
+// class knows nothing of GL.
+//
+// Lifecycle:
+//   1. Load() reads the manifest (names, files, nominal sizes in layout pixels, nine-slice
+//      insets). Call it before anything else, on one thread.
+//   2. StartBackground(RequestsAtScale(s)) rasterises the whole set on worker threads while the
+//      window and shaders come up; WaitBackground() blocks until it is done.
+//   3. Rasterize(name, w, h) returns a cached picture, or draws it now on the calling thread.
+//      Safe from any thread once Load() has returned.
+// A picture that is not in the manifest, or whose file is missing or broken, logs one error line
+// (once per picture) and comes back as a magenta checker of the asked size, never as nothing.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/RgbaImage.h"
+
+namespace meander {
+
+/// Nine-slice insets in layout pixels of a picture's nominal size: the borders that keep their
+/// size while the middle stretches.
+struct PictureInsets {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+
+  bool any() const { return left > 0.0f || top > 0.0f || right > 0.0f || bottom > 0.0f; }
+};
+
+/// One manifest entry.
+struct PictureInfo {
+  std::string name;
+  std::string file;  // relative to the manifest's directory
+  int width = 0;     // nominal size in layout pixels
+  int height = 0;
+  PictureInsets slice;
+};
+
+/// A picture wanted at a pixel size.
+struct PictureRequest {
+  std::string name;
+  int width = 0;
+  int height = 0;
+};
+
+class PictureLibrary {
+ public:
+  /// The manifest, as a text resource path of the content directory.
+  static constexpr const char* kManifestPath = "data/pictures/pictures";
+  static constexpr const char* kDirectory = "data/pictures";
+  /// Largest width or height a picture is drawn at; larger requests are clamped (logged).
+  static constexpr int kMaxSide = 4096;
+
+  PictureLibrary();
+  ~PictureLibrary();  // waits for a background batch still running
+  PictureLibrary(const PictureLibrary&) = delete;
+  PictureLibrary& operator=(const PictureLibrary&) = delete;
+
+  /// Reads the manifest from the content directory (Resources::contentDir()). Returns false,
+  /// with one error line and an empty library, when it is missing or malformed. Entries that are
+  /// malformed are skipped, each with an error line. Clears the cache.
+  bool Load();
+  /// Reads a manifest from `json` whose files lie in `directory` (tests, tools).
+  bool LoadManifest(std::string_view json, std::string directory);
+
+  /// The entry named `name`, or nullptr. The pointer lives until the next Load.
+  const PictureInfo* Find(std::string_view name) const;
+  /// Every entry in manifest order.
+  const std::vector<PictureInfo>& pictures() const;
+
+  /// `name` drawn to exactly `width` x `height` pixels (the SVG is stretched to fill them), from
+  /// the cache when it was drawn at that size before. Never null; a placeholder on failure.
+  std::shared_ptr<const RgbaImage> Rasterize(std::string_view name, int width, int height);
+  /// `name` at its nominal size times `scale` (each side rounded, at least 1 pixel).
+  std::shared_ptr<const RgbaImage> RasterizeAtScale(std::string_view name, float scale);
+  /// Every entry at its nominal size times `scale`.
+  std::vector<PictureRequest> RequestsAtScale(float scale) const;
+
+  /// Draws all `requests` into the cache on `threads` threads (0: a choice for this machine),
+  /// blocking until they are done.
+  void RasterizeBatch(const std::vector<PictureRequest>& requests, int threads = 0);
+  /// Draws `requests` into the cache on worker threads and returns at once. One batch at a time:
+  /// a second call first waits for the one running.
+  void StartBackground(std::vector<PictureRequest> requests, int threads = 0);
+  /// True when no background batch is running.
+  bool BackgroundDone() const;
+  /// Blocks until the background batch (if any) has finished.
+  void WaitBackground();
+
+  /// Pictures held in the cache and their bytes.
+  std::size_t cachedCount() const;
+  std::size_t cachedBytes() const;
+  /// Drops every cached picture (for example once the renderer has uploaded them). Pictures
+  /// already handed out stay valid.
+  void ClearCache();
+
+  /// The stand-in for a picture that cannot be drawn: a magenta and black checker.
+  static RgbaImage MakePlaceholder(int width, int height);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace meander
