@@ -18,6 +18,7 @@ struct Options {
   std::string contentDir;  // empty: next to the binary, else the source tree
   std::string tracePath;
   std::string inputPath;  // scripted input (JSON lines)
+  std::string ads;        // "fill", "nofill", "off"; empty: configuration, else by window
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.
