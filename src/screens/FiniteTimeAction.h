@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 
 namespace meander {
 
@@ -47,6 +48,9 @@ class FiniteTimeAction : public Component {
  protected:
   /// The fixed step time or the frame time, as `isFixedDeltaTime` chooses.
   float StepTime() const;
+  /// `current` moved straight toward `target` by at most `step`, landing exactly on the target
+  /// when it is within one step.
+  static Vec3 StepToward(Vec3 current, Vec3 target, float step);
 };
 
 }  // namespace meander

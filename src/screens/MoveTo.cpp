@@ -32,7 +32,7 @@ void MoveTo::Update() {
   if (m_State != State::ANIMATING) return;
   float step = StepLength();
   if (m_IsGameObject) {
-    Vec3 next = math::MoveTowards(transform().position(), destination, step);
+    Vec3 next = StepToward(transform().position(), destination, step);
     transform().SetPosition(next);
     // The point written, not the one read back: a parent chain's rounding must not keep an
     // element that landed from counting as there.
@@ -42,7 +42,7 @@ void MoveTo::Update() {
   RectTransform* rect = uiRect.get();
   if (!rect) return;
   Vec2 a = rect->anchoredPosition();
-  Vec3 next = math::MoveTowards(Vec3(a.x, a.y, 0.0f), destination, step);
+  Vec3 next = StepToward(Vec3(a.x, a.y, 0.0f), destination, step);
   rect->SetAnchoredPosition(Vec2(next.x, next.y));
   if (math::SamePoint(Vec3(next.x, next.y, 0.0f), Vec3(destination.x, destination.y, 0.0f))) {
     m_State = State::DONE;

@@ -19,7 +19,7 @@ void ScaleTo::Update() {
   float step = landAtOnce_ ? std::numeric_limits<float>::infinity()
                            : std::max({std::abs(scaleSpeed.x * t), std::abs(scaleSpeed.y * t),
                                        std::abs(scaleSpeed.z * t)});
-  Vec3 next = math::MoveTowards(transform().localScale(), scaleTarget, step);
+  Vec3 next = StepToward(transform().localScale(), scaleTarget, step);
   transform().SetLocalScale(next);
   if (math::SamePoint(next, scaleTarget)) {
     m_State = State::DONE;
