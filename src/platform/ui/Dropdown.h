@@ -34,7 +34,9 @@ class Dropdown : public Selectable {
   void Show();
   void Hide();
 
+  // Fields are often set right after the component is added: show the value again at Start.
   void Awake() override { RefreshShownValue(); }
+  void Start() override { RefreshShownValue(); }
   void OnPointerClick(Vec2 position) override;
   void OnDisable() override;
 

@@ -19,7 +19,9 @@ class Toggle : public Selectable {
   /// Changes the value without raising onValueChanged (restoring a shown value).
   void SetIsOnWithoutNotify(bool on);
 
+  // Fields are often set right after the component is added: show the state again at Start.
   void Awake() override { UpdateGraphic(); }
+  void Start() override { UpdateGraphic(); }
   void OnPointerClick(Vec2 position) override;
 
  private:
