@@ -563,6 +563,10 @@ void OfflineAdSdk::SetLoadLatency(double seconds) {
   core_->settings.loadLatency = std::max(seconds, 0.0);
 }
 
+void OfflineAdSdk::SetReward(Reward reward) {
+  core_->settings.reward = std::move(reward);
+}
+
 void OfflineAdSdk::FailNextShow(std::string message) {
   core_->failNextShow = message.empty() ? std::string("The ad failed to show") : std::move(message);
   core_->failNextShowSet = true;

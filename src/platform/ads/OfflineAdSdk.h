@@ -54,6 +54,8 @@ class OfflineAdSdk final : public AdBackend {
   void SetMode(AdsMode mode);
   AdsMode mode() const;
   void SetLoadLatency(double seconds);
+  /// What later rewarded videos grant.
+  void SetReward(Reward reward);
   /// The next show fails with `message` (a rewarded video reports it as failed to show).
   void FailNextShow(std::string message);
 
