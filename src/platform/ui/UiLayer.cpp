@@ -64,10 +64,15 @@ void UiLayer::Rebuild() {
   nodes_.clear();
   draw_.clear();
   sorted_.assign(canvases_.begin(), canvases_.end());
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+  // A handful of canvases: an insertion sort, which unlike std::stable_sort needs no buffer.
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->gameObject().serial() < b->gameObject().serial();
-  });
+  };
+  for (std::size_t i = 1; i < sorted_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j)
+      std::swap(sorted_[j], sorted_[j - 1]);
+  }
   for (Canvas* c : sorted_) {
     if (c->IsDestroyed() || !c->gameObject().activeInHierarchy()) continue;
     Visit(c->gameObject(), 1.0f, true, c->sortingOrder);
