@@ -22,11 +22,11 @@ std::size_t MainThreadQueue::Drain() {
       running_.clear();
     }
   }
-  // By index: a poller may remove itself (or another) while it runs.
-  for (std::size_t i = 0; i < pollers_.size(); ++i) {
-    MainThreadPoller* p = pollers_[i];
-    p->Poll();
-    if (i < pollers_.size() && pollers_[i] != p) --i;
+  // Over a copy (kept, so no allocation): a poller may add or remove pollers while it runs; one
+  // removed meanwhile is not polled, one added waits for the next frame.
+  pollScratch_.assign(pollers_.begin(), pollers_.end());
+  for (MainThreadPoller* p : pollScratch_) {
+    if (std::find(pollers_.begin(), pollers_.end(), p) != pollers_.end()) p->Poll();
   }
   return n;
 }

@@ -34,6 +34,7 @@ class MainThreadQueue {
   std::vector<std::function<void()>> queue_;
   std::vector<std::function<void()>> running_;
   std::vector<MainThreadPoller*> pollers_;
+  std::vector<MainThreadPoller*> pollScratch_;
 };
 
 }  // namespace meander

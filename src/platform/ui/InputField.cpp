@@ -6,7 +6,11 @@ namespace meander {
 
 std::string InputField::Limited(std::string_view text) const {
   if (characterLimit > 0 && text.size() > static_cast<std::size_t>(characterLimit)) {
-    text = text.substr(0, static_cast<std::size_t>(characterLimit));
+    std::size_t cut = static_cast<std::size_t>(characterLimit);
+    // Never half a UTF-8 character: back off to the start of the one that does not fit.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u)
+      --cut;
+    text = text.substr(0, cut);
   }
   return std::string(text);
 }

@@ -14,7 +14,7 @@ namespace meander {
 
 class InputField : public Selectable {
  public:
-  /// Longest text accepted, in bytes; 0 for no limit.
+  /// Longest text accepted, in bytes (whole UTF-8 characters only); 0 for no limit.
   int characterLimit = 0;
   /// The label that shows the text.
   Handle<Text> textComponent;

@@ -258,6 +258,8 @@ TEST_F(UiInputTest, InputFieldFocusesOnTapAndSubmitsOnReturn) {
   EXPECT_EQ(changed,
             (std::vector<std::string>{"caf\xc3\xa9", "caf\xc3\xa9x", "caf\xc3\xa9", "caf"}));
   EXPECT_EQ(submitted, (std::vector<std::string>{"caf"}));
+  field->SetText("abcde\xc3\xa9");  // the limit falls inside the last character: it is left out
+  EXPECT_EQ(field->text(), "abcde");
 }
 
 }  // namespace
