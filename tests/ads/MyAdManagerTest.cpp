@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "ads/MyAdManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiBuilder.h"
 #include "support/AdTestWorld.h"
 
 namespace meander::test {
@@ -40,6 +43,20 @@ class Listener : public Component {
     g_events->push_back(gameObject().name() + ": " + what);
     threads.push_back(std::this_thread::get_id());
     requestsSeen.push_back(sdk->requests().size());
+  }
+};
+
+// A menu that subscribes when it starts, as the pause menu of a play scene does.
+class StartingListener : public Listener {
+ public:
+  void Start() override { Subscribe(MyAdManager::GetInstance()); }
+  void OnDestroy() override {
+    MyAdManager* m = MyAdManager::instance;
+    if (!m) return;
+    m->OnInterstitialOpened -=
+        MyAdEventHandler::Bind<Listener>(this, &Listener::InterstitialOpened);
+    m->OnInterstitialClosed -=
+        MyAdEventHandler::Bind<Listener>(this, &Listener::InterstitialClosed);
   }
 };
 
@@ -155,6 +172,33 @@ TEST_F(MyAdManagerTest, CloseReachesEverySubscriberBeforeTheReplacementIsRequest
   EXPECT_TRUE(ads->ShowInterstitial());
   for (std::thread::id t : top->threads)
     EXPECT_EQ(t, std::this_thread::get_id());
+}
+
+TEST_F(MyAdManagerTest, InterstitialShownAsTheSceneIsReplacedOpensToTheNextScenesMenu) {
+  MyAdManager* ads = MyAdManager::GetInstance();
+  const OfflineAdSdk* s = sdk.get();
+  world.scenes().Register("Stage", [s](Scene& scene) {
+    scene.CreateObject("NextMenu")->AddComponent<StartingListener>()->sdk = s;
+  });
+  auto* old = scene().CreateObject("OldMenu")->AddComponent<StartingListener>();
+  old->sdk = s;
+  // A retry button: the next scene loads at the end of the frame, the ad goes up now.
+  Canvas* canvas = UiBuilder::CreateCanvas(scene(), "Canvas");
+  bool shown = false;
+  UiBuilder::CreateButton(scene(), "btnRetry", &canvas->gameObject(), {})->onClick.Add([&] {
+    world.LoadScene("Stage");
+    shown = ads->ShowInterstitial();
+  });
+  ASSERT_TRUE(StepUntil([&] { return Loaded(); }));
+  Tap("btnRetry");
+  ASSERT_TRUE(shown);
+  Step(2);
+  EXPECT_EQ(events, std::vector<std::string>{"NextMenu: interstitial opened"});
+  ASSERT_NE(Find("AdOverlay"), nullptr);  // the overlay came along to the new scene
+  StepSeconds(2.0);
+  Tap("btnAdClose");
+  Step();
+  EXPECT_EQ(events.back(), "NextMenu: interstitial closed");
 }
 
 TEST_F(MyAdManagerTest, WatchedVideoRaisesOpeningEarnedClosedAndEarlyCloseHasNoEarned) {
