@@ -83,13 +83,15 @@ OfflineAnalytics::OfflineAnalytics(OfflineAnalyticsSettings settings)
 }
 
 OfflineAnalytics::~OfflineAnalytics() {
-  if (Analytics::Backend() == this) Analytics::SetBackend(nullptr);
+  // The worker finishes what it was given first (a check still under way, the events it leads
+  // to), while this SDK is still the one in use.
   {
     std::lock_guard<std::mutex> lock(core_->mutex);
     core_->stopping = true;
   }
   core_->wake.notify_all();
   if (core_->worker.joinable()) core_->worker.join();
+  if (Analytics::Backend() == this) Analytics::SetBackend(nullptr);
 }
 
 std::shared_ptr<DependencyCheck> OfflineAnalytics::CheckAndFixDependencies() {

@@ -61,6 +61,21 @@ TEST(OfflineAnalyticsTest, EventsAreRecordedOnlyWhileCollectingAndSetUp) {
   EXPECT_EQ(lines[1]["params"]["level"], "2");
 }
 
+TEST(OfflineAnalyticsTest, ShutdownFinishesACheckUnderWayAndItsEvents) {
+  TempDir dir;
+  {
+    OfflineAnalytics sdk({dir.path(), DependencyStatus::Available, 0.1});
+    Analytics::CheckAndFixDependenciesAsync()->ContinueWith([](DependencyStatus) {
+      Analytics::SetAnalyticsCollectionEnabled(true);
+      Analytics::DefaultApp();
+    });
+  }  // a run that ends before the check completes
+  std::ifstream in(dir.File(OfflineAnalytics::kFileName));
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(nlohmann::json::parse(line)["event"], "session_start");
+}
+
 TEST(OfflineAnalyticsTest, WithoutAnSdkTheCheckReportsUnavailable) {
   auto check = Analytics::CheckAndFixDependenciesAsync();
   ASSERT_TRUE(check->IsCompleted());
