@@ -50,6 +50,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--trace", o.tracePath, "Write events as JSON lines to FILE");
   app.add_option("--input", o.inputPath, "Play scripted input from FILE (JSON lines)")
       ->check(CLI::ExistingFile);
+  app.add_option("--ads", o.ads,
+                 "Offline ads: fill (serve house ads), nofill (no ad loads) or off (ads fail "
+                 "at once); default fill in a window, nofill headless")
+      ->check(CLI::IsMember({"fill", "nofill", "off"}));
 
   auto* level = app.add_option("--level", o.level, "With --stage: open that stage's scene")
                     ->check(CLI::Range(1, 3));

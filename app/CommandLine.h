@@ -20,6 +20,7 @@ struct Options {
   std::string inputPath;     // scripted input (JSON lines)
   std::optional<int> level;  // with stage: open this stage as the title page would
   std::optional<int> stage;
+  std::string ads;  // "fill", "nofill", "off"; empty: configuration, else by window
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

@@ -6,7 +6,10 @@
 #include <iostream>
 #include <optional>
 
+#include "ads/MyAdManager.h"
 #include "content/ContentRegistry.h"
+#include "platform/ads/OfflineAdSdk.h"
+#include "platform/analytics/OfflineAnalytics.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/resources/Config.h"
@@ -17,6 +20,7 @@
 #include "platform/system/Random.h"
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UiLayer.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/StageData.h"
@@ -75,8 +79,10 @@ int RunGame(const Options& options) {
   Resources::SetContentDir(o.contentDir.empty() ? Resources::DefaultContentDir() : o.contentDir);
   Config::Load();
   Consts::ApplySettings();
-  SettingsStore::Open(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  SettingsStore::Open(dataDir);
 
+  const bool windowed = !o.headless;
   if (!o.headless) {
     // This build draws nothing yet: play on without a window for a short while.
     Log::Warning("no window support in this build; running headless");
@@ -114,6 +120,11 @@ int RunGame(const Options& options) {
 
   World world;  // restarts the clock
   RegisterContent(world);
+  // Every scene gets a screen layer, so scripted taps are reported even where nothing is drawn.
+  world.SetSceneLoadedHook([](Scene& scene) { scene.System<UiLayer>(); });
+  OfflineAdSdk ads(world, OfflineAdSettings::FromConfig(
+                              OfflineAdSettings::ResolveMode(ParseAdsMode(o.ads), windowed)));
+  OfflineAnalytics analytics(OfflineAnalyticsSettings{dataDir});
   if (o.level) Time::SetTimeScale(2.0f);  // as the title page leaves it for a stage
   if (!world.scenes().Has(first)) {
     std::cerr << "meander: no scene named \"" << first << "\"\n";
@@ -127,6 +138,8 @@ int RunGame(const Options& options) {
   }
   world.LoadSceneNow(first);
   int code = RunHeadless(world, o);
+  // The ad manager's ads belong to this run's SDK, which ends here.
+  MyAdManager::ResetInstance();
   Trace::Close();
   return code;
 }

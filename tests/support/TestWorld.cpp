@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/MyAdManager.h"
 #include "platform/resources/Config.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
@@ -64,6 +65,7 @@ TempDir::~TempDir() {
 
 void ResetGlobals() {
   Trace::Close();
+  MyAdManager::ResetInstance();
   SettingsStore::OpenInMemory();
   Config::Clear();
   Consts::ResetLinks();

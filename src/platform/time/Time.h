@@ -3,6 +3,7 @@
 // global time scale. Process-wide: the time scale survives scene loads. The frame loop (World)
 // advances it; everything else only reads it.
 
+#include <atomic>
 #include <cstdint>
 
 namespace meander {
@@ -21,10 +22,11 @@ class Time {
   static float unscaledDeltaTime() { return static_cast<float>(unscaledDelta_); }
   /// Scaled seconds since the world started.
   static double time() { return time_; }
-  /// Real seconds since the world started, unscaled; read once per frame.
-  static double realtimeSinceStartup() { return real_; }
-  /// Frames begun since the world started (the first frame is 1).
-  static std::int64_t frameCount() { return frame_; }
+  /// Real seconds since the world started, unscaled; read once per frame. Safe from any thread
+  /// (the log stamps lines from SDK worker threads with it).
+  static double realtimeSinceStartup() { return real_.load(std::memory_order_relaxed); }
+  /// Frames begun since the world started (the first frame is 1). Safe from any thread.
+  static std::int64_t frameCount() { return frame_.load(std::memory_order_relaxed); }
 
   static float timeScale() { return timeScale_; }
   /// Sets the global time scale (negative values count as 0); traced when it changes.
@@ -41,8 +43,8 @@ class Time {
   static inline float deltaTime_ = 0.0f;
   static inline double unscaledDelta_ = 0.0;
   static inline double time_ = 0.0;
-  static inline double real_ = 0.0;
-  static inline std::int64_t frame_ = 0;
+  static inline std::atomic<double> real_ = 0.0;
+  static inline std::atomic<std::int64_t> frame_ = 0;
   static inline float timeScale_ = 1.0f;
 };
 

@@ -1,0 +1,34 @@
+#include "platform/ads/AdTypes.h"
+
+namespace meander {
+
+AdDimensions AdSizeDimensions(AdSize size) {
+  switch (size) {
+    case AdSize::Banner:
+      return {320, 50};
+    case AdSize::MediumRectangle:
+      return {300, 250};
+  }
+  return {320, 50};
+}
+
+std::optional<AdsMode> ParseAdsMode(std::string_view text) {
+  if (text == "fill") return AdsMode::Fill;
+  if (text == "nofill") return AdsMode::NoFill;
+  if (text == "off") return AdsMode::Off;
+  return std::nullopt;
+}
+
+const char* AdsModeName(AdsMode mode) {
+  switch (mode) {
+    case AdsMode::Fill:
+      return "fill";
+    case AdsMode::NoFill:
+      return "nofill";
+    case AdsMode::Off:
+      return "off";
+  }
+  return "off";
+}
+
+}  // namespace meander

@@ -1,0 +1,41 @@
+#pragma once
+// Settings of the offline advertising SDK: what its requests come to, how long they take, and
+// the house ads it serves.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/AdTypes.h"
+
+namespace meander {
+
+struct HouseAd {
+  std::string app;   // the name shown
+  std::string link;  // its store link (may be empty)
+};
+
+struct OfflineAdSettings {
+  AdsMode mode = AdsMode::NoFill;
+  /// Real seconds from a request to its answer (an "off" SDK answers at once).
+  double loadLatency = 1.0;
+  /// Real seconds before an interstitial can be closed.
+  double interstitialCloseDelay = 2.0;
+  /// Real seconds a rewarded video plays before it grants its reward.
+  double rewardDelay = 5.0;
+  Reward reward{"skip", 1.0};
+  /// Frames from Show to the opening event: a phone SDK reports opening once the ad is on
+  /// screen, by when the scene that asked (or the one loading under it) has started.
+  int openingDelayFrames = 2;
+  /// Served in turn; without any, ads advertise nothing in particular.
+  std::vector<HouseAd> houseAds;
+
+  /// The settings of the configuration: "ads.loadLatency" (seconds) and "ads.houseAds" (app
+  /// names, each with its store link at "links.<name in lower case>").
+  static OfflineAdSettings FromConfig(AdsMode mode);
+  /// The mode to run with: the command line's choice, else "ads.mode" of the configuration,
+  /// else fill in a window and nofill headless.
+  static AdsMode ResolveMode(std::optional<AdsMode> commandLine, bool windowed);
+};
+
+}  // namespace meander

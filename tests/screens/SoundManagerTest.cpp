@@ -1,0 +1,178 @@
+// The sound manager's gate on the player's sound switch, its music bookkeeping and what pausing
+// and resuming touch, with the headless audio sources keeping state and position.
+
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "screens/SoundManager.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
+#include "support/TestWorld.h"
+
+namespace meander::test {
+namespace {
+
+class SoundManagerTest : public WorldTest {
+ protected:
+  SoundManagerTest() {
+    sm = scene().CreateObject("SoundManager")->AddComponent<SoundManager>();
+    sm->topBGM = Source("TopBGM", 60.0f, true);
+    sm->desertBGM = Source("DesertBGM", 60.0f, true);
+    sm->jungleBGM = Source("JungleBGM", 60.0f, true);
+    sm->snowBGM = Source("SnowBGM", 60.0f, true);
+    sm->btnClickSE = Source("BtnClick", 0.2f, false);
+    sm->startGameSE = Source("StartGame", 1.0f, false);
+    sm->gameClearSE = Source("GameClear", 2.0f, false);
+    sm->crashSound = Source("Crash", 0.5f, false);
+    Step();  // the sources start and advance from here on
+  }
+  AudioSource* Source(const std::string& name, float length, bool loop) {
+    auto* s = scene().CreateObject(name)->AddComponent<AudioSource>();
+    s->clip = MakeClip(name, length, loop);
+    s->loop = loop;
+    return s;
+  }
+  void SoundOn(bool on) {
+    GameController::GetInstance()->SetSoundState(on ? Consts::STATE_ON : Consts::STATE_OFF);
+  }
+  /// Which music sources play, as "top desert jungle snow" flags.
+  std::string Music() const {
+    std::string out;
+    for (const auto* s : {&sm->topBGM, &sm->desertBGM, &sm->jungleBGM, &sm->snowBGM})
+      out += (*s)->isPlaying() ? '1' : '0';
+    return out;
+  }
+  bool Listed(const Handle<AudioSource>& s) const {
+    return sm->listAudioPlaying.size() == 1 && sm->listAudioPlaying[0] == s;
+  }
+
+  SoundManager* sm;
+};
+
+TEST_F(SoundManagerTest, EachStageNameStartsItsOwnTrackAloneAndListsIt) {
+  struct Case {
+    const char* name;
+    const char* music;
+    Handle<AudioSource> SoundManager::*track;
+  };
+  const Case cases[] = {{"desert", "0100", &SoundManager::desertBGM},
+                        {"jungle", "0010", &SoundManager::jungleBGM},
+                        {"snow", "0001", &SoundManager::snowBGM}};
+  sm->PlayTopBGM();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sm->PlayGamePlayBGM(c.name);
+    EXPECT_EQ(Music(), c.music);
+    EXPECT_TRUE(Listed(sm->*c.track));
+  }
+}
+
+TEST_F(SoundManagerTest, UnknownNameStopsAllMusicAndStartsNoneNotEvenOnResume) {
+  for (const char* name : {"Desert", "DESERT", " desert", "forest", "top"}) {
+    SCOPED_TRACE(name);
+    sm->PlayGamePlayBGM("jungle");
+    sm->PlayGamePlayBGM(name);
+    EXPECT_EQ(Music(), "0000");
+    EXPECT_TRUE(sm->listAudioPlaying.empty());
+    sm->ResumeSound();
+    EXPECT_EQ(Music(), "0000");
+  }
+}
+
+TEST_F(SoundManagerTest, EmptyNameChangesNothing) {
+  sm->PlayGamePlayBGM("snow");
+  StepSeconds(1.0);
+  float at = sm->snowBGM->time();
+  sm->PlayGamePlayBGM("");
+  EXPECT_EQ(Music(), "0001");
+  EXPECT_TRUE(Listed(sm->snowBGM));
+  EXPECT_FLOAT_EQ(sm->snowBGM->time(), at);
+  EXPECT_EQ(sm->snowBGM->playCount(), 1);
+}
+
+TEST_F(SoundManagerTest, WithSoundOffNothingStartsButStopPauseAndResumeStillAct) {
+  sm->PlayTopBGM();
+  sm->PlayCrashSound();
+  SoundOn(false);
+  sm->PlayGamePlayBGM("desert");
+  sm->PlayBtnClickSE();
+  sm->PlayStartGameSE();
+  sm->PlayGameClearSE();
+  EXPECT_EQ(Music(), "1000");  // the gate refused the stage music, so the title music plays on
+  EXPECT_TRUE(Listed(sm->topBGM));
+  EXPECT_FALSE(sm->btnClickSE->isPlaying());
+  EXPECT_FALSE(sm->startGameSE->isPlaying());
+  EXPECT_FALSE(sm->gameClearSE->isPlaying());
+  EXPECT_EQ(sm->crashSound->playCount(), 1);
+
+  sm->PauseSound();
+  EXPECT_TRUE(sm->topBGM->isPaused());
+  sm->ResumeSound();
+  EXPECT_TRUE(sm->topBGM->isPlaying());
+  sm->StopAllBGM();
+  EXPECT_EQ(Music(), "0000");
+  EXPECT_TRUE(sm->listAudioPlaying.empty());
+  sm->PlayTopBGM();
+  EXPECT_EQ(Music(), "0000");
+
+  // The switch is read anew at every call.
+  SoundOn(true);
+  sm->PlayTopBGM();
+  sm->PlayBtnClickSE();
+  EXPECT_EQ(Music(), "1000");
+  EXPECT_TRUE(sm->btnClickSE->isPlaying());
+}
+
+TEST_F(SoundManagerTest, TitleMusicRestartsFromItsBeginning) {
+  sm->PlayTopBGM();
+  StepSeconds(2.0);
+  EXPECT_GT(sm->topBGM->time(), 1.9f);
+  sm->PlayTopBGM();
+  EXPECT_EQ(sm->topBGM->time(), 0.0f);
+  EXPECT_EQ(sm->topBGM->playCount(), 2);
+  EXPECT_TRUE(Listed(sm->topBGM));
+}
+
+TEST_F(SoundManagerTest, PausesAreNotCountedAndHoldThePosition) {
+  sm->PlayGamePlayBGM("desert");
+  StepSeconds(1.0);
+  sm->PauseSound();
+  sm->PauseSound();
+  float held = sm->desertBGM->time();
+  StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(sm->desertBGM->time(), held);
+  sm->ResumeSound();
+  EXPECT_TRUE(sm->desertBGM->isPlaying());
+  StepSeconds(0.5);
+  EXPECT_NEAR(sm->desertBGM->time(), held + 0.5f, 1e-3f);
+}
+
+TEST_F(SoundManagerTest, PauseLeavesEffectsAloneAndSwitchingOffLetsThemEnd) {
+  sm->PlayGamePlayBGM("jungle");
+  sm->PlayGameClearSE();
+  sm->PauseSound();
+  EXPECT_TRUE(sm->jungleBGM->isPaused());
+  EXPECT_TRUE(sm->gameClearSE->isPlaying());
+  sm->ResumeSound();
+
+  // What the title page's sound button does when it switches off.
+  SoundOn(false);
+  sm->StopAllBGM();
+  EXPECT_EQ(Music(), "0000");
+  StepSeconds(1.0);
+  EXPECT_TRUE(sm->gameClearSE->isPlaying());
+  StepSeconds(1.1);
+  EXPECT_FALSE(sm->gameClearSE->isPlaying());
+}
+
+TEST_F(SoundManagerTest, EffectPlayedAgainRestartsAndNeverJoinsTheMusicList) {
+  sm->PlayStartGameSE();
+  StepSeconds(0.5);
+  sm->PlayStartGameSE();
+  EXPECT_EQ(sm->startGameSE->time(), 0.0f);
+  EXPECT_EQ(sm->startGameSE->playCount(), 2);
+  EXPECT_TRUE(sm->listAudioPlaying.empty());
+}
+
+}  // namespace
+}  // namespace meander::test
