@@ -50,6 +50,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--trace", o.tracePath, "Write events as JSON lines to FILE");
   app.add_option("--input", o.inputPath, "Play scripted input from FILE (JSON lines)")
       ->check(CLI::ExistingFile);
+  app.add_option("--export-sounds", o.exportSoundsDir,
+                 "Write the game's sounds as WAV files to DIR and exit");
 
   try {
     app.parse(argc, argv);

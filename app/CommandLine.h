@@ -17,7 +17,8 @@ struct Options {
   std::string dataDir;     // empty: the user's data directory
   std::string contentDir;  // empty: next to the binary, else the source tree
   std::string tracePath;
-  std::string inputPath;  // scripted input (JSON lines)
+  std::string inputPath;        // scripted input (JSON lines)
+  std::string exportSoundsDir;  // write the game's clips as WAV files here and exit
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "content/ContentRegistry.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/SoundExport.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/resources/Config.h"
@@ -55,6 +57,7 @@ int RunHeadless(World& world, const Options& o) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  if (!options.exportSoundsDir.empty()) return SoundExport::WriteAll(options.exportSoundsDir);
   Options o = options;
   std::optional<InputScript> script;
   if (!o.inputPath.empty()) {
@@ -75,6 +78,7 @@ int RunGame(const Options& options) {
   Consts::ApplySettings();
   SettingsStore::Open(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
 
+  const bool windowRun = !o.headless;
   if (!o.headless) {
     // This build draws nothing yet: play on without a window for a short while.
     Log::Warning("no window support in this build; running headless");
@@ -90,6 +94,11 @@ int RunGame(const Options& options) {
   Random::Seed(seed);
 
   World world;
+  // Declared after the world so the device closes (and the clip worker stops) before it goes.
+  struct AudioSession {
+    ~AudioSession() { GameAudio::Close(); }
+  } audioSession;
+  if (windowRun) GameAudio::Open(&world.mainThread());
   RegisterContent(world);
   std::string first = o.scene.empty() ? kTitleScene : o.scene;
   if (!world.scenes().Has(first)) {

@@ -1,0 +1,42 @@
+#include "content/audio/SoundRenderer.h"
+
+#include <chrono>
+
+#include "content/audio/GameSounds.h"
+#include "platform/audio/ClipBank.h"
+
+namespace meander {
+
+SoundRenderer::SoundRenderer(std::shared_ptr<ClipBank> bank,
+                             std::function<void(const Report&)> finished)
+    : bank_(std::move(bank)), finished_(std::move(finished)) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+SoundRenderer::~SoundRenderer() {
+  stop_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+void SoundRenderer::Run() {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto since = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  Report report;
+  for (const std::string& name : GameSounds::Names()) {
+    if (stop_.load()) {
+      report.stopped = true;
+      break;
+    }
+    bank_->Add(name, std::make_shared<const PcmBuffer>(GameSounds::Render(name)));
+    ++report.clips;
+    if (name == GameSounds::kTitleMusic) report.titleMs = since();
+  }
+  report.allMs = since();
+  if (finished_) finished_(report);
+  done_.store(true);
+}
+
+}  // namespace meander
