@@ -19,7 +19,7 @@ MixBuffer CrashSound::Render() {
 
   // Thud: a sine falling from 110 Hz to 38 Hz.
   {
-    const float die = DecayPerSample(0.32);
+    const float die = DecayPerSample(0.22);
     const float fall = DecayPerSample(0.06);
     double excess = 110.0 / 38.0 - 1.0;
     double phase = 0.0;

@@ -33,7 +33,8 @@ void EngineSound::Update() {
   }
   lastPosition_ = position;
   const float fade = fadeTime > 0.0f ? real / fadeTime : 1.0f;
-  level_ = game > 0.0f ? std::min(1.0f, level_ + fade) : std::max(0.0f, level_ - fade);
+  level_ = game > 0.0f ? std::min(1.0f, level_ + fade) : level_ - fade;
+  if (level_ < 1e-3f) level_ = 0.0f;
   const float v = volume * level_;
   if (std::fabs(v - source_->volume()) > 1e-3f) source_->SetVolume(v);
 }

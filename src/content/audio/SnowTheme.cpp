@@ -22,7 +22,7 @@ Song SnowTheme::Compose() {
   const int celesta =
       song.AddTrack(std::make_shared<MalletVoice>(MalletVoice::Celesta()), 0.20f, -0.3f, 0.5f);
   const int pad = song.AddTrack(std::make_shared<SynthVoice>(SynthVoice::WarmPad()), 0.16f);
-  const int bass = song.AddTrack(std::make_shared<SynthVoice>(SynthVoice::SubBass()), 0.40f);
+  const int bass = song.AddTrack(std::make_shared<SynthVoice>(SynthVoice::SubBass()), 0.28f);
 
   const char* chords[12] = {"Amaj7", "F#m7", "Dmaj7", "Esus4", "Amaj7", "C#m7",
                             "Dmaj7", "E",    "F#m7",  "Dmaj7", "Bm7",   "Esus4"};

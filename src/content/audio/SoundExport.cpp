@@ -14,6 +14,11 @@ int SoundExport::WriteAll(const std::string& dir) {
   using Clock = std::chrono::steady_clock;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    std::fprintf(stderr, "meander: cannot make the directory %s: %s\n", dir.c_str(),
+                 ec ? ec.message().c_str() : "not a directory");
+    return 1;
+  }
   const auto begin = Clock::now();
   for (const std::string& name : GameSounds::Names()) {
     const auto start = Clock::now();

@@ -25,7 +25,7 @@ Song TitleTheme::Compose() {
   const int bass = song.AddTrack(std::make_shared<SynthVoice>(SynthVoice::BouncyBass()), 0.42f);
   const int stab =
       song.AddTrack(std::make_shared<SynthVoice>(SynthVoice::ChordStab()), 0.12f, -0.2f, 0.1f);
-  const int kick = song.AddTrack(std::make_shared<DrumVoice>(Drum::Kick), 0.75f);
+  const int kick = song.AddTrack(std::make_shared<DrumVoice>(Drum::Kick), 0.5f);
   const int clap = song.AddTrack(std::make_shared<DrumVoice>(Drum::Clap), 0.35f, 0.05f);
   const int hat = song.AddTrack(std::make_shared<DrumVoice>(Drum::ClosedHat), 0.30f, 0.3f);
   const int open = song.AddTrack(std::make_shared<DrumVoice>(Drum::OpenHat), 0.20f, 0.3f);
