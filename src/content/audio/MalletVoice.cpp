@@ -134,6 +134,11 @@ void MalletVoice::Render(const NoteSpec& note, std::vector<float>& out) const {
   const std::int64_t rise = std::min<std::int64_t>(frames, Frames(0.001));
   for (std::int64_t i = 0; i < rise; ++i)
     out[static_cast<std::size_t>(i)] *= static_cast<float>(i) / static_cast<float>(rise);
+  // Long, low notes are cut at six seconds; the last tenth fades whatever is left.
+  const std::size_t fade = out.size() / 10;
+  const std::size_t from = out.size() - fade;
+  for (std::size_t i = 0; i < fade; ++i)
+    out[from + i] *= 1.0f - static_cast<float>(i + 1) / static_cast<float>(fade);
   for (float& s : out)
     s *= note.velocity * 0.7f;
 }

@@ -88,8 +88,11 @@ void PluckVoice::Render(const NoteSpec& note, std::vector<float>& out) const {
   float previous = 0.0f;
   const float gain = note.velocity * 1.6f;
 
+  // The softening filter delays the loop by about `d` samples; take them off so the string
+  // sounds at its note.
+  const double loop = period - d;
   for (std::int64_t i = 0; i < frames; ++i) {
-    double delay = period;
+    double delay = loop;
     if (bend != 0.0f) {
       delay *= std::exp2(-bend / 12.0);
       bend *= bendDecay;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -154,27 +154,36 @@ void Song::SetEcho(double beats, float feedback, int repeats) {
 MixBuffer Song::Render() const {
   MixBuffer mix(2, frames_, loops_);
   const bool echo = echoRepeats_ > 0 && echoBeats_ > 0.0;
-  MixBuffer send(2, echo ? frames_ : 1, loops_);
-  // Like a sampler, the same note on the same instrument is made once and replayed: music
-  // repeats itself a lot, and this makes rendering several times faster.
-  using Key = std::tuple<const Instrument*, double, std::int64_t, float>;
-  std::map<Key, std::vector<float>> made;
-  for (const Note& note : notes_) {
+  // The echo repeats a mono mix of what is sent to it, from side to side.
+  MixBuffer send(1, echo ? frames_ : 1, loops_);
+  // Like a sampler, the same note on the same track is made once and replayed: music repeats
+  // itself a lot, and this makes rendering several times faster. Notes are taken in groups of
+  // equal ones so only one sound is kept at a time.
+  using Key = std::tuple<int, double, std::int64_t, float>;
+  auto keyOf = [&](const Note& n) { return Key{n.track, n.hz, FrameOf(n.length), n.velocity}; };
+  std::vector<std::size_t> order(notes_.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return keyOf(notes_[a]) < keyOf(notes_[b]);
+  });
+  std::vector<float> sound;
+  std::optional<Key> made;
+  for (std::size_t index : order) {
+    const Note& note = notes_[index];
     const Track& track = tracks_[static_cast<std::size_t>(note.track)];
-    double step = note.step;
-    if (swing_ > 0.0f && note.step % 2 == 1) step += swing_;
-    const std::int64_t start = FrameOf(step);
-    const std::int64_t gate = FrameOf(note.length);
-    const Key key{track.instrument.get(), note.hz, gate, note.velocity};
-    auto it = made.find(key);
-    if (it == made.end()) {
+    const Key key = keyOf(note);
+    const std::int64_t gate = std::get<2>(key);
+    if (made != key) {
       // Each distinct note gets its own noise, the same on every run.
       const auto seed = static_cast<std::uint32_t>((note.midi + 2) * 104729 + gate * 7919 +
                                                    std::lround(note.velocity * 1000.0f) + 1);
-      it = made.emplace(key, std::vector<float>()).first;
-      track.instrument->Render({note.hz, gate, note.velocity, seed}, it->second);
+      track.instrument->Render({note.hz, gate, note.velocity, seed}, sound);
+      made = key;
     }
-    const std::vector<float>& sound = it->second;
+    double step = note.step;
+    if (swing_ > 0.0f && note.step % 2 == 1) step += swing_;
+    const std::int64_t start = FrameOf(step);
     const PanGains pan = Pan(track.pan);
     mix.Add(sound, start, pan.left * track.gain, pan.right * track.gain);
     if (echo && track.echo > 0.0f) {
@@ -183,17 +192,13 @@ MixBuffer Song::Render() const {
     }
   }
   if (echo) {
-    // Each repeat is the send delayed once more, alternating sides (ping-pong).
     const std::int64_t delay = Frames(echoBeats_ * 60.0 / bpm_);
-    std::vector<float> mono(static_cast<std::size_t>(frames_));
-    auto s = send.samples();
-    for (std::size_t i = 0; i < mono.size(); ++i)
-      mono[i] = 0.5f * (s[2 * i] + s[2 * i + 1]);
     float gain = 1.0f;
     for (int r = 1; r <= echoRepeats_; ++r) {
       gain *= echoFeedback_;
       const bool toLeft = r % 2 == 1;
-      mix.Add(mono, delay * r, toLeft ? gain : gain * 0.35f, toLeft ? gain * 0.35f : gain);
+      mix.Add(send.samples(), delay * r, toLeft ? gain : gain * 0.35f,
+              toLeft ? gain * 0.35f : gain);
     }
   }
   return mix;

@@ -156,6 +156,7 @@ void SynthVoice::Render(const NoteSpec& note, std::vector<float>& out) const {
   double slide = p.slideSemitones;
   double vibPhase = 0.0;
   std::int64_t end = frames;
+  float loudest = 0.0f;
   for (std::int64_t at = 0; at < frames; at += kBlock) {
     const int n = static_cast<int>(std::min<std::int64_t>(kBlock, frames - at));
     float* o = out.data() + at;
@@ -185,10 +186,12 @@ void SynthVoice::Render(const NoteSpec& note, std::vector<float>& out) const {
         s = s / (1.0f + std::fabs(s));
       }
       level = amp.Next();
+      loudest = std::max(loudest, level);
       o[i] = s * level * note.velocity;
     }
-    // Past the attack and 60 dB down: the rest would be silence.
-    if (static_cast<double>(at) > attackFrames && level < 1e-3f) {
+    // Past the gate (or the attack) and 60 dB below the loudest moment: the rest is silence.
+    const bool falling = at >= note.gateFrames || static_cast<double>(at) > attackFrames;
+    if (falling && level < 1e-3f * loudest) {
       end = at + n;
       break;
     }

@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
 
+// The open device's clips and output (process-wide, like the device).
+struct DeviceState {
+  std::shared_ptr<ClipBank> bank;
+  std::unique_ptr<MixerOutput> output;
+};
+DeviceState& Device() {
+  static DeviceState device;
+  return device;
+}
+
 void WarnSilent(const std::string& why) {
   Log::Warning("no audio device (" + why + "); playing without sound");
 }
@@ -44,9 +54,10 @@ bool AudioDevice::Open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  bank_ = std::make_shared<ClipBank>();
-  output_ = std::make_unique<MixerOutput>(*bank_);
-  AudioOutput::SetCurrent(output_.get());
+  DeviceState& d = Device();
+  d.bank = std::make_shared<ClipBank>();
+  d.output = std::make_unique<MixerOutput>(*d.bank);
+  AudioOutput::SetCurrent(d.output.get());
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("audio: " + std::string(driver ? driver : "?") + " device, " + std::to_string(rate) +
             " Hz, " + std::to_string(channels) + " channels");
@@ -55,11 +66,24 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
   if (!isOpen()) return;
-  if (AudioOutput::Current() == output_.get()) AudioOutput::SetCurrent(nullptr);
-  output_.reset();
+  DeviceState& d = Device();
+  if (AudioOutput::Current() == d.output.get()) AudioOutput::SetCurrent(nullptr);
+  d.output.reset();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  bank_.reset();
+  d.bank.reset();
+}
+
+bool AudioDevice::isOpen() {
+  return Device().output != nullptr;
+}
+
+std::shared_ptr<ClipBank> AudioDevice::bank() {
+  return Device().bank;
+}
+
+MixerOutput* AudioDevice::output() {
+  return Device().output.get();
 }
 
 }  // namespace meander

@@ -24,15 +24,11 @@ class AudioDevice {
   static bool Open();
   /// Closes the device; nothing happens when it is not open.
   static void Close();
-  static bool isOpen() { return output_ != nullptr; }
+  static bool isOpen();
   /// Where the clips go; nullptr while closed. Shared so a worker filling it may outlive Close.
-  static std::shared_ptr<ClipBank> bank() { return bank_; }
+  static std::shared_ptr<ClipBank> bank();
   /// The installed output; nullptr while closed.
-  static MixerOutput* output() { return output_.get(); }
-
- private:
-  static inline std::shared_ptr<ClipBank> bank_;
-  static inline std::unique_ptr<MixerOutput> output_;
+  static MixerOutput* output();
 };
 
 }  // namespace meander
