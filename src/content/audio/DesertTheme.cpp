@@ -23,7 +23,7 @@ Song DesertTheme::Compose() {
   const int reed = song.AddTrack(std::make_shared<SynthVoice>(SynthVoice::Reed()), 0.13f, -0.1f);
   const int twang = song.AddTrack(std::make_shared<PluckVoice>(PluckVoice::Twang()), 0.30f, -0.35f);
   const int bass = song.AddTrack(std::make_shared<PluckVoice>(PluckVoice::PluckBass()), 0.75f);
-  const int doum = song.AddTrack(std::make_shared<DrumVoice>(Drum::FrameDoum), 0.65f, -0.05f);
+  const int doum = song.AddTrack(std::make_shared<DrumVoice>(Drum::FrameDoum), 0.5f, -0.05f);
   const int tek = song.AddTrack(std::make_shared<DrumVoice>(Drum::FrameTek), 0.40f, 0.2f);
   const int shaker = song.AddTrack(std::make_shared<DrumVoice>(Drum::Shaker), 0.22f, -0.45f);
   const int clap = song.AddTrack(std::make_shared<DrumVoice>(Drum::Clap), 0.22f, 0.35f);

@@ -21,33 +21,35 @@ namespace {
 struct Entry {
   std::string name;
   bool loops;
-  float peak;  // loudest sample, of full scale
+  float rms;  // loudness aimed at, of full scale
   std::function<synth::MixBuffer()> mix;
   AudioClipRef clip;
 };
 
-// Music at -3 dBFS leaves room for effects on top; effects at -1.5 dBFS.
-constexpr float kMusicPeak = 0.708f;
-constexpr float kEffectPeak = 0.84f;
-constexpr float kEnginePeak = 0.6f;
+// Loudness: music at -18 dBFS RMS, effects a little louder so they cut through, the engine a
+// steady hum its source turns down. Nothing peaks above -1 dBFS.
+constexpr float kMusicRms = 0.126f;
+constexpr float kEffectRms = 0.16f;
+constexpr float kEngineRms = 0.2f;
+constexpr float kCeiling = 0.89f;
 
 template <class Piece>
 Entry Music(const char* name) {
   const synth::Song song = Piece::Compose();
   const auto seconds = static_cast<float>(song.seconds());
-  return {name, true, kMusicPeak, [] { return Piece::Compose().Render(); },
+  return {name, true, kMusicRms, [] { return Piece::Compose().Render(); },
           MakeClip(name, seconds, /*isMusic=*/true)};
 }
 
 template <class Piece>
 Entry SongEffect(const char* name) {
-  return {name, false, kEffectPeak, [] { return Piece::Compose().Render(); },
+  return {name, false, kEffectRms, [] { return Piece::Compose().Render(); },
           MakeClip(name, static_cast<float>(synth::Frames(Piece::kSeconds)) / synth::kSampleRate)};
 }
 
 template <class Piece>
-Entry Effect(const char* name, bool loops = false, float peak = kEffectPeak) {
-  return {name, loops, peak, [] { return Piece::Render(); },
+Entry Effect(const char* name, bool loops = false, float rms = kEffectRms) {
+  return {name, loops, rms, [] { return Piece::Render(); },
           MakeClip(name, static_cast<float>(synth::Frames(Piece::kSeconds)) / synth::kSampleRate)};
 }
 
@@ -56,7 +58,7 @@ const std::vector<Entry>& Catalogue() {
       Music<TitleTheme>(GameSounds::kTitleMusic),
       Effect<ClickSound>(GameSounds::kClick),
       SongEffect<StartFanfare>(GameSounds::kStart),
-      Effect<EngineLoop>(GameSounds::kEngine, /*loops=*/true, kEnginePeak),
+      Effect<EngineLoop>(GameSounds::kEngine, /*loops=*/true, kEngineRms),
       Effect<CrashSound>(GameSounds::kCrash),
       SongEffect<ClearJingle>(GameSounds::kClear),
       Music<DesertTheme>(GameSounds::kDesertMusic),
@@ -98,7 +100,7 @@ bool GameSounds::Loops(std::string_view name) {
 PcmBuffer GameSounds::Render(std::string_view name) {
   const Entry* e = Find(name);
   if (!e) return {};
-  return synth::Mastering::ToPcm(e->mix(), e->peak);
+  return synth::Mastering::ToPcm(e->mix(), e->rms, kCeiling);
 }
 
 }  // namespace meander

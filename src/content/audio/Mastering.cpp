@@ -7,7 +7,7 @@
 
 namespace meander::synth {
 
-PcmBuffer Mastering::ToPcm(MixBuffer mix, float peak) {
+PcmBuffer Mastering::ToPcm(MixBuffer mix, float rms, float ceiling) {
   auto samples = mix.samples();
   const int channels = mix.channels();
   if (!mix.loops()) {
@@ -20,7 +20,15 @@ PcmBuffer Mastering::ToPcm(MixBuffer mix, float peak) {
     }
   }
   const float loudest = mix.Peak();
-  const float scale = loudest > 0.0f ? std::clamp(peak, 0.0f, 0.99f) * 32767.0f / loudest : 0.0f;
+  double sum = 0.0;
+  for (float v : samples)
+    sum += static_cast<double>(v) * v;
+  const double level = samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+  double gain = 0.0;
+  if (loudest > 0.0f) {
+    gain = std::min(rms / level, std::clamp(ceiling, 0.0f, 0.99f) / static_cast<double>(loudest));
+  }
+  const auto scale = static_cast<float>(gain * 32767.0);
   PcmBuffer pcm;
   pcm.sampleRate = kSampleRate;
   pcm.channels = channels;

@@ -25,7 +25,7 @@ Song SnowTheme::Compose() {
   const int bass = song.AddTrack(std::make_shared<SynthVoice>(SynthVoice::SubBass()), 0.28f);
 
   const char* chords[12] = {"Amaj7", "F#m7", "Dmaj7", "Esus4", "Amaj7", "C#m7",
-                            "Dmaj7", "E",    "F#m7",  "Dmaj7", "Bm7",   "Esus4"};
+                            "Dmaj7", "E",    "F#m7",  "Dmaj7", "Bm7",   "E"};
 
   // The tune, one token per eighth note.
   const char* melody[12] = {
@@ -34,7 +34,7 @@ Song SnowTheme::Compose() {
       "C#5 - E5 - A5 - G#5 -", "E5 - - - - - G#4 -",    // Amaj7 C#m7
       "A4 - B4 - C#5 - F#5 -", "E5 - - - - - - -",      // Dmaj7 E
       "A5 - G#5 - F#5 - E5 -", "F#5 - - - D5 - C#5 -",  // F#m7  Dmaj7
-      "D5 - C#5 - B4 - F#4 -", "G#4 - - - B4 - - -",    // Bm7   Esus4
+      "D5 - C#5 - B4 - F#4 -", "G#4 - - - B4 - - -",    // Bm7   E
   };
 
   const char* whole = "x - - - - - - - - - - - - - - -";

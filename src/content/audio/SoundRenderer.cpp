@@ -2,6 +2,12 @@
 
 #include <chrono>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "content/audio/GameSounds.h"
 #include "platform/audio/ClipBank.h"
 
@@ -19,6 +25,11 @@ SoundRenderer::~SoundRenderer() {
 }
 
 void SoundRenderer::Run() {
+#ifdef __linux__
+  // Below the game's own threads: on a two-core phone or CI machine the frame loop and the
+  // mixer come first, the clips can wait a little.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+#endif
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto since = [&] {
