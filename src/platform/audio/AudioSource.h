@@ -27,7 +27,7 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void SetVolume(float v);
   /// Playback rate: 1 plays the clip as made, 2 an octave higher and twice as fast; clamped to
-  /// [kMinPitch, kMaxPitch]. The engine sound follows the car's speed with it.
+  /// [kMinPitch, kMaxPitch]. May change while playing (an engine note following revs).
   float pitch() const { return pitch_; }
   void SetPitch(float p);
   static constexpr float kMinPitch = 0.25f;

@@ -38,6 +38,7 @@ struct Voice {
     const std::size_t n = b ? b->frames() : 0;
     const int oc = outChannels;
     int f = 0;
+    if (n == 0) ended.store(true, std::memory_order_relaxed);
     if (n > 0 && !ended.load(std::memory_order_relaxed)) {
       const int ic = b->channels;
       const Sint16* s = b->samples.data();
