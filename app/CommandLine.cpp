@@ -63,6 +63,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   stage->needs(level);
   level->excludes("--scene");
   stage->excludes("--scene");
+  app.add_option("--export-sounds", o.exportSoundsDir,
+                 "Write the game's sounds as WAV files to DIR and exit");
 
   try {
     app.parse(argc, argv);

@@ -20,7 +20,8 @@ struct Options {
   std::string inputPath;     // scripted input (JSON lines)
   std::optional<int> level;  // with stage: open this stage as the title page would
   std::optional<int> stage;
-  std::string ads;  // "fill", "nofill", "off"; empty: configuration, else by window
+  std::string ads;              // "fill", "nofill", "off"; empty: configuration, else by window
+  std::string exportSoundsDir;  // write the game's clips as WAV files here and exit
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

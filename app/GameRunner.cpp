@@ -8,6 +8,8 @@
 
 #include "ads/MyAdManager.h"
 #include "content/ContentRegistry.h"
+#include "content/audio/GameAudio.h"
+#include "content/audio/SoundExport.h"
 #include "platform/ads/OfflineAdSdk.h"
 #include "platform/analytics/OfflineAnalytics.h"
 #include "platform/core/World.h"
@@ -61,6 +63,7 @@ int RunHeadless(World& world, const Options& o) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  if (!options.exportSoundsDir.empty()) return SoundExport::WriteAll(options.exportSoundsDir);
   Options o = options;
   std::optional<InputScript> script;
   if (!o.inputPath.empty()) {
@@ -119,6 +122,11 @@ int RunGame(const Options& options) {
   }
 
   World world;  // restarts the clock
+  // Declared after the world so the device closes (and the clip worker stops) before it goes.
+  struct AudioSession {
+    ~AudioSession() { GameAudio::Close(); }
+  } audioSession;
+  if (windowed) GameAudio::Open(&world.mainThread());
   RegisterContent(world);
   // Every scene gets a screen layer, so scripted taps are reported even where nothing is drawn.
   world.SetSceneLoadedHook([](Scene& scene) { scene.System<UiLayer>(); });

@@ -16,6 +16,11 @@ class AudioOutput {
   virtual void SetVolume(AudioSource& source) = 0;
   /// The source is going away; release its channel.
   virtual void Release(AudioSource& source) = 0;
+  /// The source's pitch changed.
+  virtual void SetPitch(AudioSource&) {}
+  /// Once a frame for every source that updates: lets the output follow what it is not told
+  /// about (its own clock reaching the clip's end, a clip that became ready, a sound switch).
+  virtual void Update(AudioSource&) {}
 
   /// The output in use, or nullptr (silent).
   static AudioOutput* Current() { return current_; }

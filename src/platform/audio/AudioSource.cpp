@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/system/Trace.h"
@@ -57,14 +58,23 @@ void AudioSource::SetVolume(float v) {
   if (AudioOutput* out = AudioOutput::Current()) out->SetVolume(*this);
 }
 
+void AudioSource::SetPitch(float p) {
+  pitch_ = std::clamp(p, kMinPitch, kMaxPitch);
+  if (AudioOutput* out = AudioOutput::Current()) out->SetPitch(*this);
+}
+
 void AudioSource::Update() {
+  Advance();
+  if (AudioOutput* out = AudioOutput::Current()) out->Update(*this);
+}
+
+void AudioSource::Advance() {
   if (!playing_ || paused_) return;
-  position_ += Time::unscaledDeltaTime();
+  position_ += Time::unscaledDeltaTime() * pitch_;
   float length = clip ? clip->length : 0.0f;
   if (position_ < length) return;
   if (loop && length > 0.0f) {
-    while (position_ >= length)
-      position_ -= length;
+    position_ = std::fmod(position_, length);
   } else {
     playing_ = false;
     position_ = 0.0f;

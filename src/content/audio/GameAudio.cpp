@@ -1,0 +1,68 @@
+#include "content/audio/GameAudio.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "content/audio/SoundRenderer.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/MixerOutput.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/system/Log.h"
+#include "screens/SoundManager.h"
+#include "state/GameController.h"
+
+namespace meander {
+
+namespace {
+
+// Lives while the device is open, like the device itself.
+std::unique_ptr<SoundRenderer>& Renderer() {
+  static std::unique_ptr<SoundRenderer> renderer;
+  return renderer;
+}
+
+}  // namespace
+
+bool GameAudio::Open(MainThreadQueue* reports) {
+  if (!AudioDevice::Open()) return false;
+  InstallSoundSwitch(*AudioDevice::output());
+  if (!Renderer()) {
+    Renderer() = std::make_unique<SoundRenderer>(
+        AudioDevice::bank(), [reports](const SoundRenderer::Report& r) {
+          if (!reports || r.stopped) return;
+          char line[128];
+          std::snprintf(line, sizeof line,
+                        "sounds ready: title music after %.0f ms, all %d clips after %.0f ms",
+                        r.titleMs, r.clips, r.allMs);
+          reports->Post([text = std::string(line)] { Log::Info(text); });
+        });
+  }
+  return true;
+}
+
+void GameAudio::Close() {
+  Renderer().reset();
+  AudioDevice::Close();
+}
+
+void GameAudio::InstallSoundSwitch(MixerOutput& output) {
+  output.SetSoundSwitch([] { return GameController::GetInstance()->IsSoundOn(); },
+                        FollowsSoundSwitch);
+}
+
+bool GameAudio::FollowsSoundSwitch(AudioSource& source) {
+  SoundManager* manager = source.scene().FindFirst<SoundManager>();
+  if (!manager) return true;
+  const Handle<AudioSource>* own[] = {
+      &manager->topBGM,     &manager->desertBGM,   &manager->jungleBGM,   &manager->snowBGM,
+      &manager->btnClickSE, &manager->startGameSE, &manager->gameClearSE, &manager->crashSound,
+  };
+  for (const Handle<AudioSource>* h : own) {
+    if (h->get() == &source) return false;
+  }
+  return true;
+}
+
+}  // namespace meander

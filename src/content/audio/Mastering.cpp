@@ -1,0 +1,43 @@
+#include "content/audio/Mastering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/audio/SynthMath.h"
+
+namespace meander::synth {
+
+PcmBuffer Mastering::ToPcm(MixBuffer mix, float rms, float ceiling) {
+  auto samples = mix.samples();
+  const int channels = mix.channels();
+  if (!mix.loops()) {
+    const std::int64_t fade = std::min<std::int64_t>(mix.frames(), Frames(0.015));
+    const std::int64_t from = mix.frames() - fade;
+    for (std::int64_t i = 0; i < fade; ++i) {
+      const float g = 1.0f - static_cast<float>(i + 1) / static_cast<float>(fade);
+      for (int c = 0; c < channels; ++c)
+        samples[static_cast<std::size_t>((from + i) * channels + c)] *= g;
+    }
+  }
+  const float loudest = mix.Peak();
+  double sum = 0.0;
+  for (float v : samples)
+    sum += static_cast<double>(v) * v;
+  const double level = samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+  double gain = 0.0;
+  if (loudest > 0.0f) {
+    gain = std::min(rms / level, std::clamp(ceiling, 0.0f, 0.99f) / static_cast<double>(loudest));
+  }
+  const auto scale = static_cast<float>(gain * 32767.0);
+  PcmBuffer pcm;
+  pcm.sampleRate = kSampleRate;
+  pcm.channels = channels;
+  pcm.samples.resize(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    pcm.samples[i] =
+        static_cast<std::int16_t>(std::clamp(std::lround(samples[i] * scale), -32767L, 32767L));
+  }
+  return pcm;
+}
+
+}  // namespace meander::synth

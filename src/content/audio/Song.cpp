@@ -1,0 +1,207 @@
+#include "content/audio/Song.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "content/audio/Pitch.h"
+#include "content/audio/SynthMath.h"
+#include "platform/system/Log.h"
+
+namespace meander::synth {
+
+namespace {
+
+std::vector<std::string_view> Tokens(std::string_view pattern) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    while (i < pattern.size() && (pattern[i] == ' ' || pattern[i] == '\n'))
+      ++i;
+    std::size_t j = i;
+    while (j < pattern.size() && pattern[j] != ' ' && pattern[j] != '\n')
+      ++j;
+    if (j > i && pattern.substr(i, j - i) != "|") out.push_back(pattern.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+float HitVelocity(std::string_view token) {
+  if (token == "X") return 1.0f;
+  if (token == "x") return 0.7f;
+  if (token == "o") return 0.35f;
+  return 0.0f;
+}
+
+void Complain(std::string_view what, std::string_view token) {
+  Log::Warning("sound: " + std::string(what) + " \"" + std::string(token) + "\"");
+}
+
+}  // namespace
+
+Song::Song(double bpm, int bars, int stepsPerBar, int beatsPerBar)
+    : Song(bpm, bars, stepsPerBar, beatsPerBar, Frames(bars * beatsPerBar * 60.0 / bpm),
+           /*loops=*/true) {}
+
+Song::Song(double bpm, int bars, int stepsPerBar, int beatsPerBar, std::int64_t frames, bool loops)
+    : bpm_(bpm),
+      bars_(bars),
+      stepsPerBar_(stepsPerBar),
+      beatsPerBar_(beatsPerBar),
+      frames_(frames),
+      loops_(loops) {}
+
+Song Song::OneShot(double bpm, double seconds, int stepsPerBar, int beatsPerBar) {
+  const double barSeconds = beatsPerBar * 60.0 / bpm;
+  const int bars = static_cast<int>(std::ceil(seconds / barSeconds));
+  return Song(bpm, bars, stepsPerBar, beatsPerBar, Frames(seconds), /*loops=*/false);
+}
+
+double Song::seconds() const {
+  return static_cast<double>(frames_) / kSampleRate;
+}
+
+int Song::AddTrack(std::shared_ptr<const Instrument> instrument, float gain, float pan,
+                   float echo) {
+  tracks_.push_back({std::move(instrument), gain, pan, echo});
+  return static_cast<int>(tracks_.size()) - 1;
+}
+
+std::int64_t Song::FrameOf(double step) const {
+  const double stepSeconds = 60.0 * beatsPerBar_ / (bpm_ * stepsPerBar_);
+  return static_cast<std::int64_t>(std::llround(step * stepSeconds * kSampleRate));
+}
+
+template <class F>
+void Song::Walk(int bar, std::string_view pattern, int stepsPerToken, F&& on) const {
+  const std::vector<std::string_view> tokens = Tokens(pattern);
+  const int start = bar * stepsPerBar_;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i] == "-" || tokens[i] == ".") continue;
+    std::size_t held = i + 1;
+    while (held < tokens.size() && tokens[held] == "-")
+      ++held;
+    on(start + static_cast<int>(i) * stepsPerToken, static_cast<int>(held - i) * stepsPerToken,
+       tokens[i]);
+  }
+}
+
+void Song::Place(const Note& note) {
+  if (note.track < 0 || note.track >= static_cast<int>(tracks_.size())) return;
+  notes_.push_back(note);
+}
+
+void Song::Notes(int track, int bar, std::string_view pattern, int stepsPerToken, float velocity) {
+  Walk(bar, pattern, stepsPerToken, [&](int step, int length, std::string_view token) {
+    float v = velocity;
+    if (token.back() == '!') {
+      v = std::min(1.0f, v * 1.25f);
+      token.remove_suffix(1);
+    } else if (token.back() == '?') {
+      v *= 0.6f;
+      token.remove_suffix(1);
+    }
+    auto midi = Pitch::Note(token);
+    if (!midi) return Complain("not a note", token);
+    Place({track, step, length, *midi, MidiToHz(*midi), v});
+  });
+}
+
+void Song::Hits(int track, int bar, std::string_view pattern, double hz, int stepsPerToken) {
+  Walk(bar, pattern, stepsPerToken, [&](int step, int length, std::string_view token) {
+    const float v = HitVelocity(token);
+    if (v <= 0.0f) return Complain("not a hit", token);
+    Place({track, step, length, -1, hz, v});
+  });
+}
+
+void Song::Chord(int track, int bar, std::string_view symbol, int octave, std::string_view pattern,
+                 int stepsPerToken, float velocity) {
+  const std::vector<int> chord = Pitch::Chord(symbol, octave);
+  if (chord.empty()) return Complain("not a chord", symbol);
+  Walk(bar, pattern, stepsPerToken, [&](int step, int length, std::string_view token) {
+    const float v = HitVelocity(token) / 0.7f * velocity;
+    if (v <= 0.0f) return Complain("not a hit", token);
+    for (int midi : chord)
+      Place({track, step, length, midi, MidiToHz(midi), v});
+  });
+}
+
+void Song::Arp(int track, int bar, std::string_view symbol, int octave, std::string_view pattern,
+               int stepsPerToken, float velocity) {
+  const std::vector<int> chord = Pitch::Chord(symbol, octave);
+  if (chord.empty()) return Complain("not a chord", symbol);
+  const int size = static_cast<int>(chord.size());
+  Walk(bar, pattern, stepsPerToken, [&](int step, int length, std::string_view token) {
+    if (token.size() != 1 || token[0] < '0' || token[0] > '9') {
+      return Complain("not a chord note", token);
+    }
+    const int k = token[0] - '0';
+    const int midi = chord[static_cast<std::size_t>(k % size)] + 12 * (k / size);
+    Place({track, step, length, midi, MidiToHz(midi), velocity});
+  });
+}
+
+void Song::SetEcho(double beats, float feedback, int repeats) {
+  echoBeats_ = beats;
+  echoFeedback_ = feedback;
+  echoRepeats_ = repeats;
+}
+
+MixBuffer Song::Render() const {
+  MixBuffer mix(2, frames_, loops_);
+  const bool echo = echoRepeats_ > 0 && echoBeats_ > 0.0;
+  // The echo repeats a mono mix of what is sent to it, from side to side.
+  MixBuffer send(1, echo ? frames_ : 1, loops_);
+  // Like a sampler, the same note on the same track is made once and replayed: music repeats
+  // itself a lot, and this makes rendering several times faster. Notes are taken in groups of
+  // equal ones so only one sound is kept at a time.
+  using Key = std::tuple<int, double, std::int64_t, float>;
+  auto keyOf = [&](const Note& n) { return Key{n.track, n.hz, FrameOf(n.length), n.velocity}; };
+  std::vector<std::size_t> order(notes_.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return keyOf(notes_[a]) < keyOf(notes_[b]);
+  });
+  std::vector<float> sound;
+  std::optional<Key> made;
+  for (std::size_t index : order) {
+    const Note& note = notes_[index];
+    const Track& track = tracks_[static_cast<std::size_t>(note.track)];
+    const Key key = keyOf(note);
+    const std::int64_t gate = std::get<2>(key);
+    if (made != key) {
+      // Each distinct note gets its own noise, the same on every run.
+      const auto seed = static_cast<std::uint32_t>((note.midi + 2) * 104729 + gate * 7919 +
+                                                   std::lround(note.velocity * 1000.0f) + 1);
+      track.instrument->Render({note.hz, gate, note.velocity, seed}, sound);
+      made = key;
+    }
+    double step = note.step;
+    if (swing_ > 0.0f && note.step % 2 == 1) step += swing_;
+    const std::int64_t start = FrameOf(step);
+    const PanGains pan = Pan(track.pan);
+    mix.Add(sound, start, pan.left * track.gain, pan.right * track.gain);
+    if (echo && track.echo > 0.0f) {
+      const float g = track.gain * track.echo;
+      send.Add(sound, start, pan.left * g, pan.right * g);
+    }
+  }
+  if (echo) {
+    const std::int64_t delay = Frames(echoBeats_ * 60.0 / bpm_);
+    float gain = 1.0f;
+    for (int r = 1; r <= echoRepeats_; ++r) {
+      gain *= echoFeedback_;
+      const bool toLeft = r % 2 == 1;
+      mix.Add(send.samples(), delay * r, toLeft ? gain : gain * 0.35f,
+              toLeft ? gain * 0.35f : gain);
+    }
+  }
+  return mix;
+}
+
+}  // namespace meander::synth
