@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/VehicleTemplates.h"
 #include "platform/core/World.h"
 
 namespace meander {
@@ -7,6 +8,7 @@ namespace meander {
 void RegisterContent(World& world) {
   // Until the title page exists, "Top" is an empty scene with a camera.
   world.scenes().Register("Top", [](Scene& scene) { scene.CreateObject("Main Camera"); });
+  RegisterVehicleTemplates(world);
 }
 
 }  // namespace meander
