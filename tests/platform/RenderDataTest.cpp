@@ -69,12 +69,12 @@ TEST_F(RenderDataTest, EmitterEmitsInGameTimeWhileOnAndEndsWhenDone) {
   b->duration = 0.5f;
   b->lifetime = 0.5f;
   b->destroyWhenDone = true;
+  ParticleEmitter::Emission gone = b->emission();
   StepSeconds(0.45);  // 0.9 s of game time
   EXPECT_TRUE(burst);
   StepSeconds(0.1);
   EXPECT_FALSE(burst);
   // An emission control of a destroyed emitter does nothing.
-  ParticleEmitter::Emission gone = b->emission();
   gone.SetEnabled(true);
   EXPECT_FALSE(gone.enabled());
 }

@@ -265,7 +265,7 @@ struct PhysicsWorld::Impl {
 
   void Queue(Rigidbody& rb) {
     Rigidbody::Body& b = rb.body();
-    if (b.queued) return;
+    if (b.queued || !b.registered) return;
     b.queued = true;
     refresh.push_back(&rb);
   }
