@@ -84,7 +84,8 @@ TEST_F(FrontCrashTest, TwoDeadlyContactsInOneStepGiveOneEffect) {
 }
 
 TEST_F(FrontCrashTest, AWheelIsKnockedAwayAndIsNotDeadly) {
-  GameObject* wheel = Spawn(vehicle_templates::kFlyingWheel, car->transform().position() + Vec3(0, 6, 0));
+  GameObject* wheel =
+      Spawn(vehicle_templates::kFlyingWheel, car->transform().position() + Vec3(0, 6, 0));
   Handle<GameObject> w = wheel;
   StepSeconds(1.0);
   EXPECT_FALSE(w);

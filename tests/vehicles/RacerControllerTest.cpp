@@ -61,8 +61,8 @@ TEST_F(RacerControllerTest, UpdateSpeedFollowsTheStickTable) {
   };
   const float dt = 1.0f / 30.0f;  // a frame of 1/60 s at time scale 2
   const Case cases[] = {
-      {40, 0.0f, 0.0f, 1.0f},                     // 0 + dt x 40 x 0.2 is below the floor of 1
-      {40, 20.0f, -0.25f, 20.0f + dt * 40 * 2},   // at -0.25 it still accelerates
+      {40, 0.0f, 0.0f, 1.0f},                    // 0 + dt x 40 x 0.2 is below the floor of 1
+      {40, 20.0f, -0.25f, 20.0f + dt * 40 * 2},  // at -0.25 it still accelerates
       {40, 20.0f, -0.5f, 20.0f - dt * 40 * 0.25f},
       {40, 20.0f, -0.75f, 20.0f - dt * 40 * 0.25f},  // at -0.75 it slows gently
       {40, 20.0f, -0.76f, 20.0f - dt * 40 * 2},      // beyond it brakes
@@ -139,9 +139,9 @@ TEST_F(RacerControllerTest, OnlyRealisticControlThreeWithFourWheelsSelectsRealis
     int wheels;
     RacerMode mode;
   };
-  const Case cases[] = {{-1, 4, RacerMode::Simple},   {1, 4, RacerMode::Simple},
-                        {2, 4, RacerMode::Simple},    {3, 4, RacerMode::Realistic},
-                        {4, 4, RacerMode::Simple},    {3, 3, RacerMode::Simple},
+  const Case cases[] = {{-1, 4, RacerMode::Simple}, {1, 4, RacerMode::Simple},
+                        {2, 4, RacerMode::Simple},  {3, 4, RacerMode::Realistic},
+                        {4, 4, RacerMode::Simple},  {3, 3, RacerMode::Simple},
                         {3, 0, RacerMode::Simple}};
   for (const Case& c : cases) {
     SettingsStore::DeleteAll();

@@ -31,8 +31,8 @@ class TrafficCarTest : public PlayFixture {
       rb->SetMass(2.0f);
       rb->SetUseGravity(false);
     });
-    world.templates().Register("TestWheel", [](GameObject&) {}, Vec3(0.0f),
-                               math::Euler(0, 0, 90));
+    world.templates().Register(
+        "TestWheel", [](GameObject&) {}, Vec3(0.0f), math::Euler(0, 0, 90));
     Time::SetTimeScale(2.0f);  // frames of 1/30 s of game time
     player = scene().CreateObject("Player");
     player->SetTag("Player");
@@ -64,8 +64,8 @@ TEST_F(TrafficCarTest, StopAndGoBackActOnlyStrictlyInsideTheWindow) {
     float speed;  // after one frame
   };
   const Case cases[] = {
-      {Gimmick::STOP_SUDDENLY, 45.0f, 100.0f},   {Gimmick::STOP_SUDDENLY, 45.01f, 0.0f},
-      {Gimmick::STOP_SUDDENLY, 59.99f, 0.0f},    {Gimmick::STOP_SUDDENLY, 60.0f, 100.0f},
+      {Gimmick::STOP_SUDDENLY, 45.0f, 100.0f},    {Gimmick::STOP_SUDDENLY, 45.01f, 0.0f},
+      {Gimmick::STOP_SUDDENLY, 59.99f, 0.0f},     {Gimmick::STOP_SUDDENLY, 60.0f, 100.0f},
       {Gimmick::GO_BACK_SUDDENLY, 45.0f, 100.0f}, {Gimmick::GO_BACK_SUDDENLY, 50.0f, -100.0f},
       {Gimmick::GO_BACK_SUDDENLY, 60.0f, 100.0f},
   };
@@ -190,7 +190,8 @@ TEST_F(TrafficCarTest, FlyingWheelMakesOneWheelAboveTheCarThenNormal) {
   ASSERT_EQ(CountNamed("TestWheel"), 1);
   GameObject* wheel = scene().Find("TestWheel");
   EXPECT_EQ(wheel->transform().position(), Vec3(3, 6, 20));
-  EXPECT_NEAR(std::abs(glm::dot(wheel->transform().rotation(), math::Euler(0, 0, 90))), 1.0f, 1e-6f);
+  EXPECT_NEAR(std::abs(glm::dot(wheel->transform().rotation(), math::Euler(0, 0, 90))), 1.0f,
+              1e-6f);
 }
 
 TEST_F(TrafficCarTest, SpinDriveKeepsTheSpinPlaying) {

@@ -40,8 +40,8 @@ TEST_F(TrafficHealthTest, FourRamsOfThirtyWreckAFullCar) {
   ParticleEmitter* smoke = h->damageParticle.get();
   EXPECT_FALSE(smoke->emitting);
   const int before = score->timeSeccond;
-  for (Hit hit : {Hit{70, false, true}, Hit{40, true, true}, Hit{10, true, true},
-                  Hit{-20, true, false}}) {
+  for (Hit hit :
+       {Hit{70, false, true}, Hit{40, true, true}, Hit{10, true, true}, Hit{-20, true, false}}) {
     h->ChangeHealth(-30);
     EXPECT_EQ(h->totalHealth, hit.health);
     EXPECT_EQ(smoke->emitting, hit.smoke) << hit.health;
