@@ -411,8 +411,15 @@ struct PhysicsWorld::Impl {
     Vec3 pos = ColliderPosition(c);
     Quat rot = c.transform().rotation();
     if (c.isTrigger || !rb) {
-      auto object = std::make_unique<btCollisionObject>();
-      object->setCollisionShape(s.shape.get());
+      // A static collider is a body without mass, so that bodies resting on it may sleep.
+      std::unique_ptr<btCollisionObject> object;
+      if (c.isTrigger) {
+        object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(s.shape.get());
+      } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
+        object = std::make_unique<btRigidBody>(info);
+      }
       object->setWorldTransform(ToBt(pos, rot));
       object->setUserPointer(&s.record);
       object->setFriction(c.friction);
@@ -426,7 +433,9 @@ struct PhysicsWorld::Impl {
         triggers.push_back(&c);
       } else {
         s.record.kind = ObjectRecord::Kind::Static;
-        world.addCollisionObject(object.get(), physics::kGroupStatic, physics::kMaskStatic);
+        object->setCollisionFlags(flags);
+        world.addRigidBody(static_cast<btRigidBody*>(object.get()), physics::kGroupStatic,
+                           physics::kMaskStatic);
         statics.push_back(&c);
       }
       object->setCollisionFlags(flags);
@@ -494,6 +503,8 @@ struct PhysicsWorld::Impl {
     Collider::State& s = c.state();
     if (s.object) {
       s.object->setWorldTransform(ToBt(ColliderPosition(c), c.transform().rotation()));
+      // Moved in code, it must meet bodies that have gone to sleep.
+      s.object->activate(true);
     } else if (s.body && &s.body->gameObject() != &c.gameObject()) {
       s.body->body().posesDirty = true;
       Queue(*s.body);
