@@ -60,9 +60,11 @@ constexpr float kHeavyMass = 2.0f;
 constexpr float kBusDrive = 26.0f * 50.0f * kHeavyMass * kCarDrag;
 constexpr float kTruckDrive = 25.0f * 50.0f * kHeavyMass * kCarDrag;
 // Realistic driving (chosen in the garage's mode menu): the wheel torque limit, which is also
-// the factor of the extra forward force, and the front wheels' steering lock.
-constexpr float kPlayerMaxPower = 12.0f;
-constexpr float kPlayerMaxSteer = 20.0f;
+// the factor of the extra forward force; the two driven wheels push with 2 x 22.5 / 0.65 against
+// drag 2, about the simple model's top speed. The front wheels' steering lock is small because
+// at that speed a few degrees already turn the car across the road in a second.
+constexpr float kPlayerMaxPower = 22.5f;
+constexpr float kPlayerMaxSteer = 6.0f;
 
 // Dimensions. Lanes are 8.6 apart; cars are 3.6 wide, so two lanes never touch.
 constexpr float kCarWidth = 3.6f;
@@ -298,8 +300,9 @@ void BuildPlayerCar(GameObject& root) {
   racer->maxPower = kPlayerMaxPower;
   racer->maxSteer = kPlayerMaxSteer;
   racer->speedUpgrades = {1.0f, 1.1f, 1.2f, 1.3f};
-  // A low centre of mass keeps the car from rolling when the suspension takes a knock.
-  racer->COM = Child(root, "COM", {0, 0.6f, 0.2f});
+  // The centre of mass sits at the height where the wheels grip the road: the drive of the
+  // realistic model then pushes without pitching the light car up, and knocks do not roll it.
+  racer->COM = Child(root, "COM", {0, 0.1f, 0.2f});
   GameObject* carBody = Child(root, "Body", Vec3(0.0f));
   AddMesh(*carBody, body);
   racer->carBody = carBody;
