@@ -303,6 +303,9 @@ void BuildPlayerCar(GameObject& root) {
   // The centre of mass sits at the height where the wheels grip the road: the drive of the
   // realistic model then pushes without pitching the light car up, and knocks do not roll it.
   racer->COM = Child(root, "COM", {0, 0.1f, 0.2f});
+  // The car takes it over before its first frame; set here too, the wheels are placed right
+  // from the very first physics step.
+  root.GetComponent<Rigidbody>()->SetCenterOfMass(racer->COM->transform().localPosition());
   GameObject* carBody = Child(root, "Body", Vec3(0.0f));
   AddMesh(*carBody, body);
   racer->carBody = carBody;

@@ -7,7 +7,8 @@
 //   1. The shape fields (center, size, radius, ...) and isTrigger are read when the collider is
 //      enabled; the physics world attaches it before its next step. Change them while disabled.
 //   2. Moving the object (or an ancestor) in code moves the shape at once.
-//   3. Disabling or destroying the collider takes it out of the physics world.
+//   3. Disabling or destroying the collider takes it out of the physics world. A collider moved
+//      under another rigid body in the tree keeps its body until it is disabled and enabled.
 
 #include <memory>
 

@@ -221,6 +221,9 @@ struct PhysicsWorld::Impl {
 
   explicit Impl(Scene& s) : scene(&s) {
     world.setGravity(btVector3(0, PhysicsWorld::kDefaultGravity, 0));
+    // Only moving things get their bounds refreshed each step; whatever is moved or reshaped
+    // in code refreshes its own.
+    world.setForceUpdateAllAabbs(false);
     bodies.reserve(128);
     statics.reserve(128);
     triggers.reserve(64);
@@ -505,6 +508,7 @@ struct PhysicsWorld::Impl {
       s.object->setWorldTransform(ToBt(ColliderPosition(c), c.transform().rotation()));
       // Moved in code, it must meet bodies that have gone to sleep.
       s.object->activate(true);
+      if (s.inWorld) world.updateSingleAabb(s.object.get());
     } else if (s.body && &s.body->gameObject() != &c.gameObject()) {
       s.body->body().posesDirty = true;
       Queue(*s.body);
@@ -813,6 +817,7 @@ struct PhysicsWorld::Impl {
         ApplyProperties(*rb);
       }
       if (b.vehicleDirty) RebuildVehicle(*rb);
+      if (b.inWorld) world.updateSingleAabb(b.rigid.get());
     }
     refresh.clear();
   }
@@ -847,6 +852,7 @@ struct PhysicsWorld::Impl {
       Collider::State& s = c->state();
       if (s.follow && s.inWorld) {
         s.object->setWorldTransform(ToBt(ColliderPosition(*c), c->transform().rotation()));
+        world.updateSingleAabb(s.object.get());
       }
     }
 
