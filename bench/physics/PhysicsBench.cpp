@@ -35,7 +35,7 @@ constexpr int kResetEvery = 1000;
 constexpr float kDrag = 2.0f;
 constexpr float kAngularDrag = 5.0f;
 
-struct BodySpec {
+struct BodyPlan {
   Vec3 position;
   Vec3 size;
   float lift;   // the box's centre above the body's origin
@@ -46,8 +46,8 @@ struct BodySpec {
 };
 
 // The stage: lanes at -8.6, 0, 8.6, roadside at +-14, the road's top at y = 0.
-std::vector<BodySpec> Stage() {
-  std::vector<BodySpec> s;
+std::vector<BodyPlan> Stage() {
+  std::vector<BodyPlan> s;
   for (int i = 0; i < 3; ++i)
     s.push_back({{0, 0, 150.0f + 300.0f * i}, {30, 1, 300}, -0.5f, 0, 0, 0.8f, false});
   s.push_back({{0, 0, 0}, {3.6f, 1.8f, 8}, 1.45f, 1, 70, 0.3f, true});   // player
@@ -93,7 +93,7 @@ struct OurStage {
     world.scenes().Register("Bench", [](Scene&) {});
     world.LoadSceneNow("Bench");
     Scene& scene = *world.scene();
-    for (const BodySpec& b : Stage()) {
+    for (const BodyPlan& b : Stage()) {
       GameObject* o = scene.CreateObject("Body");
       o->transform().SetPosition(b.position);
       Rigidbody* rb = nullptr;
@@ -123,22 +123,22 @@ struct OurStage {
     physics->Flush();
   }
   void Reset() {
-    for (auto& [rb, spec] : bodies) {
-      rb->transform().SetPositionAndRotation(spec.position, math::Identity());
+    for (auto& [rb, plan] : bodies) {
+      rb->transform().SetPositionAndRotation(plan.position, math::Identity());
       rb->SetVelocity(Vec3(0.0f));
       rb->SetAngularVelocity(Vec3(0.0f));
     }
   }
   void Step() {
-    for (auto& [rb, spec] : bodies) {
-      if (spec.drive > 0) rb->AddForce(rb->transform().forward() * spec.drive);
+    for (auto& [rb, plan] : bodies) {
+      if (plan.drive > 0) rb->AddForce(rb->transform().forward() * plan.drive);
     }
     physics->FixedStep(kStep);
   }
 
   World world;
   PhysicsWorld* physics = nullptr;
-  std::vector<std::pair<Rigidbody*, BodySpec>> bodies;
+  std::vector<std::pair<Rigidbody*, BodyPlan>> bodies;
 };
 
 // --- Raw Bullet --------------------------------------------------------------------------------
@@ -146,7 +146,7 @@ struct OurStage {
 struct RawStage {
   RawStage() {
     world.setGravity(btVector3(0, PhysicsWorld::kDefaultGravity, 0));
-    for (const BodySpec& b : Stage()) {
+    for (const BodyPlan& b : Stage()) {
       btVector3 half(b.size.x * 0.5f, b.size.y * 0.5f, b.size.z * 0.5f);
       auto* box = new btBoxShape(half);
       shapes.emplace_back(box);
@@ -201,9 +201,9 @@ struct RawStage {
       world.removeRigidBody(r.get());
   }
   void Reset() {
-    for (auto& [body, spec] : dynamic) {
+    for (auto& [body, plan] : dynamic) {
       btTransform t(btQuaternion::getIdentity(),
-                    btVector3(spec.position.x, spec.position.y, spec.position.z));
+                    btVector3(plan.position.x, plan.position.y, plan.position.z));
       body->setWorldTransform(t);
       body->setInterpolationWorldTransform(t);
       body->setLinearVelocity(btVector3(0, 0, 0));
@@ -212,10 +212,10 @@ struct RawStage {
     }
   }
   void Step() {
-    for (auto& [body, spec] : dynamic) {
-      if (spec.drive > 0) {
+    for (auto& [body, plan] : dynamic) {
+      if (plan.drive > 0) {
         btVector3 forward = body->getWorldTransform().getBasis().getColumn(2);
-        body->applyCentralForce(forward * spec.drive);
+        body->applyCentralForce(forward * plan.drive);
         body->activate(true);
       }
     }
@@ -229,7 +229,7 @@ struct RawStage {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> rigids;
-  std::vector<std::pair<btRigidBody*, BodySpec>> dynamic;
+  std::vector<std::pair<btRigidBody*, BodyPlan>> dynamic;
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
 };
