@@ -1,0 +1,450 @@
+#include "content/VehicleTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/VehicleTestTrack.h"
+#include "menus/PauseMenu.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/input/OnScreenJoystick.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConvexHullCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ProceduralMesh.h"
+#include "play/ScoreManager.h"
+#include "screens/SoundManager.h"
+#include "state/Consts.h"
+#include "vehicles/CameraFollow.h"
+#include "vehicles/CameraShake.h"
+#include "vehicles/FrontCrash.h"
+#include "vehicles/HealthTrigger.h"
+#include "vehicles/InputSystem.h"
+#include "vehicles/LightFlasher.h"
+#include "vehicles/RacerController.h"
+#include "vehicles/TrafficCar.h"
+#include "vehicles/TrafficHealth.h"
+#include "vehicles/Truck.h"
+
+namespace meander {
+
+namespace names = vehicle_templates;
+
+namespace {
+
+// How fast things go. Drive forces are applied once per frame as (drive value x frame time) and
+// every physics step takes 1 - drag x 0.02 off the speed, so a car of mass m and drag d settles
+// at drive / (50 x m x d) world units per second of game time; at the play scenes' time scale 2
+// that is twice as many units per real second. A drag of 2 gets a car to 95% of that speed in
+// 1.5 s of game time, well under a real second, after the player car's drive has ramped up
+// (half a game second).
+constexpr float kCarMass = 1.0f;
+constexpr float kCarDrag = 2.0f;
+// Turning from knocks dies away in about a fifth of a game second.
+constexpr float kCarAngularDrag = 5.0f;
+// The player's top drive: 35 units per game second, 70 per real second.
+constexpr float kPlayerTopDrive = 35.0f * 50.0f * kCarMass * kCarDrag;
+// Traffic cruises a little slower than the player, so the player closes on it.
+constexpr float kSedanDrive = 29.0f * 50.0f * kCarMass * kCarDrag;
+// Buses and trucks weigh twice a car (a ram shoves them half as far) and cruise slower still.
+constexpr float kHeavyMass = 2.0f;
+constexpr float kBusDrive = 26.0f * 50.0f * kHeavyMass * kCarDrag;
+constexpr float kTruckDrive = 25.0f * 50.0f * kHeavyMass * kCarDrag;
+// Realistic driving (chosen in the garage's mode menu): the wheel torque limit, which is also
+// the factor of the extra forward force; the two driven wheels push with 2 x 22.5 / 0.65 against
+// drag 2, about the simple model's top speed. The front wheels' steering lock is small because
+// at that speed a few degrees already turn the car across the road in a second.
+constexpr float kPlayerMaxPower = 22.5f;
+constexpr float kPlayerMaxSteer = 6.0f;
+
+// Dimensions. Lanes are 8.6 apart; cars are 3.6 wide, so two lanes never touch.
+constexpr float kCarWidth = 3.6f;
+constexpr float kCarLength = 8.0f;
+constexpr float kWheelRadius = 0.65f;
+constexpr float kWheelWidth = 0.5f;
+
+const Vec3 kPaintPlayer{0.86f, 0.16f, 0.12f};
+const Vec3 kPaintSedan{0.2f, 0.42f, 0.78f};
+const Vec3 kPaintBus{0.95f, 0.76f, 0.18f};
+const Vec3 kPaintTruck{0.35f, 0.55f, 0.3f};
+const Vec3 kGlass{0.25f, 0.3f, 0.35f};
+const Vec3 kTyre{0.12f, 0.12f, 0.13f};
+const Vec3 kCardboard{0.72f, 0.55f, 0.33f};
+
+Mat4 At(Vec3 p) {
+  return glm::translate(Mat4(1.0f), p);
+}
+
+// A car-shaped mesh: a lower body and a glass cabin on top, in one piece.
+MeshRef CarBodyMesh(Vec3 size, Vec3 paint, float cabinLength, float cabinOffsetZ) {
+  Mesh m;
+  float lower = size.y * 0.55f;
+  m.Append(ProceduralMesh::Box({size.x, lower, size.z}), At({0, lower * 0.5f, 0}), paint);
+  float cabin = size.y - lower;
+  m.Append(ProceduralMesh::Box({size.x * 0.85f, cabin, cabinLength}),
+           At({0, lower + cabin * 0.5f, cabinOffsetZ}), kGlass);
+  return ProceduralMesh::Share(std::move(m));
+}
+
+const MeshRef& WheelMesh() {
+  static const MeshRef mesh =
+      ProceduralMesh::Share(ProceduralMesh::Cylinder(kWheelRadius, kWheelWidth, 0, 12, kTyre));
+  return mesh;
+}
+
+GameObject* Child(GameObject& parent, const std::string& name, Vec3 local) {
+  GameObject* o = parent.scene().CreateObject(name, &parent);
+  o->transform().SetLocalPosition(local);
+  return o;
+}
+
+void AddMesh(GameObject& o, const MeshRef& mesh, Vec3 color = Vec3(1.0f)) {
+  auto* r = o.AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->color = color;
+}
+
+Rigidbody* AddBody(GameObject& o, float mass, float drag, float angularDrag) {
+  auto* rb = o.AddComponent<Rigidbody>();
+  rb->SetMass(mass);
+  rb->SetDrag(drag);
+  rb->SetAngularDrag(angularDrag);
+  return rb;
+}
+
+BoxCollider* AddBox(GameObject& o, Vec3 size, Vec3 center, float friction) {
+  auto* c = o.AddComponent<BoxCollider>();
+  c->size = size;
+  c->center = center;
+  c->friction = friction;
+  return c;
+}
+
+ParticleEmitter* AddEmitter(GameObject& o, Vec3 color, float rate, bool on) {
+  auto* e = o.AddComponent<ParticleEmitter>();
+  e->color = color;
+  e->rate = rate;
+  e->emitting = on;
+  return e;
+}
+
+Light* AddLight(GameObject& o, Light::Type type, Vec3 color, float intensity, float range) {
+  auto* l = o.AddComponent<Light>();
+  l->type = type;
+  l->color = color;
+  l->intensity = intensity;
+  l->range = range;
+  return l;
+}
+
+std::vector<Vec3> HullPoints(const Mesh& mesh) {
+  return mesh.positions;
+}
+
+// What every traffic car has: a sliding body (frictionless, so drag alone sets its speed), a
+// mesh, visible wheels, headlights (off until the spawner turns them on), the smoke of a damaged
+// car and its health.
+void BuildTrafficCar(GameObject& root, TrafficCar& car, Vec3 size, float mass, float drive,
+                     Vec3 paint, float cabinLength, float cabinOffsetZ) {
+  World& world = root.world();
+  AddBody(root, mass, kCarDrag, kCarAngularDrag);
+  AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
+  AddMesh(*Child(root, "Body", Vec3(0.0f)), CarBodyMesh(size, paint, cabinLength, cabinOffsetZ));
+  const float wx = size.x * 0.5f - kWheelWidth * 0.5f;
+  const float wz = size.z * 0.5f - kWheelRadius - 0.6f;
+  const char* wheelNames[] = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft",
+                              "WheelRearRight"};
+  const Vec3 wheelAt[] = {{-wx, kWheelRadius, wz},
+                          {wx, kWheelRadius, wz},
+                          {-wx, kWheelRadius, -wz},
+                          {wx, kWheelRadius, -wz}};
+  for (int i = 0; i < 4; ++i)
+    AddMesh(*Child(root, wheelNames[i], wheelAt[i]), WheelMesh());
+
+  car.moveSpeed = drive;
+  car.rubbishModel = world.LoadTemplate(names::kRubbish);
+  car.steeringWheelPrefab = world.LoadTemplate(names::kFlyingWheel);
+  const Vec3 warmWhite{1.0f, 0.95f, 0.8f};
+  const float front = size.z * 0.5f + 0.05f;
+  GameObject* left = Child(root, "HeadlightLeft", {-size.x * 0.35f, 1.0f, front});
+  GameObject* right = Child(root, "HeadlightRight", {size.x * 0.35f, 1.0f, front});
+  car.headlightLeft = AddLight(*left, Light::Type::Spot, warmWhite, 0.0f, 40.0f);
+  car.headlightRight = AddLight(*right, Light::Type::Spot, warmWhite, 0.0f, 40.0f);
+
+  auto* health = root.AddComponent<TrafficHealth>();
+  GameObject* smoke = Child(root, "Smoke", {0, size.y * 0.6f, size.z * 0.35f});
+  health->damageParticle = AddEmitter(*smoke, Vec3(0.35f), 25.0f, false);
+  health->deadModel = world.LoadTemplate(names::kWreck);
+}
+
+void BuildCardboardBoxes(GameObject& root) {
+  // Two rows of three boxes at the height of the truck's bed, so a spilled load does not start
+  // inside the truck; each box is its own body and deadly to the player.
+  static const MeshRef box = ProceduralMesh::Share(ProceduralMesh::Box(Vec3(1.6f), {}, kCardboard));
+  int n = 0;
+  for (float x : {-1.0f, 1.0f}) {
+    for (float z : {-3.5f, -1.5f, 0.5f}) {
+      GameObject* b = Child(root, "CardboardBox" + std::to_string(++n), {x, 5.2f, z});
+      b->SetTag("CardboardBox");
+      AddBody(*b, 1.0f, 0.3f, 0.5f);
+      AddBox(*b, Vec3(1.6f), Vec3(0.0f), 0.6f);
+      AddMesh(*b, box);
+    }
+  }
+}
+
+void BuildWreck(GameObject& root) {
+  // Loose pieces that burst apart when pushed: the chassis, the roof and two wheels, apart from
+  // each other so that they do not start overlapping.
+  static const MeshRef chassis = ProceduralMesh::Share(
+      ProceduralMesh::Box({kCarWidth, 1.2f, kCarLength - 1.0f}, {}, Vec3(0.22f)));
+  static const MeshRef roof =
+      ProceduralMesh::Share(ProceduralMesh::Box({kCarWidth * 0.8f, 0.8f, 3.4f}, {}, Vec3(0.3f)));
+  GameObject* c = Child(root, "WreckChassis", {0, 0.7f, 0});
+  AddBody(*c, 1.0f, 0.5f, 1.0f);
+  AddBox(*c, {kCarWidth, 1.2f, kCarLength - 1.0f}, Vec3(0.0f), 0.8f);
+  AddMesh(*c, chassis);
+  GameObject* r = Child(root, "WreckRoof", {0, 2.0f, -0.5f});
+  AddBody(*r, 0.5f, 0.5f, 1.0f);
+  AddBox(*r, {kCarWidth * 0.8f, 0.8f, 3.4f}, Vec3(0.0f), 0.8f);
+  AddMesh(*r, roof);
+  static const Mesh wheel = ProceduralMesh::Cylinder(kWheelRadius, kWheelWidth, 0, 12, kTyre);
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* w = Child(root, x < 0 ? "WreckWheelLeft" : "WreckWheelRight",
+                          {x * (kCarWidth * 0.5f + 0.6f), kWheelRadius, 2.0f * x});
+    AddBody(*w, 0.3f, 0.3f, 0.3f);
+    w->AddComponent<ConvexHullCollider>()->points = HullPoints(wheel);
+    AddMesh(*w, WheelMesh());
+  }
+}
+
+void BuildExplosion(GameObject& root) {
+  // A short burst of flame with a flash of light; it removes itself when it has faded.
+  auto* burst = AddEmitter(root, Vec3(1.0f, 0.55f, 0.15f), 500.0f, true);
+  burst->duration = 0.6f;
+  burst->lifetime = 0.8f;
+  burst->startSpeed = 9.0f;
+  burst->startSize = 1.2f;
+  burst->destroyWhenDone = true;
+  AddLight(*Child(root, "Flash", {0, 2.0f, 0}), Light::Type::Point, Vec3(1.0f, 0.6f, 0.2f), 3.0f,
+           30.0f);
+}
+
+void BuildRubbish(GameObject& root) {
+  // Three bags thrown from above and behind the car that throws them; on the road they are
+  // obstacles like any other.
+  static const MeshRef bag = ProceduralMesh::Share(ProceduralMesh::Sphere(0.7f, 3, Vec3(0.1f)));
+  int n = 0;
+  for (Vec3 at : {Vec3(-1.2f, 3.6f, -5.5f), Vec3(0.0f, 4.2f, -6.0f), Vec3(1.2f, 3.6f, -5.5f)}) {
+    GameObject* b = Child(root, "RubbishBag" + std::to_string(++n), at);
+    b->SetTag(Consts::TAG_OBSTACLE);
+    AddBody(*b, 0.5f, 0.4f, 1.0f);
+    b->AddComponent<SphereCollider>()->radius = 0.7f;
+    AddMesh(*b, bag);
+  }
+}
+
+void BuildFlyingWheel(GameObject& root) {
+  // A loose wheel: a body shaped by the wheel mesh's hull; it knocks harmlessly off the player.
+  static const Mesh wheel = ProceduralMesh::Cylinder(kWheelRadius, kWheelWidth, 0, 12, kTyre);
+  root.SetTag("Wheel");
+  AddBody(root, 0.5f, 0.2f, 0.2f);
+  root.AddComponent<ConvexHullCollider>()->points = HullPoints(wheel);
+  AddMesh(root, WheelMesh());
+}
+
+void BuildHealthPickup(GameObject& root) {
+  static const MeshRef cross = [] {
+    Mesh m;
+    const Vec3 green{0.2f, 0.85f, 0.35f};
+    m.Append(ProceduralMesh::Box({2.0f, 0.6f, 0.6f}), At({0, 1.5f, 0}), green);
+    m.Append(ProceduralMesh::Box({0.6f, 2.0f, 0.6f}), At({0, 1.5f, 0}), green);
+    return ProceduralMesh::Share(std::move(m));
+  }();
+  auto* volume = root.AddComponent<SphereCollider>();
+  volume->isTrigger = true;
+  volume->radius = 1.6f;
+  volume->center = Vec3(0, 1.5f, 0);
+  root.AddComponent<HealthTrigger>();
+  AddMesh(root, cross);
+  AddLight(*Child(root, "Glow", {0, 1.5f, 0}), Light::Type::Point, Vec3(0.3f, 1.0f, 0.4f), 1.5f,
+           8.0f);
+}
+
+}  // namespace
+
+void BuildPlayerCar(GameObject& root) {
+  World& world = root.world();
+  static const MeshRef body = CarBodyMesh({kCarWidth, 2.0f, kCarLength}, kPaintPlayer, 3.6f, -0.6f);
+  root.SetTag("Player");
+  // The body rides on its four wheels' suspension, clear of the road: no sliding friction, so
+  // drag alone sets the speed.
+  AddBody(root, kCarMass, kCarDrag, kCarAngularDrag);
+  AddBox(root, {kCarWidth, 1.8f, kCarLength}, {0, 1.45f, 0}, 0.3f);
+  auto* audio = root.AddComponent<AudioSource>();
+  audio->clip = MakeClip("engine", 2.0f);
+  audio->loop = true;
+  audio->playOnAwake = true;
+
+  auto* racer = root.AddComponent<RacerController>();
+  racer->moveSpeed = kPlayerTopDrive;
+  racer->maxPower = kPlayerMaxPower;
+  racer->maxSteer = kPlayerMaxSteer;
+  racer->speedUpgrades = {1.0f, 1.1f, 1.2f, 1.3f};
+  // The centre of mass sits at the height where the wheels grip the road: the drive of the
+  // realistic model then pushes without pitching the light car up, and knocks do not roll it.
+  racer->COM = Child(root, "COM", {0, 0.1f, 0.2f});
+  // The car takes it over before its first frame; set here too, the wheels are placed right
+  // from the very first physics step.
+  root.GetComponent<Rigidbody>()->SetCenterOfMass(racer->COM->transform().localPosition());
+  GameObject* carBody = Child(root, "Body", Vec3(0.0f));
+  AddMesh(*carBody, body);
+  racer->carBody = carBody;
+
+  const float wx = kCarWidth * 0.5f - kWheelWidth * 0.5f;
+  const float wz = 2.7f;
+  const char* sides[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+  const Vec3 at[] = {{-wx, 0, wz}, {wx, 0, wz}, {-wx, 0, -wz}, {wx, 0, -wz}};
+  for (int i = 0; i < 4; ++i) {
+    // The suspension's top sits one rest length above the wheel's centre, so a wheel at rest
+    // just touches the road under a car standing at y = 0.
+    GameObject* c = Child(root, std::string("WheelCollider") + sides[i],
+                          at[i] + Vec3(0, kWheelRadius + 0.3f, 0));
+    auto* wc = c->AddComponent<WheelCollider>();
+    wc->radius = kWheelRadius;
+    wc->suspensionDistance = 0.3f;
+    racer->wheel_Colliders.push_back(wc);
+    GameObject* w = Child(root, std::string("Wheel") + sides[i], at[i] + Vec3(0, kWheelRadius, 0));
+    AddMesh(*w, WheelMesh());
+    racer->wheel_Transforms.push_back(w);
+  }
+  const Vec3 flame{1.0f, 0.5f, 0.1f};
+  racer->boostParticle1 =
+      AddEmitter(*Child(root, "BoostFlameLeft", {-0.8f, 0.8f, -4.1f}), flame, 60.0f, false);
+  racer->boostParticle2 =
+      AddEmitter(*Child(root, "BoostFlameRight", {0.8f, 0.8f, -4.1f}), flame, 60.0f, false);
+
+  auto* crash = root.AddComponent<FrontCrash>();
+  crash->healthUpgrade = {100, 120, 140, 160, 180};
+  crash->deadPrefab = world.LoadTemplate(names::kWreck);
+  crash->deadExplosion = world.LoadTemplate(names::kExplosion);
+}
+
+void BuildTrafficSedan(GameObject& root) {
+  root.SetTag("Car");
+  auto* car = root.AddComponent<TrafficCar>();
+  BuildTrafficCar(root, *car, {kCarWidth, 2.4f, kCarLength}, kCarMass, kSedanDrive, kPaintSedan,
+                  3.8f, -0.4f);
+}
+
+void BuildTrafficBus(GameObject& root) {
+  root.SetTag("Bus");
+  auto* car = root.AddComponent<TrafficCar>();
+  BuildTrafficCar(root, *car, {4.0f, 4.2f, 14.0f}, kHeavyMass, kBusDrive, kPaintBus, 13.0f, 0.0f);
+}
+
+void BuildTrafficTruck(GameObject& root) {
+  root.SetTag("Truck");
+  auto* truck = root.AddComponent<Truck>();
+  BuildTrafficCar(root, *truck, {4.0f, 4.2f, 12.0f}, kHeavyMass, kTruckDrive, kPaintTruck, 3.0f,
+                  4.2f);
+  truck->cardboardBoxesModel = root.world().LoadTemplate(names::kCardboardBoxes);
+  // A beacon pair on the cab roof that blinks in turn.
+  const Vec3 amber{1.0f, 0.6f, 0.1f};
+  auto* flasher = Child(root, "Beacon", {0, 4.4f, 4.5f})->AddComponent<LightFlasher>();
+  flasher->t1 = 0.4f;
+  flasher->t2 = 0.4f;
+  flasher->l1 = AddLight(*Child(flasher->gameObject(), "BeaconLeft", {-1.2f, 0, 0}),
+                         Light::Type::Point, amber, 0.0f, 12.0f);
+  flasher->l2 = AddLight(*Child(flasher->gameObject(), "BeaconRight", {1.2f, 0, 0}),
+                         Light::Type::Point, amber, 0.0f, 12.0f);
+}
+
+namespace {
+
+void BuildVehicleTestScene(Scene& scene) {
+  World& world = scene.world();
+  GameObject* sun = scene.CreateObject("Directional Light");
+  sun->transform().SetRotation(math::Euler(50, -30, 0));
+  AddLight(*sun, Light::Type::Directional, Vec3(1.0f, 0.96f, 0.9f), 1.2f, 0.0f);
+
+  // A long straight road; its top is at y = 0.
+  static const MeshRef road =
+      ProceduralMesh::Share(ProceduralMesh::Box({30, 1, 4000}, {0, -0.5f, 0}, Vec3(0.3f)));
+  GameObject* r = scene.CreateObject("Road");
+  r->SetTag("Road");
+  r->transform().SetPosition(Vec3(0, 0, 1900));
+  AddBox(*r, {30, 1, 4000}, {0, -0.5f, 0}, 0.8f);
+  AddMesh(*r, road);
+
+  GameObject* sounds = scene.CreateObject("SoundManager");
+  auto* sm = sounds->AddComponent<SoundManager>();
+  auto source = [&](const char* name, float length, bool music) {
+    auto* a = Child(*sounds, name, Vec3(0.0f))->AddComponent<AudioSource>();
+    a->clip = MakeClip(name, length, music);
+    a->loop = music;
+    return a;
+  };
+  sm->topBGM = source("topBGM", 60.0f, true);
+  sm->desertBGM = source("desertBGM", 60.0f, true);
+  sm->jungleBGM = source("jungleBGM", 60.0f, true);
+  sm->snowBGM = source("snowBGM", 60.0f, true);
+  sm->btnClickSE = source("btnClickSE", 0.2f, false);
+  sm->startGameSE = source("startGameSE", 1.5f, false);
+  sm->gameClearSE = source("gameClearSE", 2.0f, false);
+  sm->crashSound = source("crashSound", 1.2f, false);
+
+  GameObject* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<AudioSource>()->clip = MakeClip("ambience", 30.0f);
+
+  GameObject* input = scene.CreateObject("InputSystem");
+  auto* is = input->AddComponent<InputSystem>();
+  is->controllType = ControllType::Mobile;
+  is->boostUpgrade = {1.0f, 1.2f, 1.4f, 1.6f};
+  input->AddComponent<OnScreenJoystick>();
+
+  GameObject* rig = scene.CreateObject("CameraRig");
+  rig->transform().SetPosition(Vec3(0, 16, -50));
+  rig->AddComponent<CameraFollow>()->zOffset = -50.0f;
+  GameObject* anchor = Child(*rig, "CameraAnchor", Vec3(0.0f));
+  GameObject* cam = Child(*rig, "Main Camera", Vec3(0.0f));
+  cam->transform().SetLocalRotation(math::Euler(12, 0, 0));
+  cam->AddComponent<Camera>()->isMain = true;
+  cam->AddComponent<CameraShake>()->parent = anchor;
+
+  scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
+  scene.CreateObject("PauseMenu")->AddComponent<PauseMenu>();
+
+  auto* track = scene.CreateObject("VehicleTestTrack")->AddComponent<VehicleTestTrack>();
+  track->playerCar = world.LoadTemplate(names::kPlayerCar);
+  track->trafficCar = world.LoadTemplate(names::kSedan);
+}
+
+}  // namespace
+
+void RegisterVehicleTemplates(World& world) {
+  TemplateLibrary& t = world.templates();
+  t.Register(names::kPlayerCar, BuildPlayerCar);
+  t.Register(names::kSedan, BuildTrafficSedan);
+  t.Register(names::kBus, BuildTrafficBus);
+  t.Register(names::kTruck, BuildTrafficTruck);
+  t.Register(names::kCardboardBoxes, BuildCardboardBoxes);
+  t.Register(names::kWreck, BuildWreck);
+  t.Register(names::kExplosion, BuildExplosion);
+  t.Register(names::kRubbish, BuildRubbish);
+  // Stored tilted, so that it tumbles as it falls.
+  t.Register(names::kFlyingWheel, BuildFlyingWheel, Vec3(0.0f), math::Euler(20, 0, 10));
+  t.Register(names::kHealthPickup, BuildHealthPickup);
+  world.scenes().Register(names::kTestScene, BuildVehicleTestScene);
+}
+
+}  // namespace meander

@@ -1,0 +1,55 @@
+#pragma once
+// A particle effect (exhaust flames, smoke, an explosion). It emits `rate` particles per second
+// of game time while its emission is on; the window draws them. Headless it keeps the count of
+// particles it would have emitted, so tests can see whether it runs.
+//
+// An effect with a `duration` ends after it; with `destroyWhenDone` its object then goes away.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace meander {
+
+class ParticleEmitter : public Component {
+ public:
+  /// Switches one emitter's emission; a small value that refers to it (missing emitter: no-op).
+  class Emission {
+   public:
+    Emission() = default;
+    explicit Emission(ParticleEmitter* emitter) : emitter_(emitter) {}
+    bool enabled() const { return emitter_ && emitter_->emitting; }
+    void SetEnabled(bool on) {
+      if (emitter_) emitter_->emitting = on;
+    }
+    ParticleEmitter* emitter() const { return emitter_.get(); }
+
+   private:
+    Handle<ParticleEmitter> emitter_;
+  };
+
+  bool emitting = true;
+  /// Particles per second of game time.
+  float rate = 20.0f;
+  /// Seconds each particle lives, and its start speed and size.
+  float lifetime = 1.0f;
+  float startSpeed = 2.0f;
+  float startSize = 0.5f;
+  Vec3 color{1.0f};
+  /// Seconds of game time the effect runs; 0 for ever.
+  float duration = 0.0f;
+  bool destroyWhenDone = false;
+
+  Emission emission() { return Emission(this); }
+  /// Particles emitted so far (fractional, headless bookkeeping).
+  float emitted() const { return emitted_; }
+  /// Seconds of game time since the effect started.
+  float age() const { return age_; }
+
+  void Update() override;
+
+ private:
+  float emitted_ = 0.0f;
+  float age_ = 0.0f;
+};
+
+}  // namespace meander

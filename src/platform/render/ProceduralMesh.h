@@ -1,0 +1,23 @@
+#pragma once
+// Low-poly meshes built in code: boxes, cylinders and spheres, flat shaded, in white (the
+// renderer's colour tints them) or in the colour given.
+
+#include "platform/render/Mesh.h"
+
+namespace meander {
+
+class ProceduralMesh {
+ public:
+  /// A box of `size` centred on `center`.
+  static Mesh Box(Vec3 size, Vec3 center = Vec3(0.0f), Vec3 color = Vec3(1.0f));
+  /// A closed cylinder of `radius` and `length` along the axis `axis` (0 = x, 1 = y, 2 = z),
+  /// centred on the origin, with `sides` flat sides (at least 3).
+  static Mesh Cylinder(float radius, float length, int axis, int sides = 10,
+                       Vec3 color = Vec3(1.0f));
+  /// A faceted sphere of `radius` with `rings` bands (at least 2) of 2 x `rings` facets.
+  static Mesh Sphere(float radius, int rings = 4, Vec3 color = Vec3(1.0f));
+  /// A shared copy, ready to hand to renderers.
+  static MeshRef Share(Mesh mesh);
+};
+
+}  // namespace meander

@@ -1,0 +1,58 @@
+#include "play/ScoreManager.h"
+
+#include "menus/PauseMenu.h"
+#include "platform/core/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/time/Time.h"
+#include "state/MyUtils.h"
+#include "vehicles/FrontCrash.h"
+
+namespace meander {
+
+void ScoreManager::Start() {
+  StartCoroutine(Countdown());
+}
+
+Routine ScoreManager::Countdown() {
+  difficulty = SettingsStore::GetInt("Difficulty", 0);
+  co_await EndOfFrame{};
+  if (difficulty != 3) co_return;
+  while (true) {
+    if (timeDownInterval > 0.0f) {
+      co_await MyUtils::GetInstance()->WaitForRealSeconds(timeDownInterval);
+    } else {
+      co_await NextFrame{};  // at most one tick a frame
+    }
+    timeSeccond -= 1;
+    ShowTime(timeSeccond >= 1 ? std::to_string(timeSeccond) : "0");
+    if (timeSeccond <= 0) {
+      // Out of time: the run is lost, through the car's own ending so it happens only once.
+      if (GameObject* car = scene().FindWithTag("Player")) {
+        if (auto* crash = car->GetComponent<FrontCrash>()) crash->FinishGame(false);
+      }
+      co_return;
+    }
+  }
+}
+
+void ScoreManager::ShowTime(std::string text) {
+  // The label itself is drawn by the screen layer from this text once labels are bound.
+  timeDownText_ = std::move(text);
+}
+
+Routine ScoreManager::Finished(bool isWon) {
+  if (auto* menu = scene().FindFirst<PauseMenu>()) menu->isFinished = true;
+  co_await MyUtils::GetInstance()->WaitForRealSeconds(1.5f);
+  Time::SetTimeScale(1.0f);
+  co_await MyUtils::GetInstance()->WaitForRealSeconds(1.5f);
+  if (auto* menu = scene().FindFirst<PauseMenu>()) {
+    menu->StartCoroutine(menu->DisplayGameOver(isWon));
+  }
+  Time::SetTimeScale(0.0f);
+}
+
+void ScoreManager::AddTime(bool half) {
+  timeSeccond += half ? awardedTime / 2 : awardedTime;
+}
+
+}  // namespace meander

@@ -1,0 +1,80 @@
+#include "vehicles/FrontCrash.h"
+
+#include <string>
+
+#include "menus/PauseMenu.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/system/Trace.h"
+#include "play/ScoreManager.h"
+#include "screens/SoundManager.h"
+#include "state/Consts.h"
+#include "vehicles/CameraFollow.h"
+#include "vehicles/CameraShake.h"
+
+namespace meander {
+
+namespace {
+bool IsDeadly(const std::string& tag) {
+  return tag == "Car" || tag == "CardboardBox" || tag == "Truck" || tag == "Bus" ||
+         tag == Consts::TAG_OBSTACLE;
+}
+}  // namespace
+
+void FrontCrash::Start() {
+  difficulty = SettingsStore::GetInt("Difficulty", 0);
+  int carId = SettingsStore::GetInt("CarID", 0);
+  int level = SettingsStore::GetInt("HealthUpgrade" + std::to_string(carId), 0);
+  if (!healthUpgrade.empty()) {
+    // A level the table does not have (a foreign or damaged store) counts as the first one.
+    bool known = level >= 0 && static_cast<std::size_t>(level) < healthUpgrade.size();
+    totalHealth = healthUpgrade[known ? static_cast<std::size_t>(level) : 0];
+  }
+  if (world().activeSceneName().find("Top") != std::string::npos) SetEnabled(false);
+  rigid = GetComponent<Rigidbody>();
+  manager = scene().FindFirst<ScoreManager>();
+  shake = scene().FindFirst<CameraShake>();
+  gameStarted = true;
+  totalHealthTemp = totalHealth;
+  soundManager = scene().FindFirst<SoundManager>();
+}
+
+void FrontCrash::OnCollisionEnter(const Collision& collision) {
+  const std::string& tag = collision.tag();
+  if (tag != "Road" && IsDeadly(tag)) PlayerDead();
+  // A wheel lost by a traffic car is knocked away, not deadly.
+  if (tag == "Wheel" && collision.gameObject) scene().Destroy(collision.gameObject.get());
+}
+
+void FrontCrash::PlayerDead() {
+  if (isFinishedGame) return;
+  FinishGame(false);
+  if (soundManager) soundManager->PlayCrashSound();
+  const Vec3 position = transform().position();
+  const Quat rotation = transform().rotation();
+  if (deadPrefab) scene().Instantiate(deadPrefab, position, rotation);
+  if (deadExplosion) scene().Instantiate(deadExplosion, position, rotation);
+  if (doShake && shake) {
+    shake->rotateZ = 21.0f;
+    shake->ShakeY = 10.0f;
+  }
+  scene().Destroy(&gameObject());
+}
+
+void FrontCrash::FinishGame(bool isWon) {
+  if (isFinishedGame) return;
+  isFinishedGame = true;
+  if (Trace::IsOpen()) Trace::Emit("finish", {{"won", isWon}});
+  if (GameObject* canvas = scene().Find("Canvas")) {
+    if (auto* audio = canvas->GetComponent<AudioSource>()) audio->SetVolume(0.0f);
+  }
+  if (auto* menu = scene().FindFirst<PauseMenu>()) menu->isFinished = true;
+  if (auto* follow = scene().FindFirst<CameraFollow>()) follow->isFinished = true;
+  if (manager) manager->StartCoroutine(manager->Finished(isWon));
+}
+
+}  // namespace meander

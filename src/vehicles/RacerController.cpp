@@ -1,0 +1,170 @@
+#include "vehicles/RacerController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/time/Time.h"
+#include "vehicles/InputSystem.h"
+
+namespace meander {
+
+void RacerController::Awake() {
+  Time::SetTimeScale(2.0f);
+  racerMode =
+      SettingsStore::GetInt("RealisticControl", 0) == 3 ? RacerMode::Realistic : RacerMode::Simple;
+  // The wheel model needs its four wheels; a car built without them drives the simple way.
+  if (racerMode == RacerMode::Realistic) {
+    int wheels = 0;
+    for (const auto& w : wheel_Colliders)
+      wheels += w ? 1 : 0;
+    if (wheels < 4) racerMode = RacerMode::Simple;
+  }
+  if (world().activeSceneName().find("Garage") != std::string::npos) {
+    if (auto* audio = GetComponent<AudioSource>()) audio->Stop();
+    SetEnabled(false);
+  }
+  maxStartSpeed = moveSpeed;
+  isStartGame = false;
+  moveSpeed = 0.0f;
+}
+
+void RacerController::Start() {
+  if (boostParticle1) bp1 = boostParticle1->emission();
+  if (boostParticle2) bp2 = boostParticle2->emission();
+  SetBoostEffects(false);
+  mainCamera = Camera::FindMain(scene());
+  rigid = GetComponent<Rigidbody>();
+  if (rigid && COM) rigid->SetCenterOfMass(COM->transform().localPosition());
+  if (racerMode == RacerMode::Realistic) {
+    maxPowerTemp = maxPower;
+  } else {
+    moveSpeedTemp = moveSpeed;
+    rotationTemp = rigid ? rigid->transform().rotation() : transform().rotation();
+  }
+}
+
+void RacerController::Update() {
+  const float dt = Time::deltaTime();
+  if (racerMode == RacerMode::Realistic) {
+    UpdateRealistic(dt);
+  } else {
+    UpdateSimple(dt);
+  }
+}
+
+void RacerController::SetBoostEffects(bool on) {
+  bp1.SetEnabled(on);
+  bp2.SetEnabled(on);
+}
+
+void RacerController::UpdateRealistic(float dt) {
+  const Vec3 forward = transform().forward();
+  // The force uses maxPower as it stood before this frame's reassignment.
+  if (Boost) {
+    SetBoostEffects(true);
+    if (rigid) rigid->AddForce(forward * maxPower * 10.0f * dt);
+    maxPower = maxPowerTemp * 10.0f;
+  } else {
+    SetBoostEffects(false);
+    if (rigid) rigid->AddForce(forward * maxPower * dt);
+    maxPower = maxPowerTemp;
+  }
+  for (std::size_t i = 0; i < 2 && i < wheel_Colliders.size(); ++i) {
+    if (wheel_Colliders[i]) {
+      wheel_Colliders[i]->steerAngle = math::Clamp(maxSteer * steerInput, -maxSteer, maxSteer);
+    }
+  }
+  for (std::size_t i = 2; i < 4 && i < wheel_Colliders.size(); ++i) {
+    if (wheel_Colliders[i]) {
+      wheel_Colliders[i]->motorTorque = math::Clamp(maxPower * motorInput, -maxPower, maxPower);
+    }
+  }
+  WheelAlign();
+}
+
+void RacerController::Tilt(float toward, float dt) {
+  if (!carBody) return;
+  Transform& body = carBody->transform();
+  Quat q = body.rotation();
+  float z = math::Lerp(q.z, toward, dt);
+  body.SetRotation(glm::normalize(math::MakeQuat(q.x, q.y, z, 1.0f)));
+}
+
+void RacerController::UpdateSimple(float dt) {
+  const Vec3 d = rigid ? rigid->transform().forward() : transform().forward();
+  if (Boost) {
+    if (rigid) rigid->AddForce(d * moveSpeedTemp * 2.0f * dt);
+    SetBoostEffects(true);
+  } else {
+    if (rigid) rigid->AddForce(d * moveSpeed * dt);
+    SetBoostEffects(false);
+  }
+  // Only the sign of the steering counts; the right direction is taken in the car's own axes.
+  if (steerInput > 0.0f) {
+    transform().Translate(transform().right() * dt * 5.3f, Space::Self);
+    Tilt(-recoilValue, dt);
+  }
+  if (steerInput < 0.0f) {
+    transform().Translate(transform().right() * dt * -5.3f, Space::Self);
+    Tilt(recoilValue, dt);
+  }
+  Vec3 p = transform().position();
+  float x = p.x;
+  if (x < leftPositionLimit) x = leftPositionLimit;
+  if (x > rightPositionLimit) x = rightPositionLimit;
+  if (x != p.x) transform().SetPosition(Vec3(x, p.y, p.z));
+  transform().SetRotation(rotationTemp);
+  if (carBody) {
+    Transform& body = carBody->transform();
+    body.SetRotation(math::Nlerp(body.rotation(), transform().rotation(), dt * recoilSpeed));
+  }
+}
+
+void RacerController::updateSpeed(float joystickVertical) {
+  if (!isStartGame) return;
+  const float v = joystickVertical;
+  float r = v >= -0.25f ? 2.0f : (v >= -0.75f ? -0.25f : -2.0f);
+  if (moveSpeed <= 0.0f && r > 0.0f) r = 0.2f;
+  moveSpeed += Time::deltaTime() * maxStartSpeed * r;
+  moveSpeed = std::max(std::min(moveSpeed, maxStartSpeed), 1.0f);
+  if (rigid) {
+    Vec3 vel = rigid->velocity();
+    if (vel.z < 0.5f) {
+      vel.z += 0.5f;
+      rigid->SetVelocity(vel);
+    }
+  }
+}
+
+void RacerController::StartGame() {
+  isStartGame = true;
+  if (auto* input = scene().FindFirst<InputSystem>()) input->FindAndSetCarController();
+}
+
+void RacerController::WheelAlign() {
+  for (std::size_t i = 0; i < wheel_Colliders.size(); ++i) {
+    if (!wheel_Colliders[i] || i >= wheel_Transforms.size() || !wheel_Transforms[i]) continue;
+    Vec3 position;
+    Quat rotation;
+    wheel_Colliders[i]->GetWorldPose(position, rotation);
+    wheel_Transforms[i]->transform().SetPositionAndRotation(position, rotation);
+  }
+}
+
+void RacerController::EaseFieldOfView(float dt) {
+  if (!mainCamera) return;
+  if (Boost) {
+    mainCamera->fieldOfView = math::Lerp(mainCamera->fieldOfView, 67.0f, dt * 0.1f);
+  } else {
+    mainCamera->fieldOfView = math::Lerp(mainCamera->fieldOfView, 60.0f, dt);
+  }
+}
+
+}  // namespace meander

@@ -1,0 +1,121 @@
+#include "vehicles/TrafficCar.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/system/Random.h"
+#include "platform/time/Time.h"
+#include "platform/ui/AnimationPlayer.h"
+
+namespace meander {
+
+void TrafficCar::Start() {
+  normalSpeed = moveSpeed;
+  car = GetComponent<Rigidbody>();
+  carGimmick = CarGimmick::NORMAL;
+  bodies_.reserve(16);
+}
+
+void TrafficCar::Update() {
+  if (!isActive) return;
+  const float dt = Time::deltaTime();
+  // Drive with this frame's value; a gimmick's change shows from the next frame on.
+  if (car) car->AddForce(car->transform().forward() * moveSpeed * (isBoost ? 1.5f : 1.0f) * dt);
+  switch (carGimmick) {
+    case CarGimmick::NORMAL:
+      moveSpeed = normalSpeed;
+      break;
+    case CarGimmick::RANDOM_STEERING:
+      RandomSteering(2.0f);
+      break;
+    case CarGimmick::STOP_SUDDENLY:
+      if (PlayerInWindow()) moveSpeed = 0.0f;
+      break;
+    case CarGimmick::CHANGE_LANE_SUDDENLY:
+      RandomSteering(3.0f);
+      break;
+    case CarGimmick::THROW_RUBBISH:
+      ThrowRubbish();
+      break;
+    case CarGimmick::GO_BACK_SUDDENLY:
+      if (PlayerInWindow()) moveSpeed = normalSpeed - 2.0f * normalSpeed;
+      break;
+    case CarGimmick::STOPPING:
+      moveSpeed = 0.0f;
+      break;
+    case CarGimmick::SPIN_DRIVE:
+      if (auto* anim = GetComponent<AnimationPlayer>()) {
+        if (!anim->IsPlaying("Spin")) anim->Play("Spin");
+      }
+      break;
+    case CarGimmick::FLYING_WHEEL:
+      FlyingWheel();
+      break;
+  }
+}
+
+void TrafficCar::RandomSteering(float period) {
+  if (moveSpeed < 1.0f) moveSpeed = normalSpeed;
+  timeToUpdateStateInRandomSteering += Time::deltaTime();
+  if (timeToUpdateStateInRandomSteering > period) {
+    timeToUpdateStateInRandomSteering = 0.0f;
+    stateInRandomSteering = Random::Range(-1, 2);
+  }
+  TurningTrafficCar(stateInRandomSteering);
+}
+
+void TrafficCar::TurningTrafficCar(int steerInput) {
+  const float dt = Time::deltaTime();
+  // The right direction is taken in the car's own axes.
+  if (steerInput >= 1) {
+    transform().Translate(transform().right() * dt * 3.3f, Space::Self);
+  } else if (steerInput < 0) {
+    transform().Translate(transform().right() * dt * -3.3f, Space::Self);
+  }
+}
+
+bool TrafficCar::PlayerInWindow() const {
+  GameObject* player = scene().FindWithTag("Player");
+  if (!player) return false;
+  float pz = player->transform().position().z;
+  float z = transform().position().z;
+  return z > pz + 45.0f && z < pz + 60.0f;
+}
+
+void TrafficCar::Burst(GameObject& object, float up, float forward) {
+  bodies_.clear();
+  object.GetComponentsInChildren<Rigidbody>(bodies_);
+  for (Rigidbody* rb : bodies_) {
+    rb->AddForce(rb->transform().up() * up);
+    rb->AddForce(rb->transform().forward() * forward);
+  }
+}
+
+void TrafficCar::ThrowRubbish() {
+  if (moveSpeed < 1.0f) moveSpeed = normalSpeed;
+  timeToThrowRubbish += Time::deltaTime();
+  if (timeToThrowRubbish <= 10.0f) return;
+  timeToThrowRubbish = 0.0f;
+  if (!rubbishModel) return;
+  if (GameObject* rubbish =
+          scene().Instantiate(rubbishModel, transform().position(), math::Identity())) {
+    Burst(*rubbish, 300.0f, 600.0f);
+  }
+}
+
+void TrafficCar::FlyingWheel() {
+  if (steeringWheelPrefab) {
+    if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab)) {
+      wheel->transform().SetPosition(transform().position() + Vec3(0.0f, 6.0f, 0.0f));
+    }
+  }
+  carGimmick = CarGimmick::NORMAL;
+}
+
+void TrafficCar::TurnHeadlights(bool on) {
+  const float intensity = on ? 1.0f : 0.0f;
+  if (headlightRight) headlightRight->intensity = intensity;
+  if (headlightLeft) headlightLeft->intensity = intensity;
+}
+
+}  // namespace meander

@@ -1,0 +1,67 @@
+#pragma once
+// A computer-driven car: while active it is pushed forward by its drive value every frame and
+// performs its current gimmick. Ordinary traffic stays NORMAL; the meander car is switched
+// between gimmicks by its own component.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+
+namespace meander {
+
+class Light;
+class Rigidbody;
+
+class TrafficCar : public Component {
+ public:
+  enum class CarGimmick : int {
+    NORMAL = 0,
+    RANDOM_STEERING = 1,
+    STOP_SUDDENLY = 2,
+    CHANGE_LANE_SUDDENLY = 3,
+    THROW_RUBBISH = 4,
+    GO_BACK_SUDDENLY = 5,
+    STOPPING = 6,
+    SPIN_DRIVE = 7,
+    FLYING_WHEEL = 8,
+  };
+
+  /// Cruising drive value (copied from moveSpeed before the first frame).
+  float normalSpeed = 0.0f;
+  /// Current drive value; negative drives backward.
+  float moveSpeed = 0.0f;
+  bool isActive = false;
+  /// Drives with 1.5 times the drive value.
+  bool isBoost = false;
+  CarGimmick carGimmick = CarGimmick::NORMAL;
+  Handle<Rigidbody> car;
+  float timeToUpdateStateInRandomSteering = 0.0f;
+  int stateInRandomSteering = 0;
+  Handle<Light> headlightRight;
+  Handle<Light> headlightLeft;
+  Prefab rubbishModel;
+  float timeToThrowRubbish = 10.0f;
+  Prefab steeringWheelPrefab;
+
+  /// Drifts sideways at 3.3 units per second: toward the car's right for 1 or more, its left
+  /// below 0, not at all for 0.
+  void TurningTrafficCar(int steerInput);
+  void TurnHeadlights(bool on);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  /// Pushes every rigid body of `object` and its descendants along its own up and forward.
+  void Burst(GameObject& object, float up, float forward);
+
+ private:
+  void RandomSteering(float period);
+  bool PlayerInWindow() const;
+  void ThrowRubbish();
+  void FlyingWheel();
+
+  std::vector<Rigidbody*> bodies_;
+};
+
+}  // namespace meander

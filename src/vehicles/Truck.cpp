@@ -1,0 +1,25 @@
+#include "vehicles/Truck.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/Collision.h"
+
+namespace meander {
+
+void Truck::Start() {
+  TrafficCar::Start();
+  hasCardboardBoxes = true;
+}
+
+void Truck::OnCollisionEnter(const Collision& collision) {
+  const std::string& tag = collision.tag();
+  if (tag != "Car" && tag != "Truck" && tag != "Bus" && tag != "Player") return;
+  if (hasCardboardBoxes && cardboardBoxesModel) {
+    if (GameObject* load =
+            scene().Instantiate(cardboardBoxesModel, transform().position(), math::Identity())) {
+      Burst(*load, 300.0f, 800.0f);
+    }
+  }
+  hasCardboardBoxes = false;
+}
+
+}  // namespace meander

@@ -1,0 +1,320 @@
+// Traffic cars and their gimmicks, the truck's load, the wheel-driven traffic car and the light
+// flasher.
+
+#include <cmath>
+#include <string>
+
+#include "PlayFixture.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Light.h"
+#include "platform/time/Time.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "vehicles/LightFlasher.h"
+#include "vehicles/TrafficCar.h"
+#include "vehicles/TrafficCar_Wheel.h"
+#include "vehicles/Truck.h"
+
+namespace meander::test {
+namespace {
+
+using Gimmick = TrafficCar::CarGimmick;
+
+class TrafficCarTest : public PlayFixture {
+ protected:
+  TrafficCarTest() {
+    // What gimmicks make: a bag with a body (no gravity, so the push is all that moves it)
+    // and a wheel.
+    world.templates().Register("TestRubbish", [](GameObject& root) {
+      GameObject* bag = root.scene().CreateObject("Bag", &root);
+      auto* rb = bag->AddComponent<Rigidbody>();
+      rb->SetMass(2.0f);
+      rb->SetUseGravity(false);
+    });
+    world.templates().Register(
+        "TestWheel", [](GameObject&) {}, Vec3(0.0f), math::Euler(0, 0, 90));
+    Time::SetTimeScale(2.0f);  // frames of 1/30 s of game time
+    player = scene().CreateObject("Player");
+    player->SetTag("Player");
+  }
+
+  /// A floating traffic car with drive 100; kinematic unless it must be pushed.
+  TrafficCar* MakeCar(Vec3 at, bool kinematic = true) {
+    GameObject* o = scene().CreateObject("Traffic");
+    o->transform().SetPosition(at);
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetKinematic(kinematic);
+    auto* car = o->AddComponent<TrafficCar>();
+    car->moveSpeed = 100.0f;
+    car->isActive = true;
+    car->rubbishModel = world.LoadTemplate("TestRubbish");
+    car->steeringWheelPrefab = world.LoadTemplate("TestWheel");
+    Step();  // started: normalSpeed = 100
+    return car;
+  }
+
+  Handle<GameObject> player;
+};
+
+TEST_F(TrafficCarTest, StopAndGoBackActOnlyStrictlyInsideTheWindow) {
+  struct Case {
+    Gimmick gimmick;
+    float ahead;
+    float speed;  // after one frame
+  };
+  const Case cases[] = {
+      {Gimmick::STOP_SUDDENLY, 45.0f, 100.0f},    {Gimmick::STOP_SUDDENLY, 45.01f, 0.0f},
+      {Gimmick::STOP_SUDDENLY, 59.99f, 0.0f},     {Gimmick::STOP_SUDDENLY, 60.0f, 100.0f},
+      {Gimmick::GO_BACK_SUDDENLY, 45.0f, 100.0f}, {Gimmick::GO_BACK_SUDDENLY, 50.0f, -100.0f},
+      {Gimmick::GO_BACK_SUDDENLY, 60.0f, 100.0f},
+  };
+  for (const Case& c : cases) {
+    TrafficCar* car = MakeCar(Vec3(0, 0, 200.0f + c.ahead));
+    player->transform().SetPosition(Vec3(0, 0, 200));
+    car->carGimmick = c.gimmick;
+    Step();
+    EXPECT_EQ(car->moveSpeed, c.speed) << static_cast<int>(c.gimmick) << " " << c.ahead;
+    scene().Destroy(&car->gameObject());
+  }
+}
+
+TEST_F(TrafficCarTest, StoppedSuddenlyStaysStoppedAfterThePlayerPasses) {
+  TrafficCar* car = MakeCar(Vec3(0, 0, 100));
+  player->transform().SetPosition(Vec3(0, 0, 0));
+  car->carGimmick = Gimmick::STOP_SUDDENLY;
+  Step(5);
+  EXPECT_EQ(car->moveSpeed, 100.0f);  // 100 ahead: drives on
+  player->transform().SetPosition(Vec3(0, 0, 50));
+  Step();
+  EXPECT_EQ(car->moveSpeed, 0.0f);
+  player->transform().SetPosition(Vec3(0, 0, 150));
+  Step(5);
+  EXPECT_EQ(car->moveSpeed, 0.0f);
+  // Without a player nothing is tested at all.
+  car->moveSpeed = 100.0f;
+  scene().Destroy(player.get());
+  Step(2);
+  EXPECT_EQ(car->moveSpeed, 100.0f);
+}
+
+TEST_F(TrafficCarTest, NormalRestoresCruisingAndStoppingHoldsZero) {
+  TrafficCar* car = MakeCar(Vec3(0.0f));
+  car->moveSpeed = 7.0f;
+  Step();
+  EXPECT_EQ(car->moveSpeed, 100.0f);
+  car->carGimmick = Gimmick::STOPPING;
+  Step(3);
+  EXPECT_EQ(car->moveSpeed, 0.0f);
+  // Random steering after stopping drives on at once.
+  car->carGimmick = Gimmick::RANDOM_STEERING;
+  Step();
+  EXPECT_EQ(car->moveSpeed, 100.0f);
+}
+
+TEST_F(TrafficCarTest, RandomSteeringDrawsANewStateEveryPeriodAndKeepsItsTimer) {
+  struct Case {
+    Gimmick gimmick;
+    float period;
+  };
+  for (Case c : {Case{Gimmick::RANDOM_STEERING, 2.0f}, Case{Gimmick::CHANGE_LANE_SUDDENLY, 3.0f}}) {
+    TrafficCar* car = MakeCar(Vec3(0.0f));
+    car->carGimmick = c.gimmick;
+    int frames = 0;
+    float last = 0.0f;
+    do {
+      last = car->timeToUpdateStateInRandomSteering;
+      Step();
+      ++frames;
+    } while (car->timeToUpdateStateInRandomSteering > last && frames < 1000);
+    // Reset in the first frame the timer passed the period (strictly greater).
+    EXPECT_GT(last + 1.0f / 30.0f, c.period);
+    EXPECT_LE(last, c.period + 1e-4f);
+    // The timer stands still while the gimmick is off and goes on when it comes back.
+    Step(15);
+    float held = car->timeToUpdateStateInRandomSteering;
+    car->carGimmick = Gimmick::NORMAL;
+    Step(40);
+    EXPECT_EQ(car->timeToUpdateStateInRandomSteering, held);
+    car->carGimmick = c.gimmick;
+    Step();
+    EXPECT_NEAR(car->timeToUpdateStateInRandomSteering, held + 1.0f / 30.0f, 1e-5f);
+    scene().Destroy(&car->gameObject());
+  }
+}
+
+TEST_F(TrafficCarTest, SteeringStatesDriftSidewaysAtThreePointThree) {
+  struct Case {
+    int state;
+    float dx;  // after one second of game time
+  };
+  for (Case c : {Case{1, 3.3f}, Case{-1, -3.3f}, Case{0, 0.0f}}) {
+    TrafficCar* car = MakeCar(Vec3(0.0f));
+    car->carGimmick = Gimmick::RANDOM_STEERING;
+    car->stateInRandomSteering = c.state;
+    car->timeToUpdateStateInRandomSteering = -100.0f;  // no new draw in this test
+    Step(30);
+    EXPECT_NEAR(car->transform().position().x, c.dx, 1e-3f) << c.state;
+    scene().Destroy(&car->gameObject());
+  }
+}
+
+TEST_F(TrafficCarTest, RubbishIsThrownAtOnceThenEveryTenSecondsAndPushed) {
+  TrafficCar* car = MakeCar(Vec3(0, 0, 10));
+  car->carGimmick = Gimmick::THROW_RUBBISH;
+  Step();
+  ASSERT_EQ(CountNamed("TestRubbish"), 1);
+  GameObject* first = scene().Find("TestRubbish");
+  EXPECT_EQ(first->transform().position(), Vec3(0, 0, 10));
+  Step();  // the push acts in the next physics step
+  auto* bag = first->transform().GetChild(0)->gameObject().GetComponent<Rigidbody>();
+  // Up 300 and forward 600 over one step on a mass of 2.
+  EXPECT_NEAR(glm::distance(bag->velocity(), Vec3(0, 3, 6)), 0.0f, 1e-4f);
+  // Four seconds of the gimmick, a break, then six more seconds bring the next throw.
+  Step(118);  // 4 s since the throw
+  car->carGimmick = Gimmick::NORMAL;
+  Step(50);
+  car->carGimmick = Gimmick::THROW_RUBBISH;
+  Step(178);
+  EXPECT_EQ(CountNamed("TestRubbish"), 1);
+  Step(4);
+  EXPECT_EQ(CountNamed("TestRubbish"), 2);
+}
+
+TEST_F(TrafficCarTest, FlyingWheelMakesOneWheelAboveTheCarThenNormal) {
+  TrafficCar* car = MakeCar(Vec3(3, 0, 20));
+  car->carGimmick = Gimmick::FLYING_WHEEL;
+  Step();
+  EXPECT_EQ(car->carGimmick, Gimmick::NORMAL);
+  Step(5);
+  ASSERT_EQ(CountNamed("TestWheel"), 1);
+  GameObject* wheel = scene().Find("TestWheel");
+  EXPECT_EQ(wheel->transform().position(), Vec3(3, 6, 20));
+  EXPECT_NEAR(std::abs(glm::dot(wheel->transform().rotation(), math::Euler(0, 0, 90))), 1.0f,
+              1e-6f);
+}
+
+TEST_F(TrafficCarTest, SpinDriveKeepsTheSpinPlaying) {
+  TrafficCar* car = MakeCar(Vec3(0.0f));
+  auto* anim = car->gameObject().AddComponent<AnimationPlayer>();
+  anim->AddState({"Spin", 1.0f, true, false});
+  Step();
+  car->carGimmick = Gimmick::SPIN_DRIVE;
+  Step();
+  EXPECT_TRUE(anim->IsPlaying("Spin"));
+  Step(10);
+  EXPECT_TRUE(anim->IsPlaying("Spin"));
+  EXPECT_GT(anim->stateTime(), 0.2f);  // continued, not restarted
+}
+
+TEST_F(TrafficCarTest, DriveForceIsMoveSpeedTimesFrameTimeAndBoostMultipliesIt) {
+  for (bool boost : {false, true}) {
+    TrafficCar* car = MakeCar(Vec3(0.0f), false);
+    car->isBoost = boost;
+    Step();
+    float expected = 100.0f * (boost ? 1.5f : 1.0f) / 30.0f;
+    EXPECT_NEAR(car->car->pendingForce().z, expected, 1e-4f) << boost;
+    // Inactive: no drive, no gimmick.
+    car->isActive = false;
+    car->carGimmick = Gimmick::STOPPING;
+    Step();
+    EXPECT_EQ(car->car->pendingForce(), Vec3(0.0f));
+    EXPECT_EQ(car->moveSpeed, 100.0f);
+    scene().Destroy(&car->gameObject());
+  }
+}
+
+TEST_F(TrafficCarTest, HeadlightsSwitchBothIntensities) {
+  GameObject* car = Spawn(vehicle_templates::kSedan, Vec3(0.0f));
+  auto* tc = car->GetComponent<TrafficCar>();
+  ASSERT_TRUE(tc->headlightLeft && tc->headlightRight);
+  tc->TurnHeadlights(true);
+  EXPECT_EQ(tc->headlightLeft->intensity, 1.0f);
+  EXPECT_EQ(tc->headlightRight->intensity, 1.0f);
+  tc->TurnHeadlights(false);
+  EXPECT_EQ(tc->headlightLeft->intensity, 0.0f);
+  EXPECT_EQ(tc->headlightRight->intensity, 0.0f);
+}
+
+TEST_F(TrafficCarTest, TruckSpillsItsBoxesOnlyOnTheFirstHitByTraffic) {
+  BuildPlayScene();
+  GameObject* truck = Spawn(vehicle_templates::kTruck, Vec3(8.6f, 0, 100));
+  StepSeconds(0.2);
+  EXPECT_EQ(CountNamed(vehicle_templates::kCardboardBoxes), 0);  // the road spills nothing
+  // A block tagged "Car" moved into its tail, twice.
+  GameObject* car = Block("Car", Vec3(8.6f, 2, 300), Vec3(3, 2, 2));
+  for (int hit = 0; hit < 2; ++hit) {
+    Step();
+    car->transform().SetPosition(truck->transform().position() + Vec3(0, 2, -6.9f));
+    Step(2);
+    car->transform().SetPosition(Vec3(8.6f, 2, 300));
+  }
+  EXPECT_EQ(CountNamed(vehicle_templates::kCardboardBoxes), 1);
+  GameObject* load = scene().Find(vehicle_templates::kCardboardBoxes);
+  std::vector<GameObject*> boxes;
+  scene().FindAllWithTag("CardboardBox", boxes);
+  EXPECT_EQ(boxes.size(), 6u);
+  EXPECT_FALSE(truck->GetComponent<Truck>()->hasCardboardBoxes);
+  EXPECT_NEAR(load->transform().position().x, 8.6f, 0.05f);
+}
+
+TEST_F(TrafficCarTest, WheelDrivenTrafficPushesUnscaledAndTakesTorqueFromTheVerticalAxis) {
+  GameObject* o = scene().CreateObject("WheelCar");
+  auto* rb = o->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  auto* car = o->AddComponent<TrafficCar_Wheel>();
+  car->moveSpeed = 40.0f;
+  car->COM = scene().CreateObject("COM", o);
+  car->COM->transform().SetLocalPosition(Vec3(0, 0.5f, 0));
+  for (int i = 0; i < 4; ++i) {
+    auto* w = scene().CreateObject("Wheel", o)->AddComponent<WheelCollider>();
+    w->steerAngle = 15.0f;
+    car->wheel_Colliders.push_back(w);
+  }
+  Step();
+  EXPECT_EQ(rb->centerOfMass(), Vec3(0, 0.5f, 0));
+  EXPECT_EQ(rb->pendingForce(), Vec3(0, 0, 40));
+  for (auto& w : car->wheel_Colliders) {
+    EXPECT_EQ(w->steerAngle, 0.0f);
+    EXPECT_EQ(w->motorTorque, 0.0f);  // no key held: the axis reads 0
+  }
+  world.input().SetKeyHeld(Key::Up, true);
+  Step(30);
+  EXPECT_EQ(car->wheel_Colliders[2]->motorTorque, 40.0f);
+  EXPECT_EQ(car->wheel_Colliders[3]->motorTorque, 40.0f);
+  EXPECT_EQ(car->wheel_Colliders[0]->motorTorque, 0.0f);
+}
+
+TEST_F(TrafficCarTest, LightFlasherAlternatesInGameTimeAndLeavesTheTitleScene) {
+  auto make = [this] {
+    GameObject* o = scene().CreateObject("Flasher");
+    auto* f = o->AddComponent<LightFlasher>();
+    f->t1 = 0.5f;
+    f->t2 = 0.25f;
+    f->l1 = scene().CreateObject("L1", o)->AddComponent<Light>();
+    f->l2 = scene().CreateObject("L2", o)->AddComponent<Light>();
+    f->l1->intensity = f->l2->intensity = 0.3f;
+    return f;
+  };
+  LightFlasher* f = make();
+  Step(15);  // 0.5 s of game time: still the template's intensities
+  EXPECT_EQ(f->l1->intensity, 0.3f);
+  Step(2);
+  EXPECT_EQ(f->l1->intensity, 1.0f);
+  EXPECT_EQ(f->l2->intensity, 0.0f);
+  Step(8);
+  EXPECT_EQ(f->l1->intensity, 0.0f);
+  EXPECT_EQ(f->l2->intensity, 1.0f);
+  Time::SetTimeScale(0.0f);  // frozen while paused
+  Step(100);
+  EXPECT_EQ(f->l2->intensity, 1.0f);
+
+  world.scenes().Register("Top", [](Scene&) {});
+  world.LoadSceneNow("Top");
+  Handle<GameObject> inTop = &make()->gameObject();
+  Step();
+  EXPECT_FALSE(inTop);
+}
+
+}  // namespace
+}  // namespace meander::test
