@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Text.h"
 #include "state/MyUtils.h"
 #include "vehicles/FrontCrash.h"
 
@@ -36,7 +37,7 @@ Routine ScoreManager::Countdown() {
 }
 
 void ScoreManager::ShowTime(std::string text) {
-  // The label itself is drawn by the screen layer from this text once labels are bound.
+  if (timeDownTXT) timeDownTXT->text = text;
   timeDownText_ = std::move(text);
 }
 
