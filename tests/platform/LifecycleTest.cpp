@@ -20,6 +20,7 @@ class Recorder : public Component {
   void OnDisable() override { Log("OnDisable"); }
   void OnDestroy() override { Log("OnDestroy"); }
   void Configure() { Log("Configure"); }
+  void OnApplicationFocus(bool focus) override { Log(focus ? "Focus" : "Blur"); }
   int value = 0;
 
  private:
@@ -158,6 +159,19 @@ TEST_F(LifecycleTest, UnknownSceneIsLoggedAndTheSceneStays) {
   Step();
   EXPECT_EQ(world.activeSceneName(), "Test");
   EXPECT_TRUE(logs.Contains("Nowhere"));
+}
+
+TEST_F(LifecycleTest, FocusChangesReachActiveComponentsAtTheNextFrameStart) {
+  scene().CreateObject("A")->AddComponent<Recorder>("a");
+  GameObject* b = scene().CreateObject("B");
+  b->AddComponent<Recorder>("b");
+  Step();
+  b->SetActive(false);
+  TakeEvents();
+  world.NotifyFocus(false);
+  EXPECT_TRUE(TakeEvents().empty());
+  Step();
+  EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"a.Blur", "a.Update"}));
 }
 
 }  // namespace

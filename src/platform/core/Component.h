@@ -13,6 +13,7 @@
 //   Update       every frame, in creation order, while enabled and active;
 //   OnDisable    when disabled or deactivated, and before OnDestroy;
 //   OnDestroy    at the end of the frame in which it (or its object) was destroyed.
+//   OnApplicationFocus  when the window gains or loses the focus (delivered at a frame start).
 
 #include <memory>
 #include <string_view>
@@ -65,6 +66,9 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  /// The window gained (true) or lost (false) the focus, or the app came back from or went to
+  /// the background.
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
   // Engine side.
   bool awoken() const { return awoken_; }

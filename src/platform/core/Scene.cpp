@@ -175,6 +175,13 @@ void Scene::RunBeginFrame() {
     s->BeginFrame();
 }
 
+void Scene::NotifyFocus(bool hasFocus) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->awoken() && c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+  }
+}
+
 void Scene::RunFixedStep(float dt) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];

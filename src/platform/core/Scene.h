@@ -111,6 +111,7 @@ class Scene {
   void RunUpdate();
   void RunLateUpdate();
   void RunBeginFrame();
+  void NotifyFocus(bool hasFocus);
   /// Frees what was destroyed this frame; returns the number of objects freed.
   std::size_t FlushDestroyed();
   void Unload();

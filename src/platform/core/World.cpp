@@ -69,6 +69,11 @@ void World::Step(double realDelta) {
   // 1. Input and callbacks from SDK worker threads.
   input_.BeginFrame(Time::unscaledDeltaTime());
   mainThread_.Drain();
+  if (pendingFocus_ >= 0) {
+    bool focus = pendingFocus_ == 1;
+    pendingFocus_ = -1;
+    if (scene_) scene_->NotifyFocus(focus);
+  }
   if (scene_) scene_->RunBeginFrame();
 
   // 2. Fixed steps driven by scaled time.

@@ -70,6 +70,10 @@ class World {
   /// Fixed steps run in the last frame.
   int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
+  /// The window gained or lost the focus (or the app moved to or from the background): every
+  /// active, enabled component hears it at the start of the next frame.
+  void NotifyFocus(bool hasFocus) { pendingFocus_ = hasFocus ? 1 : 0; }
+
   /// Asks the run to end after the current frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -97,6 +101,7 @@ class World {
   double fixedAccumulator_ = 0.0;
   int fixedStepsLastFrame_ = 0;
   bool quitRequested_ = false;
+  int pendingFocus_ = -1;  // -1 none, 0 lost, 1 gained
   std::function<void()> renderHook_;
   std::function<void()> frameBeginHook_;
   std::function<void(Scene&)> sceneLoadedHook_;
