@@ -44,6 +44,7 @@ float Input::GetAxis(std::string_view name) const {
 void Input::ReleaseAll() {
   pendingHeld_.fill(false);
   pendingTouches_.clear();
+  pendingGamepad_ = Vec2(0.0f);
 }
 
 float Input::Ease(float current, float target, float dt) {
@@ -83,6 +84,7 @@ void Input::BeginFrame(float realDt) {
   pendingScroll_ = 0.0f;
   pointer_ = pendingPointer_;
   pendingPointer_ = Vec2(0.0f);
+  gamepad_ = pendingGamepad_;
 
   // Touches: carry over, mark phases, drop ended ones from the previous frame.
   std::vector<Touch>& next = scratch_;

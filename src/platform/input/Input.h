@@ -1,6 +1,7 @@
 #pragma once
 // Input for one frame: keys (held, went down, went up), the keyboard axes "Horizontal" and
-// "Vertical" (eased toward their target as a keyboard axis is), the pointer axes and touches.
+// "Vertical" (eased toward their target as a keyboard axis is), the pointer axes, touches and the
+// gamepad stick.
 // Devices and scripts report changes at any time; BeginFrame turns them into this frame's state.
 
 #include <array>
@@ -69,8 +70,13 @@ class Input {
   void AddPointerMotion(Vec2 delta) { pendingPointer_ += delta; }
   /// Replaces the touches reported for the next frame.
   void SetTouches(const std::vector<Touch>& touches) { pendingTouches_ = touches; }
-  /// Clears every held key and touch (focus lost).
+  /// Clears every held key, touch and the gamepad stick (focus lost).
   void ReleaseAll();
+  /// The gamepad stick's value from now on, dead zone applied, each axis in [-1, 1]; zero when
+  /// no pad is connected or the stick is at rest.
+  void SetGamepadStick(Vec2 value) { pendingGamepad_ = value; }
+  /// The gamepad stick this frame.
+  Vec2 gamepadStick() const { return gamepad_; }
 
   // Scripted and autopilot input.
   /// The value the on-screen joystick reports while set (a script or the autopilot drives it).
@@ -105,6 +111,8 @@ class Input {
   float pendingScroll_ = 0.0f;
   Vec2 pointer_{0.0f};
   Vec2 pendingPointer_{0.0f};
+  Vec2 gamepad_{0.0f};
+  Vec2 pendingGamepad_{0.0f};
   std::vector<Touch> touches_;
   std::vector<Touch> pendingTouches_;
   std::vector<Touch> scratch_;
