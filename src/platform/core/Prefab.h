@@ -52,6 +52,12 @@ class TemplateLibrary {
   Prefab Find(std::string_view name) const;
   bool Has(std::string_view name) const { return entries_.count(name) != 0; }
   std::size_t size() const { return entries_.size(); }
+  /// Calls `visit` with every template, in name order (the window uploads their meshes early).
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (const auto& [name, entry] : entries_)
+      visit(*entry);
+  }
 
  private:
   std::map<std::string, std::unique_ptr<TemplateEntry>, std::less<>> entries_;

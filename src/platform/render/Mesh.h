@@ -24,6 +24,8 @@ class Mesh {
   void RecalculateBounds();
   /// Appends `other` taken through `transform`, painted `color`.
   void Append(const Mesh& other, const Mat4& transform, Vec3 color);
+  /// Appends `other` taken through `transform`, keeping its own colours.
+  void Append(const Mesh& other, const Mat4& transform);
   std::size_t triangleCount() const { return indices.size() / 3; }
 
  private:

@@ -4,6 +4,15 @@
 // particles it would have emitted, so tests can see whether it runs.
 //
 // An effect with a `duration` ends after it; with `destroyWhenDone` its object then goes away.
+//
+// How particles move and look: each starts at the emitter, heading along `direction` (in the
+// emitter's own axes) within a cone of `spread` degrees, or every way for a Sphere; it keeps
+// `inheritVelocity` of the emitter's own motion, falls with `gravity` (negative rises), slows
+// with `damping`, grows from `startSize` to `startSize` x `sizeOverLife` and fades from
+// `color` to `endColor` and to nothing at the end of its life. `glow` particles add light
+// (flames, sparks) instead of covering what lies behind (smoke).
+
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -35,6 +44,25 @@ class ParticleEmitter : public Component {
   float startSpeed = 2.0f;
   float startSize = 0.5f;
   Vec3 color{1.0f};
+
+  enum class Shape : std::uint8_t { Cone, Sphere };
+  Shape shape = Shape::Cone;
+  /// Heading of new particles in the emitter's own axes (Cone).
+  Vec3 direction{0.0f, 1.0f, 0.0f};
+  /// Half-angle of the cone in degrees.
+  float spread = 20.0f;
+  /// Fraction of the emitter's velocity new particles keep (1: they ride along with it).
+  float inheritVelocity = 0.0f;
+  /// Downward acceleration in units per second squared; negative rises.
+  float gravity = 0.0f;
+  /// Fraction of the speed lost per second.
+  float damping = 0.0f;
+  /// Size at the end of a particle's life as a multiple of startSize.
+  float sizeOverLife = 1.5f;
+  /// Colour at the end of a particle's life.
+  Vec3 endColor{1.0f};
+  bool glow = false;
+
   /// Seconds of game time the effect runs; 0 for ever.
   float duration = 0.0f;
   bool destroyWhenDone = false;

@@ -413,6 +413,14 @@ void PictureLibrary::ClearCache() {
   impl_->cachedBytes = 0;
 }
 
+void PictureLibrary::Forget(std::string_view name, int width, int height) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  auto it = impl_->cache.find(CacheKey(name, width, height));
+  if (it == impl_->cache.end()) return;
+  impl_->cachedBytes -= std::min(impl_->cachedBytes, it->second->byteSize());
+  impl_->cache.erase(it);
+}
+
 RgbaImage PictureLibrary::MakePlaceholder(int width, int height) {
   RgbaImage image;
   image.width = std::max(1, width);

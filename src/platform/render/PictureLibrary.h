@@ -101,6 +101,9 @@ class PictureLibrary {
   /// Drops every cached picture (for example once the renderer has uploaded them). Pictures
   /// already handed out stay valid.
   void ClearCache();
+  /// Drops the cached picture `name` drawn at `width` x `height`, if there is one (the renderer
+  /// lets each go as soon as it is uploaded, so two copies of the set never coexist).
+  void Forget(std::string_view name, int width, int height);
 
   /// The stand-in for a picture that cannot be drawn: a magenta and black checker.
   static RgbaImage MakePlaceholder(int width, int height);

@@ -65,9 +65,9 @@ Mesh ProceduralMesh::Cylinder(float radius, float length, int axis, int sides, V
     Vec3 r0(std::cos(a0) * radius, 0, std::sin(a0) * radius);
     Vec3 r1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
     Vec3 up(0, half, 0);
-    Quad(m, Map(r1 - up), Map(r1 + up), Map(r0 + up), Map(r0 - up), color);
-    Triangle(m, Map(up), Map(r0 + up), Map(r1 + up), color);
-    Triangle(m, Map(-up), Map(r1 - up), Map(r0 - up), color);
+    Quad(m, Map(r0 - up), Map(r0 + up), Map(r1 + up), Map(r1 - up), color);
+    Triangle(m, Map(up), Map(r1 + up), Map(r0 + up), color);
+    Triangle(m, Map(-up), Map(r0 - up), Map(r1 - up), color);
   }
   m.RecalculateBounds();
   return m;
@@ -94,6 +94,67 @@ Mesh ProceduralMesh::Sphere(float radius, int rings, Vec3 color) {
         Quad(m, a, b, c, d, color);
       }
     }
+  }
+  m.RecalculateBounds();
+  return m;
+}
+
+Mesh ProceduralMesh::Extrusion(const std::vector<Vec2>& outline, float width, Vec3 sideColor,
+                               const std::vector<Vec3>& edgeColors) {
+  Mesh m;
+  const std::size_t n = outline.size();
+  if (n < 3) return m;
+  // Walk the outline so that its faces point outwards whichever way it was given.
+  float area = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = outline[i], b = outline[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  std::vector<Vec2> pts(outline);
+  std::vector<Vec3> colors(n, sideColor);
+  for (std::size_t i = 0; i < n && i < edgeColors.size(); ++i)
+    colors[i] = edgeColors[i];
+  if (area < 0.0f) {
+    // Reversed: edge i of the new order is edge n - 2 - i of the old one.
+    std::vector<Vec2> r(pts.rbegin(), pts.rend());
+    std::vector<Vec3> rc(n);
+    for (std::size_t i = 0; i < n; ++i)
+      rc[i] = colors[(2 * n - 2 - i) % n];
+    pts.swap(r);
+    colors.swap(rc);
+  }
+  const float h = width * 0.5f;
+  // With a positive area the outline runs the way the faces below are wound for.
+  auto P = [](float x, Vec2 zy) { return Vec3(x, zy.y, zy.x); };
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    Triangle(m, P(-h, pts[0]), P(-h, pts[i]), P(-h, pts[i + 1]), sideColor);  // -x side
+    Triangle(m, P(h, pts[0]), P(h, pts[i + 1]), P(h, pts[i]), sideColor);     // +x side
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = pts[i], b = pts[(i + 1) % n];
+    Quad(m, P(-h, a), P(h, a), P(h, b), P(-h, b), colors[i]);
+  }
+  m.RecalculateBounds();
+  return m;
+}
+
+Mesh ProceduralMesh::Cone(float radius, float height, int sides, Vec3 color, float topRadius) {
+  Mesh m;
+  sides = std::max(sides, 3);
+  for (int i = 0; i < sides; ++i) {
+    float a0 = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(sides);
+    float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+    Vec3 b0(std::cos(a0) * radius, 0, std::sin(a0) * radius);
+    Vec3 b1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+    Vec3 t0(std::cos(a0) * topRadius, height, std::sin(a0) * topRadius);
+    Vec3 t1(std::cos(a1) * topRadius, height, std::sin(a1) * topRadius);
+    if (topRadius > 0.0f) {
+      Quad(m, b0, t0, t1, b1, color);
+      Triangle(m, Vec3(0, height, 0), t1, t0, color);
+    } else {
+      Triangle(m, b0, Vec3(0, height, 0), b1, color);
+    }
+    Triangle(m, Vec3(0.0f), b0, b1, color);
   }
   m.RecalculateBounds();
   return m;

@@ -2,6 +2,8 @@
 // Low-poly meshes built in code: boxes, cylinders and spheres, flat shaded, in white (the
 // renderer's colour tints them) or in the colour given.
 
+#include <vector>
+
 #include "platform/render/Mesh.h"
 
 namespace meander {
@@ -16,6 +18,16 @@ class ProceduralMesh {
                        Vec3 color = Vec3(1.0f));
   /// A faceted sphere of `radius` with `rings` bands (at least 2) of 2 x `rings` facets.
   static Mesh Sphere(float radius, int rings = 4, Vec3 color = Vec3(1.0f));
+  /// A prism: the convex `outline`, given as (z, y) points in order around it, extruded `width`
+  /// along x and centred on x = 0. The two outline faces are painted `sideColor`; the face
+  /// between outline points i and i + 1 is painted `edgeColors[i]` (or `sideColor` where the
+  /// list is short). Good for the side views of cars and buses.
+  static Mesh Extrusion(const std::vector<Vec2>& outline, float width, Vec3 sideColor,
+                        const std::vector<Vec3>& edgeColors = {});
+  /// A cone (or, with `topRadius` above 0, a frustum) standing on y = 0, `height` tall, with
+  /// `sides` flat sides (at least 3).
+  static Mesh Cone(float radius, float height, int sides = 7, Vec3 color = Vec3(1.0f),
+                   float topRadius = 0.0f);
   /// A shared copy, ready to hand to renderers.
   static MeshRef Share(Mesh mesh);
 };

@@ -18,6 +18,8 @@ class RenderSettings : public SceneSystem {
   /// Fog grows linearly from fogStart to fogEnd (world units from the camera).
   float fogStart = 150.0f;
   float fogEnd = 900.0f;
+  /// Height of the ground that blob shadows fall on.
+  float groundHeight = 0.0f;
 };
 
 }  // namespace meander

@@ -1,0 +1,84 @@
+#pragma once
+// The game's pictures as GL textures, drawn from PictureLibrary at the pixel size the screen
+// needs: every picture at its nominal size times the screen's scale, rasterised on worker
+// threads (at start-up while the window comes up, and again when the window changes size, the
+// old textures standing in until the new ones are ready). A picture drawn noticeably larger
+// than its texture gets a sharper copy made on a worker; the softer one shows meanwhile.
+// Textures hold premultiplied alpha. Needs a current GL context; main thread only.
+
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/render/PictureLibrary.h"
+
+namespace meander {
+
+class GlPictureTextures {
+ public:
+  struct Texture {
+    unsigned id = 0;
+    int width = 0;
+    int height = 0;
+    /// The manifest entry (nominal size, nine-slice insets); nullptr for unknown pictures.
+    const PictureInfo* info = nullptr;
+  };
+
+  explicit GlPictureTextures(PictureLibrary& pictures);
+  ~GlPictureTextures();
+  GlPictureTextures(const GlPictureTextures&) = delete;
+  GlPictureTextures& operator=(const GlPictureTextures&) = delete;
+
+  /// Makes every picture at `scale` screen pixels per nominal pixel, on workers; nothing when
+  /// that scale is already there or on its way.
+  void Prepare(float scale);
+  /// Uploads what the workers finished; with `wait`, first waits for the whole set.
+  void Poll(bool wait);
+  /// True when every picture of the last Prepare is uploaded.
+  bool ready() const { return !batchPending_; }
+  float scale() const { return scale_; }
+
+  /// The texture for `name` to be drawn `pixelWidth` x `pixelHeight` pixels large; made now
+  /// (on this thread) when the picture has none yet. Never null.
+  const Texture* Get(std::string_view name, float pixelWidth, float pixelHeight);
+
+  std::size_t count() const { return textures_.size(); }
+  /// Bytes of texture memory (without mipmaps).
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  struct Upgrade {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<const RgbaImage> image;
+  };
+
+  void Upload(const std::string& name, const RgbaImage& image);
+  void WorkerLoop();
+
+  PictureLibrary& pictures_;
+  std::map<std::string, Texture, std::less<>> textures_;
+  std::vector<std::uint8_t> scratch_;
+  std::vector<PictureRequest> batch_;
+  float scale_ = 0.0f;
+  bool batchPending_ = false;
+  std::size_t bytes_ = 0;
+
+  // Sharper copies, one worker.
+  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<Upgrade> queue_;
+  std::vector<Upgrade> done_;
+  std::vector<std::string> asked_;  // names with an upgrade on its way
+  bool stop_ = false;
+};
+
+}  // namespace meander

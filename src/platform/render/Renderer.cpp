@@ -1,0 +1,206 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlPictureTextures.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/system/Log.h"
+#include "platform/system/QualitySettings.h"
+#include "platform/system/Screen.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiLayer.h"
+
+namespace meander {
+
+Renderer::Renderer() : library_(std::make_unique<PictureLibrary>()) {}
+
+Renderer::~Renderer() {
+  pictures_.reset();
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+}
+
+void Renderer::StartPictures(float scale) {
+  library_->Load();
+  // Rasterising needs no GL: the workers start now and the textures are made in Init.
+  pictures_ = std::make_unique<GlPictureTextures>(*library_);
+  pictures_->Prepare(scale);
+}
+
+bool Renderer::Init(World& world) {
+  if (!pictures_) StartPictures(1.0f);
+  if (!scene_.Init() || !ui_.Init(*pictures_)) return false;
+  preloaded_ = scene_.Preload(world, world.templates());
+  pictures_->Poll(true);
+  WarmUp(world);
+  initialised_ = true;
+  return true;
+}
+
+void Renderer::EnsureTarget(int width, int height) {
+  if (fbo_ && width == targetWidth_ && height == targetHeight_) return;
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenTextures(1, &colorTexture_);
+    glGenRenderbuffers(1, &depthBuffer_);
+  }
+  targetWidth_ = width;
+  targetHeight_ = height;
+  glBindTexture(GL_TEXTURE_2D, colorTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("the scene's render target cannot be made; drawing at full resolution");
+    glDeleteFramebuffers(1, &fbo_);
+    fbo_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::WarmUp(World& world) {
+  // One small scene that uses every pipeline: meshes with and without point lights, a shadow,
+  // particles, the sky, pictures and text, drawn the way the current quality level draws and
+  // then cleared away. The driver builds its shader variants here, not mid-play.
+  Scene scratch(world, "(warm-up)");
+  GameObject* cam = scratch.CreateObject("Camera");
+  cam->transform().SetPosition(Vec3(0, 3, -12));
+  cam->AddComponent<Camera>()->isMain = true;
+  GameObject* sun = scratch.CreateObject("Sun");
+  sun->transform().SetRotation(math::Euler(50, -30, 0));
+  sun->AddComponent<Light>()->type = Light::Type::Directional;
+  GameObject* lamp = scratch.CreateObject("Lamp");
+  lamp->transform().SetPosition(Vec3(0, 2, -2));
+  lamp->AddComponent<Light>()->range = 20.0f;
+  GameObject* box = scratch.CreateObject("Box");
+  box->AddComponent<MeshRenderer>()->mesh = ProceduralMesh::Share(ProceduralMesh::Box(Vec3(2.0f)));
+  box->AddComponent<Rigidbody>();
+  Canvas* canvas = UiBuilder::CreateCanvas(scratch, "Canvas");
+  ElementSpec spec;
+  spec.size = Vec2(200.0f, 200.0f);
+  UiBuilder::CreateImage(scratch, "Picture", &canvas->gameObject(), spec, Color(), "panel");
+  UiBuilder::CreateText(scratch, "Label", &canvas->gameObject(), spec, "0", 40);
+  scratch.System<UiLayer>().Rebuild();
+
+  const Letterbox box2(Screen::kDefaultWidth, Screen::kDefaultHeight, Screen::kDefaultWidth,
+                       Screen::kDefaultHeight);
+  const Letterbox& target = box_.width() > 1 ? box_ : box2;
+  QualityProfile saved = quality_;
+  for (bool lights : {true, false}) {
+    // Both mesh shaders (with and without point lights), on the current level's target.
+    quality_ = QualityProfile::ForLevel(QualitySettings::level());
+    if (!lights) quality_.pointLights = 0;
+    Particle p;
+    p.position = Vec3(0, 2, 0);
+    p.lifetime = 10.0f;
+    scene_.particleSystem().Add(p);
+    p.glow = true;
+    scene_.particleSystem().Add(p);
+    DrawFrame(scratch, target, 0.0f);
+  }
+  quality_ = saved;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFinish();
+  scene_.ResetParticles();
+}
+
+void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float s = math::Clamp(quality_.resolutionScale, 0.25f, 1.0f);
+  const int w = box.width(), h = box.height();
+  bool reduced = s < 0.999f;
+  if (reduced) {
+    EnsureTarget(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s))),
+                 std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s))));
+    reduced = fbo_ != 0;
+  }
+  if (reduced) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    scene_.Draw(scene, targetWidth_, targetHeight_, quality_, dt);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(box.x(), box.y(), w, h);
+    ui_.DrawFullScreen(colorTexture_, w, h);
+  } else {
+    glViewport(box.x(), box.y(), w, h);
+    scene_.Draw(scene, w, h, quality_, dt);
+  }
+  glViewport(box.x(), box.y(), w, h);
+  ui_.Draw(scene, w, h);
+}
+
+void Renderer::Render(World& world, const Letterbox& box) {
+  box_ = box;
+  quality_ = QualityProfile::ForLevel(QualitySettings::level());
+  if (pictures_) {
+    pictures_->Prepare(static_cast<float>(box.width()) / static_cast<float>(Screen::kDefaultWidth));
+    pictures_->Poll(false);
+  }
+  if (Scene* scene = world.scene()) {
+    DrawFrame(*scene, box, Time::deltaTime());
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
+    glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+bool Renderer::ReadPixels(RgbaImage& out) const {
+  const int w = box_.width(), h = box_.height();
+  if (w <= 0 || h <= 0) return false;
+  out.width = w;
+  out.height = h;
+  out.placeholder = false;
+  out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(box_.x(), box_.y(), w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  // GL's rows run bottom-up; pictures run top-down.
+  const std::size_t row = static_cast<std::size_t>(w) * 4u;
+  std::vector<std::uint8_t> line(row);
+  for (int y = 0; y < h / 2; ++y) {
+    std::uint8_t* a = out.pixels.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = out.pixels.data() + static_cast<std::size_t>(h - 1 - y) * row;
+    std::memcpy(line.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, line.data(), row);
+  }
+  for (std::size_t i = 3; i < out.pixels.size(); i += 4)
+    out.pixels[i] = 255;
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace meander

@@ -1,0 +1,85 @@
+#pragma once
+// The window's renderer: the 3D scene (SceneRenderer) at the quality level's resolution scale,
+// then the screen elements (UiRenderer) at full resolution, into the letterboxed part of the
+// window, with the bars left dark.
+//
+//   Renderer renderer;
+//   renderer.StartPictures(scale);   // before the window opens: workers rasterise meanwhile
+//   ... window and GL context ...
+//   renderer.Init(world);            // shaders, every template's meshes, the pictures
+//   world.SetRenderHook([&] { renderer.Render(world, window.letterbox()); });
+//   renderer.ReadPixels(image);      // after Render, before the frame is shown (screenshots)
+//
+// Shaders are compiled and run once on every pipeline at Init, so the driver has built all its
+// variants before the first frame: nothing stalls the first time an explosion or a new template
+// shows. Main thread only; needs the GL context current from Init on.
+
+#include <memory>
+
+#include "platform/render/QualityProfile.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/system/Letterbox.h"
+
+namespace meander {
+
+class GlPictureTextures;
+class PictureLibrary;
+class World;
+
+class Renderer {
+ public:
+  /// The colour of the bars beside or above and below the game's screen.
+  static constexpr float kBarColor[3] = {0.07f, 0.08f, 0.11f};
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Reads the picture manifest and starts rasterising every picture at `scale` screen pixels
+  /// per layout pixel of the 450-wide reference screen, on worker threads. Needs no GL.
+  void StartPictures(float scale);
+  /// Compiles the shaders, uploads every template's meshes and the pictures, and warms the
+  /// pipelines up; false (logged) when a shader cannot be built.
+  bool Init(World& world);
+
+  /// Draws the world's current scene into `box` of the window's framebuffer.
+  void Render(World& world, const Letterbox& box);
+  /// The game's screen (without the bars) as drawn by the last Render, top row first.
+  bool ReadPixels(RgbaImage& out) const;
+  /// A new scene is up: particles of the old one go.
+  void SceneChanged() { scene_.ResetParticles(); }
+
+  const SceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
+  const UiRenderer::Stats& uiStats() const { return ui_.stats(); }
+  /// The profile the last frame was drawn with.
+  const QualityProfile& quality() const { return quality_; }
+  /// Meshes uploaded by Init's preload.
+  int preloadedMeshes() const { return preloaded_; }
+  /// Meshes uploaded since Init began (a new one mid-play means a template was missed).
+  std::int64_t meshUploads() { return scene_.meshes().uploads(); }
+
+ private:
+  void EnsureTarget(int width, int height);
+  void WarmUp(World& world);
+  /// Draws the 3D scene and the screen elements into the letterbox `box`.
+  void DrawFrame(Scene& scene, const Letterbox& box, float dt);
+
+  std::unique_ptr<PictureLibrary> library_;
+  std::unique_ptr<GlPictureTextures> pictures_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  QualityProfile quality_;
+  Letterbox box_;
+  unsigned fbo_ = 0;
+  unsigned colorTexture_ = 0;
+  unsigned depthBuffer_ = 0;
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+  int preloaded_ = 0;
+  bool initialised_ = false;
+};
+
+}  // namespace meander

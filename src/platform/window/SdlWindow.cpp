@@ -1,0 +1,205 @@
+#include "platform/window/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <epoxy/gl.h>
+
+#include "platform/input/DeviceInput.h"
+#include "platform/system/Log.h"
+#include "platform/window/SdlEvents.h"
+
+namespace meander {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+
+void SetContextAttributes(bool gles) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  if (!gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+  Close();
+}
+
+std::string SdlWindow::driver() const {
+  const char* d = sdlStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  return d ? d : "";
+}
+
+bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
+  Close();
+  // A windowed game on a desktop: keep the compositor compositing, and do not turn mouse clicks
+  // into touches (the mouse is a finger already).
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    error = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Desktop GL 3.3 core first; an ES 3.0 context serves where that is all there is.
+  for (bool gles : {false, true}) {
+    SetContextAttributes(gles);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!window_) break;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) {
+      gles_ = gles;
+      break;
+    }
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!window_ || !context_) {
+    error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!gles_ && epoxy_gl_version() < 33) {
+    error = "cannot open a window with OpenGL 3.3: the driver offers only " +
+            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    Close();
+    return false;
+  }
+
+  // Adaptive vsync (a late frame shows at once instead of waiting a whole refresh), else vsync.
+  swapInterval_ = 0;
+  if (settings.vsync) {
+    if (SDL_GL_SetSwapInterval(-1) == 0) {
+      swapInterval_ = -1;
+    } else if (SDL_GL_SetSwapInterval(1) == 0) {
+      swapInterval_ = 1;
+    }
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshRate_ = mode.refresh_rate;
+  }
+  float ddpi = 0.0f;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
+    dpi_ = ddpi;
+  }
+  // Nobody touches the keyboard or mouse while steering with a pad, or watching the title.
+  SDL_DisableScreenSaver();
+  RefreshLetterbox(nullptr);
+  return true;
+}
+
+void SdlWindow::Close() {
+  for (void* p : pads_)
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
+  pads_.clear();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlStarted_) {
+    SDL_EnableScreenSaver();
+    SDL_QuitSubSystem(kSubsystems);
+  }
+  sdlStarted_ = false;
+}
+
+void SdlWindow::RefreshLetterbox(DeviceInput* devices) {
+  if (!window_) return;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  letterbox_ = Letterbox(ww, wh, dw, dh);
+  if (devices) devices->SetLetterbox(letterbox_);
+}
+
+void SdlWindow::OpenGamepad(int deviceIndex, DeviceInput& devices) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warning(std::string("cannot open a gamepad: ") + SDL_GetError());
+    return;
+  }
+  SDL_Joystick* stick = SDL_GameControllerGetJoystick(pad);
+  const int id = SDL_JoystickInstanceID(stick);
+  for (void* p : pads_) {
+    if (SDL_JoystickInstanceID(
+            SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(p))) == id) {
+      SDL_GameControllerClose(pad);  // SDL counts opens; keep one
+      return;
+    }
+  }
+  pads_.push_back(pad);
+  devices.GamepadConnected(id);
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlWindow::CloseGamepad(int instanceId, DeviceInput& devices) {
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    auto* pad = static_cast<SDL_GameController*>(*it);
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == instanceId) {
+      SDL_GameControllerClose(pad);
+      pads_.erase(it);
+      break;
+    }
+  }
+  devices.GamepadDisconnected(instanceId);
+  Log::Info("gamepad disconnected");
+}
+
+bool SdlWindow::PollEvents(DeviceInput& devices) {
+  if (!window_) return false;
+  devices.SetLetterbox(letterbox_);
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (SdlEvents::Translate(e, devices)) {
+      case SdlEventResult::Quit:
+        open = false;
+        break;
+      case SdlEventResult::Resized:
+        RefreshLetterbox(&devices);
+        break;
+      case SdlEventResult::GamepadAdded:
+        OpenGamepad(e.cdevice.which, devices);
+        break;
+      case SdlEventResult::GamepadRemoved:
+        CloseGamepad(e.cdevice.which, devices);
+        break;
+      case SdlEventResult::Handled:
+        break;
+    }
+  }
+  return open;
+}
+
+void SdlWindow::Present() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::Resize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
+  SDL_SetWindowSize(window_, width, height);
+  RefreshLetterbox(nullptr);
+}
+
+}  // namespace meander

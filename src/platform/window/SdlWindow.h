@@ -1,0 +1,89 @@
+#pragma once
+// The desktop window on SDL2: a portrait, resizable, high-DPI aware window with an OpenGL 3.3
+// core context (an OpenGL ES 3.0 context where no desktop one can be had), vsync, gamepads
+// connected at any time, and the screensaver kept off while it is open.
+//
+//   SdlWindow window;
+//   if (!window.Open(settings, error)) { ... one error line, exit 1 ... }
+//   while (window.PollEvents(devices)) {     // false once the player closed the window
+//     devices.Apply(world); world.Step(dt);  // the renderer draws inside the step
+//     window.Present();
+//   }
+//   window.Close();                          // or the destructor
+//
+// Only this class and SdlEvents know SDL; the rest of the engine sees DeviceInput and the
+// Letterbox.
+
+#include <string>
+#include <vector>
+
+#include "platform/system/Letterbox.h"
+
+struct SDL_Window;
+
+namespace meander {
+
+class DeviceInput;
+
+struct WindowSettings {
+  std::string title = "meander";
+  /// Size in window units (pixels on an ordinary display).
+  int width = 450;
+  int height = 975;
+  bool vsync = true;
+};
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Opens the window and makes its GL context current; false with `error` set (one line) when
+  /// no window or context can be had. Everything opened so far is closed again then.
+  bool Open(const WindowSettings& settings, std::string& error);
+  /// Closes the window, its context and the gamepads; safe to call twice.
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  /// Hands every pending event to `devices` (and keeps the letterbox current); false once the
+  /// player asked to close the window.
+  bool PollEvents(DeviceInput& devices);
+  /// Shows the frame drawn since the last call.
+  void Present();
+
+  /// Where the game's screen lies in the window now.
+  const Letterbox& letterbox() const { return letterbox_; }
+  /// True when Present waits for the display (vsync or adaptive vsync is on).
+  bool vsync() const { return swapInterval_ != 0; }
+  /// The swap interval in effect: -1 adaptive, 1 vsync, 0 none.
+  int swapInterval() const { return swapInterval_; }
+  /// The display's refresh rate in Hz (60 when it does not say).
+  int refreshRate() const { return refreshRate_; }
+  /// Dots per inch of the window's display (160 when it does not say).
+  float dpi() const { return dpi_; }
+  /// True for an OpenGL ES context.
+  bool gles() const { return gles_; }
+  /// The video driver in use ("x11", "wayland", "offscreen", ...).
+  std::string driver() const;
+  /// Asks for a new window size in window units (not in full screen).
+  void Resize(int width, int height);
+
+ private:
+  void RefreshLetterbox(DeviceInput* devices);
+  void OpenGamepad(int deviceIndex, DeviceInput& devices);
+  void CloseGamepad(int instanceId, DeviceInput& devices);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::vector<void*> pads_;  // SDL_GameController*
+  Letterbox letterbox_;
+  int swapInterval_ = 0;
+  int refreshRate_ = 60;
+  float dpi_ = 160.0f;
+  bool gles_ = false;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace meander

@@ -1,0 +1,89 @@
+// The solids the templates are built from: every face points outwards (the renderer culls the
+// faces it sees from behind, so a face wound the wrong way is a hole), and the new shapes have
+// their size.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/ProceduralMesh.h"
+
+namespace meander::test {
+namespace {
+
+// For a convex solid, each triangle's winding normal points away from the solid's centre and
+// agrees with the stored vertex normal.
+void ExpectOutwardFaces(const Mesh& m, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_FALSE(m.indices.empty());
+  ASSERT_EQ(m.indices.size() % 3, 0u);
+  Vec3 centre(0.0f);
+  for (Vec3 p : m.positions)
+    centre += p;
+  centre /= static_cast<float>(m.positions.size());
+  int inward = 0, disagreeing = 0;
+  for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+    const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+               c = m.positions[m.indices[i + 2]];
+    const Vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-8f) continue;
+    const Vec3 mid = (a + b + c) / 3.0f;
+    if (glm::dot(n, mid - centre) <= 0.0f) ++inward;
+    if (glm::dot(glm::normalize(n), m.normals[m.indices[i]]) < 0.99f) ++disagreeing;
+  }
+  EXPECT_EQ(inward, 0);
+  EXPECT_EQ(disagreeing, 0);
+}
+
+TEST(ProceduralMeshTest, EverySolidFacesOutwards) {
+  ExpectOutwardFaces(ProceduralMesh::Box({2, 3, 4}, {1, 2, 3}), "box");
+  for (int axis = 0; axis < 3; ++axis)
+    ExpectOutwardFaces(ProceduralMesh::Cylinder(0.7f, 0.4f, axis, 9),
+                       "cylinder " + std::to_string(axis));
+  ExpectOutwardFaces(ProceduralMesh::Sphere(1.0f, 4), "sphere");
+  ExpectOutwardFaces(ProceduralMesh::Cone(1.0f, 2.0f, 7), "cone");
+  ExpectOutwardFaces(ProceduralMesh::Cone(1.0f, 2.0f, 6, Vec3(1.0f), 0.5f), "frustum");
+  // A car's side view, given once in each direction around.
+  std::vector<Vec2> outline = {{-4, 0.3f}, {4, 0.3f}, {4, 1.0f}, {1, 1.3f}, {-4, 1.2f}};
+  ExpectOutwardFaces(ProceduralMesh::Extrusion(outline, 3.0f, Vec3(1.0f)), "extrusion");
+  std::vector<Vec2> reversed(outline.rbegin(), outline.rend());
+  ExpectOutwardFaces(ProceduralMesh::Extrusion(reversed, 3.0f, Vec3(1.0f)), "reversed extrusion");
+}
+
+TEST(ProceduralMeshTest, AnExtrusionPaintsEachEdgeWithItsColourWhicheverWayItIsGiven) {
+  const Vec3 side(1, 1, 1), roof(1, 0, 0), glass(0, 0, 1);
+  // A box-like outline: bottom, front, roof, back; the roof edge is red.
+  std::vector<Vec2> outline = {{-2, 0}, {2, 0}, {2, 1}, {-2, 1}};
+  std::vector<Vec3> colours = {side, glass, roof, glass};
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reversed" : "as given");
+    std::vector<Vec2> pts = outline;
+    std::vector<Vec3> cols = colours;
+    if (reverse) {
+      // The same edges listed the other way round: edge i joins point i and i + 1.
+      pts.assign(outline.rbegin(), outline.rend());
+      cols = {colours[2], colours[1], colours[0], colours[3]};
+    }
+    Mesh m = ProceduralMesh::Extrusion(pts, 2.0f, side, cols);
+    EXPECT_EQ(m.bounds().size(), Vec3(2, 1, 4));
+    int redUp = 0, red = 0;
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+      if (m.colors[i] != roof) continue;
+      ++red;
+      redUp += m.normals[i].y > 0.99f ? 1 : 0;
+    }
+    EXPECT_EQ(red, 4);
+    EXPECT_EQ(redUp, 4);
+  }
+}
+
+TEST(ProceduralMeshTest, AConeStandsOnTheGround) {
+  Mesh cone = ProceduralMesh::Cone(1.5f, 4.0f, 8);
+  EXPECT_NEAR(cone.bounds().min.y, 0.0f, 1e-6f);
+  EXPECT_NEAR(cone.bounds().max.y, 4.0f, 1e-6f);
+  EXPECT_NEAR(cone.bounds().size().x, 3.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace meander::test

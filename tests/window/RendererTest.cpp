@@ -1,0 +1,169 @@
+// The renderer in a real GL context (SDL's offscreen driver): the sky and the meshes land where
+// the camera sees them, screen elements are drawn at their rectangles in the letterboxed
+// screen, a pressed button shows darker, the reduced-resolution path draws the same picture,
+// and every template's meshes are on the GPU before a template is first used.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/ContentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/system/QualitySettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiLayer.h"
+#include "platform/window/SdlWindow.h"
+#include "support/TestWorld.h"
+
+namespace meander::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(const RgbaImage& img, int x, int yFromTop) {
+  const std::uint8_t* p = img.At(x, yFromTop);
+  return {p[0], p[1], p[2]};
+}
+
+class RendererTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WindowSettings settings;
+    settings.width = 450;
+    settings.height = 975;
+    settings.vsync = false;
+    std::string error;
+    if (!window.Open(settings, error)) GTEST_SKIP() << "no GL context here: " << error;
+    world.screen().SetSize(window.letterbox().width(), window.letterbox().height());
+    renderer = std::make_unique<Renderer>();
+    renderer->StartPictures(1.0f);
+    ASSERT_TRUE(renderer->Init(world));
+    level = QualitySettings::level();
+  }
+  void TearDown() override {
+    QualitySettings::SetQualityLevel(level);
+    renderer.reset();
+    window.Close();
+  }
+  /// A camera at the origin looking along +z, a sun, and a red box `distance` ahead.
+  void Stage(float distance) {
+    GameObject* cam = scene().CreateObject("Main Camera");
+    cam->AddComponent<Camera>()->isMain = true;
+    GameObject* sun = scene().CreateObject("Sun");
+    sun->transform().SetRotation(math::Euler(60, 0, 0));
+    sun->AddComponent<Light>()->type = Light::Type::Directional;
+    GameObject* box = scene().CreateObject("Box");
+    box->transform().SetPosition(Vec3(0, 0, distance));
+    box->AddComponent<MeshRenderer>()->mesh =
+        ProceduralMesh::Share(ProceduralMesh::Box(Vec3(4.0f), Vec3(0.0f), Vec3(1, 0, 0)));
+    scene().System<RenderSettings>().fog = false;
+  }
+  RgbaImage Draw() {
+    Step();
+    renderer->Render(world, window.letterbox());
+    RgbaImage img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img;
+  }
+
+  SdlWindow window;
+  std::unique_ptr<Renderer> renderer;
+  int level = 0;
+};
+
+TEST_F(RendererTest, TheSkyIsAboveAndAMeshAheadIsInTheMiddle) {
+  Stage(20.0f);
+  for (int quality = 0; quality < QualitySettings::count(); ++quality) {
+    SCOPED_TRACE(QualitySettings::name(quality));
+    QualitySettings::SetQualityLevel(quality);
+    RgbaImage img = Draw();
+    ASSERT_EQ(img.width, 450);
+    ASSERT_EQ(img.height, 975);
+    const Rgb centre = PixelAt(img, 225, 487);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+    const Rgb top = PixelAt(img, 225, 10);  // the zenith: blue
+    EXPECT_GT(top.b, top.r + 40);
+    EXPECT_GT(top.b, 150);
+  }
+}
+
+TEST_F(RendererTest, ScreenElementsAreDrawnAtTheirRectanglesAndPressedButtonsAreDarker) {
+  Stage(1000.0f);  // the box far away: a plain sky behind the buttons
+  Canvas* canvas = UiBuilder::CreateCanvas(scene(), "Canvas");
+  ElementSpec spec;
+  spec.size = Vec2(400, 400);
+  spec.anchoredPosition = Vec2(0, -600);  // below the middle
+  Button* button = UiBuilder::CreateButton(scene(), "btnWhite", &canvas->gameObject(), spec, "",
+                                           Color(1, 1, 1, 1));
+  ElementSpec green;
+  green.size = Vec2(300, 300);
+  green.anchoredPosition = Vec2(0, 600);
+  UiBuilder::CreateImage(scene(), "imgGreen", &canvas->gameObject(), green, Color(0, 1, 0, 1));
+  RgbaImage img = Draw();
+  const Vec2 b = button->GetComponent<RectTransform>()->screenCenter();
+  const int bx = static_cast<int>(b.x), by = img.height - 1 - static_cast<int>(b.y);
+  const Rgb white = PixelAt(img, bx, by);
+  EXPECT_GT(white.r, 245);
+  EXPECT_GT(white.g, 245);
+  const Rgb g =
+      PixelAt(img, 225, img.height - 1 - static_cast<int>(487 + 600 * canvas->canvasScale()));
+  EXPECT_GT(g.g, 240);
+  EXPECT_LT(g.r, 15);
+  // Held down, the button is shaded.
+  button->OnPointerDown(b);
+  img = Draw();
+  const Rgb pressed = PixelAt(img, bx, by);
+  EXPECT_LT(pressed.r, 230);
+  EXPECT_GT(pressed.r, 150);
+  button->OnPointerUp(b);
+  // Half faded, it lets the sky through.
+  button->GetComponent<Image>()->color.a = 0.5f;
+  img = Draw();
+  const Rgb faded = PixelAt(img, bx, by);
+  EXPECT_LT(faded.r, 235);
+  EXPECT_GT(faded.b, faded.r);
+}
+
+TEST_F(RendererTest, EveryTemplatesMeshesAreOnTheGpuBeforeTheTemplateIsUsed) {
+  World content;
+  RegisterContent(content);
+  content.scenes().Register("Empty", [](Scene& s) {
+    GameObject* cam = s.CreateObject("Main Camera");
+    cam->transform().SetPosition(Vec3(0, 10, -30));
+    cam->AddComponent<Camera>()->isMain = true;
+  });
+  content.LoadSceneNow("Empty");
+  content.screen().SetSize(450, 975);
+  Renderer r;
+  r.StartPictures(1.0f);
+  ASSERT_TRUE(r.Init(content));
+  EXPECT_GT(r.preloadedMeshes(), 10);
+  content.Step(1.0 / 60.0);
+  r.Render(content, window.letterbox());
+  // Every vehicle template appears at once in front of the camera: nothing new to upload.
+  for (const char* name : {"PlayerCar", "TrafficSedan", "TrafficBus", "TrafficTruck", "CarWreck",
+                           "Rubbish", "FlyingWheel", "CardboardBoxes", "Explosion"}) {
+    content.scene()->Instantiate(content.LoadTemplate(name), Vec3(0, 0, 10), math::Identity());
+  }
+  const std::int64_t before = r.meshUploads();
+  content.Step(1.0 / 60.0);
+  r.Render(content, window.letterbox());
+  EXPECT_GT(r.sceneStats().meshInstances, 30);
+  EXPECT_EQ(r.meshUploads(), before);
+}
+
+}  // namespace
+}  // namespace meander::test
