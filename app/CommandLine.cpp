@@ -27,6 +27,34 @@ CLI::Validator NonNegative() {
       "NUMBER>=0");
 }
 
+bool ParseSize(const std::string& s, int& width, int& height) {
+  const auto x = s.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+  try {
+    std::size_t usedW = 0, usedH = 0;
+    const int w = std::stoi(s.substr(0, x), &usedW);
+    const int h = std::stoi(s.substr(x + 1), &usedH);
+    if (usedW != x || usedH != s.size() - x - 1 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+      return false;
+    }
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+CLI::Validator SizeValidator() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        int w = 0, h = 0;
+        if (ParseSize(s, w, h)) return {};
+        return "expected WIDTHxHEIGHT with each side from 64 to 8192, got \"" + s + "\"";
+      },
+      "WxH");
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -65,6 +93,19 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   stage->excludes("--scene");
   app.add_option("--export-sounds", o.exportSoundsDir,
                  "Write the game's sounds as WAV files to DIR and exit");
+  auto* shot = app.add_option("--screenshot", o.screenshotPath,
+                              "Write a PNG of frame --at-frame of a window run to FILE and exit "
+                              "(fixed frame length --frame-dt, so runs repeat)");
+  shot->excludes("--headless");
+  app.add_option("--at-frame", o.atFrame, "With --screenshot: the frame to capture (from 1)")
+      ->check(CLI::PositiveNumber)
+      ->needs(shot);
+  std::string size;
+  app.add_option("--size", size, "Window size WIDTHxHEIGHT (default 450x975)")
+      ->check(SizeValidator());
+  app.add_flag(
+      "--stats", o.stats,
+      "Print frame time (median, p99), time to the first frame and peak memory at the end");
 
   try {
     app.parse(argc, argv);
@@ -82,6 +123,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::cerr << "meander: " << what << " (see --help)\n";
     return {std::nullopt, 2};
   }
+  if (!size.empty()) ParseSize(size, o.windowWidth, o.windowHeight);
   return {o, 0};
 }
 

@@ -22,6 +22,11 @@ struct Options {
   std::optional<int> stage;
   std::string ads;              // "fill", "nofill", "off"; empty: configuration, else by window
   std::string exportSoundsDir;  // write the game's clips as WAV files here and exit
+  std::string screenshotPath;   // write a PNG of frame `atFrame` of a window run and exit
+  long atFrame = 1;
+  int windowWidth = 450;  // window size in window units (--size WxH)
+  int windowHeight = 975;
+  bool stats = false;  // print frame-time, start-up and memory figures at the end
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

@@ -1,5 +1,7 @@
 #include "GameRunner.h"
 
+#include "WindowRun.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -86,16 +88,22 @@ int RunGame(const Options& options) {
   SettingsStore::Open(dataDir);
 
   const bool windowed = !o.headless;
-  if (!o.headless) {
-    // This build draws nothing yet: play on without a window for a short while.
-    Log::Warning("no window support in this build; running headless");
-    o.headless = true;
-    if (!o.frames && !o.seconds) o.seconds = 10.0;
+  std::optional<WindowRun> window;
+  if (windowed) {
+    window.emplace();
+    std::string error;
+    if (!window->Open(o, error)) {
+      std::cerr << "meander: " << error << "\n";
+      Trace::Close();
+      return 1;
+    }
   }
-  Links::SetLaunchEnabled(!o.headless);
+  Links::SetLaunchEnabled(windowed);
 
+  // Headless runs and screenshots repeat exactly unless told otherwise.
+  const bool repeatable = o.headless || !o.screenshotPath.empty();
   std::uint64_t seed = o.seed.value_or(
-      o.headless ? 1u
+      repeatable ? 1u
                  : static_cast<std::uint64_t>(
                        std::chrono::steady_clock::now().time_since_epoch().count()));
   Random::Seed(seed);
@@ -126,10 +134,22 @@ int RunGame(const Options& options) {
   struct AudioSession {
     ~AudioSession() { GameAudio::Close(); }
   } audioSession;
-  if (windowed) GameAudio::Open(&world.mainThread());
+  // Screenshots are of pictures: they need no sound, and the clip worker would only take CPU.
+  if (windowed && o.screenshotPath.empty()) GameAudio::Open(&world.mainThread());
   RegisterContent(world);
+  if (window) {
+    std::string error;
+    if (!window->Attach(world, error)) {
+      std::cerr << "meander: " << error << "\n";
+      Trace::Close();
+      return 1;
+    }
+  }
   // Every scene gets a screen layer, so scripted taps are reported even where nothing is drawn.
-  world.SetSceneLoadedHook([](Scene& scene) { scene.System<UiLayer>(); });
+  world.SetSceneLoadedHook([&window](Scene& scene) {
+    scene.System<UiLayer>();
+    if (window) window->SceneLoaded();
+  });
   OfflineAdSdk ads(world, OfflineAdSettings::FromConfig(
                               OfflineAdSettings::ResolveMode(ParseAdsMode(o.ads), windowed)));
   OfflineAnalytics analytics(OfflineAnalyticsSettings{dataDir});
@@ -145,7 +165,7 @@ int RunGame(const Options& options) {
         [&world, &script] { script->Apply(Time::frameCount() + 1, world.input()); });
   }
   world.LoadSceneNow(first);
-  int code = RunHeadless(world, o);
+  int code = window ? window->Run(world, o) : RunHeadless(world, o);
   // The ad manager's ads belong to this run's SDK, which ends here.
   MyAdManager::ResetInstance();
   Trace::Close();

@@ -1,0 +1,153 @@
+#include "WindowRun.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "platform/core/World.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/Renderer.h"
+#include "platform/system/Log.h"
+#include "platform/window/SdlWindow.h"
+
+namespace meander {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// A real frame longer than this (the process was stopped, a window was dragged) counts as this
+// long, so the game does not leap ahead.
+constexpr double kLongestRealFrame = 0.25;
+
+}  // namespace
+
+WindowRun::WindowRun()
+    : window_(std::make_unique<SdlWindow>()),
+      renderer_(std::make_unique<Renderer>()),
+      devices_(std::make_unique<DeviceInput>()) {}
+
+WindowRun::~WindowRun() {
+  // GL objects go while their context is still there.
+  renderer_.reset();
+  window_.reset();
+}
+
+bool WindowRun::Open(const Options& o, std::string& error) {
+#ifdef __GLIBC__
+  // Start-up makes and drops tens of megabytes of pictures and sounds on worker threads. A
+  // fixed threshold keeps big blocks mapped on their own (given back to the system when freed,
+  // where glibc's moving threshold would keep them in the heap), and few arenas keep worker
+  // threads from each holding on to their own freed memory.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
+  // The pictures are drawn for the screen the window will most likely have; a high-DPI display
+  // asks for a sharper set once the window is up.
+  const Letterbox expected(o.windowWidth, o.windowHeight, o.windowWidth, o.windowHeight);
+  renderer_->StartPictures(static_cast<float>(expected.width()) /
+                           static_cast<float>(Screen::kDefaultWidth));
+  WindowSettings settings;
+  settings.width = o.windowWidth;
+  settings.height = o.windowHeight;
+  // Screenshots run as fast as they can at a fixed frame length; nothing waits for a display.
+  settings.vsync = o.screenshotPath.empty();
+  if (!window_->Open(settings, error)) return false;
+  devices_->SetLetterbox(window_->letterbox());
+  return true;
+}
+
+bool WindowRun::Attach(World& world, std::string& error) {
+  SyncScreen(world);
+  if (!renderer_->Init(world)) {
+    error = "cannot draw: the renderer's shaders do not build on this driver";
+    return false;
+  }
+  world.SetRenderHook([this, &world] { renderer_->Render(world, window_->letterbox()); });
+#ifdef __GLIBC__
+  malloc_trim(0);  // what the picture workers freed
+#endif
+  return true;
+}
+
+void WindowRun::SceneLoaded() {
+  renderer_->SceneChanged();
+}
+
+void WindowRun::SyncScreen(World& world) {
+  const Letterbox& box = window_->letterbox();
+  world.screen().SetSize(box.width(), box.height());
+  world.screen().SetDpi(window_->dpi() * std::max(box.pixelRatio().x, 1.0f));
+  int w = 0, h = 0;
+  if (world.screen().TakeResolutionRequest(w, h)) window_->Resize(w, h);
+}
+
+bool WindowRun::WriteScreenshot(const std::string& path) {
+  RgbaImage image;
+  if (!renderer_->ReadPixels(image)) {
+    std::cerr << "meander: cannot read the frame back for the screenshot\n";
+    return false;
+  }
+  if (!PngFile::Write(path, image)) {
+    std::cerr << "meander: cannot write the screenshot to " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+int WindowRun::Run(World& world, const Options& o) {
+  const bool fixed = !o.screenshotPath.empty();
+  const double period = 1.0 / static_cast<double>(std::max(window_->refreshRate(), 30));
+  long frame = 0;
+  double real = 0.0;
+  Clock::time_point last = Clock::now();
+  while (!world.quitRequested()) {
+    if (o.frames && frame >= *o.frames) break;
+    if (o.seconds && real + 1e-9 >= *o.seconds) break;
+    const Clock::time_point start = Clock::now();
+    if (!window_->PollEvents(*devices_)) break;
+    SyncScreen(world);
+    devices_->Apply(world);
+    const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last), 0.0, kLongestRealFrame);
+    last = start;
+    world.Step(dt);
+    ++frame;
+    real += dt;
+    if (fixed && frame == o.atFrame) {
+      const bool written = WriteScreenshot(o.screenshotPath);
+      if (o.stats) std::cout << stats_.Summary() << std::endl;
+      return written ? 0 : 1;
+    }
+    window_->Present();
+    if (frame == 1) stats_.SetFirstFrame(FrameStats::SecondsSinceProcessStart());
+    stats_.AddFrame(frame, Seconds(Clock::now() - start));
+    if (!fixed) {
+      // Where vsync is missing (or the display does not wait), keep to its refresh anyway.
+      const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(period));
+      const Clock::time_point now = Clock::now();
+      if (now + std::chrono::microseconds(500) < due) {
+        std::this_thread::sleep_until(due - std::chrono::microseconds(300));
+      }
+    }
+  }
+  if (fixed) {
+    std::cerr << "meander: the run ended after frame " << frame << ", before frame " << o.atFrame
+              << " of the screenshot\n";
+    return 1;
+  }
+  if (o.stats) std::cout << stats_.Summary() << std::endl;
+  return 0;
+}
+
+}  // namespace meander

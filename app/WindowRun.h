@@ -1,0 +1,48 @@
+#pragma once
+// A window run of the game: the SDL window and its devices, the renderer, and the frame loop in
+// real time (capped at the display's refresh; vsync where the display offers it), or at a fixed
+// frame length for --screenshot, so a screenshot of frame N repeats.
+
+#include <memory>
+#include <string>
+
+#include "CommandLine.h"
+#include "FrameStats.h"
+
+namespace meander {
+
+class World;
+class SdlWindow;
+class Renderer;
+class DeviceInput;
+
+class WindowRun {
+ public:
+  WindowRun();
+  ~WindowRun();
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  /// Opens the window (its pictures start rasterising first, on workers); false with `error`
+  /// (one line) when no window can be had.
+  bool Open(const Options& options, std::string& error);
+  /// Readies the renderer for `world` (shaders, every template's meshes, the pictures) and
+  /// draws from the world's render hook; false with `error` when it cannot.
+  bool Attach(World& world, std::string& error);
+  /// A new scene was built.
+  void SceneLoaded();
+  /// Runs frames until the game quits, the window closes, or the frames or seconds of the
+  /// options have passed; returns the exit code.
+  int Run(World& world, const Options& options);
+
+ private:
+  void SyncScreen(World& world);
+  bool WriteScreenshot(const std::string& path);
+
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<DeviceInput> devices_;
+  FrameStats stats_;
+};
+
+}  // namespace meander
