@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/TestTrackScenery.h"
+#include "content/VehicleLooks.h"
 #include "content/VehicleTestTrack.h"
 #include "menus/PauseMenu.h"
 #include "platform/audio/AudioSource.h"
@@ -72,33 +74,8 @@ constexpr float kCarLength = 8.0f;
 constexpr float kWheelRadius = 0.65f;
 constexpr float kWheelWidth = 0.5f;
 
-const Vec3 kPaintPlayer{0.86f, 0.16f, 0.12f};
-const Vec3 kPaintSedan{0.2f, 0.42f, 0.78f};
-const Vec3 kPaintBus{0.95f, 0.76f, 0.18f};
-const Vec3 kPaintTruck{0.35f, 0.55f, 0.3f};
-const Vec3 kGlass{0.25f, 0.3f, 0.35f};
-const Vec3 kTyre{0.12f, 0.12f, 0.13f};
-const Vec3 kCardboard{0.72f, 0.55f, 0.33f};
-
 Mat4 At(Vec3 p) {
   return glm::translate(Mat4(1.0f), p);
-}
-
-// A car-shaped mesh: a lower body and a glass cabin on top, in one piece.
-MeshRef CarBodyMesh(Vec3 size, Vec3 paint, float cabinLength, float cabinOffsetZ) {
-  Mesh m;
-  float lower = size.y * 0.55f;
-  m.Append(ProceduralMesh::Box({size.x, lower, size.z}), At({0, lower * 0.5f, 0}), paint);
-  float cabin = size.y - lower;
-  m.Append(ProceduralMesh::Box({size.x * 0.85f, cabin, cabinLength}),
-           At({0, lower + cabin * 0.5f, cabinOffsetZ}), kGlass);
-  return ProceduralMesh::Share(std::move(m));
-}
-
-const MeshRef& WheelMesh() {
-  static const MeshRef mesh =
-      ProceduralMesh::Share(ProceduralMesh::Cylinder(kWheelRadius, kWheelWidth, 0, 12, kTyre));
-  return mesh;
 }
 
 GameObject* Child(GameObject& parent, const std::string& name, Vec3 local) {
@@ -111,6 +88,20 @@ void AddMesh(GameObject& o, const MeshRef& mesh, Vec3 color = Vec3(1.0f)) {
   auto* r = o.AddComponent<MeshRenderer>();
   r->mesh = mesh;
   r->color = color;
+}
+
+// Head and tail lamps, glowing so they read as lamps by day and light up the dark.
+void AddLamps(GameObject& root, const MeshRef& mesh) {
+  auto* r = Child(root, "Lamps", Vec3(0.0f))->AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->emission = 0.9f;
+  r->castShadows = false;
+}
+
+// A wheel as the physics sees it: the tyre's hull.
+const Mesh& WheelHullMesh() {
+  static const Mesh wheel = ProceduralMesh::Cylinder(kWheelRadius, kWheelWidth, 0, 12);
+  return wheel;
 }
 
 Rigidbody* AddBody(GameObject& o, float mass, float drag, float angularDrag) {
@@ -129,10 +120,9 @@ BoxCollider* AddBox(GameObject& o, Vec3 size, Vec3 center, float friction) {
   return c;
 }
 
-ParticleEmitter* AddEmitter(GameObject& o, Vec3 color, float rate, bool on) {
+ParticleEmitter* AddEmitter(GameObject& o, void (*look)(ParticleEmitter&), bool on) {
   auto* e = o.AddComponent<ParticleEmitter>();
-  e->color = color;
-  e->rate = rate;
+  look(*e);
   e->emitting = on;
   return e;
 }
@@ -154,11 +144,12 @@ std::vector<Vec3> HullPoints(const Mesh& mesh) {
 // mesh, visible wheels, headlights (off until the spawner turns them on), the smoke of a damaged
 // car and its health.
 void BuildTrafficCar(GameObject& root, TrafficCar& car, Vec3 size, float mass, float drive,
-                     Vec3 paint, float cabinLength, float cabinOffsetZ) {
+                     const MeshRef& body, const MeshRef& lamps) {
   World& world = root.world();
   AddBody(root, mass, kCarDrag, kCarAngularDrag);
   AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
-  AddMesh(*Child(root, "Body", Vec3(0.0f)), CarBodyMesh(size, paint, cabinLength, cabinOffsetZ));
+  AddMesh(*Child(root, "Body", Vec3(0.0f)), body);
+  AddLamps(root, lamps);
   const float wx = size.x * 0.5f - kWheelWidth * 0.5f;
   const float wz = size.z * 0.5f - kWheelRadius - 0.6f;
   const char* wheelNames[] = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft",
@@ -168,7 +159,7 @@ void BuildTrafficCar(GameObject& root, TrafficCar& car, Vec3 size, float mass, f
                           {-wx, kWheelRadius, -wz},
                           {wx, kWheelRadius, -wz}};
   for (int i = 0; i < 4; ++i)
-    AddMesh(*Child(root, wheelNames[i], wheelAt[i]), WheelMesh());
+    AddMesh(*Child(root, wheelNames[i], wheelAt[i]), VehicleLooks::Wheel());
 
   car.moveSpeed = drive;
   car.rubbishModel = world.LoadTemplate(names::kRubbish);
@@ -182,14 +173,14 @@ void BuildTrafficCar(GameObject& root, TrafficCar& car, Vec3 size, float mass, f
 
   auto* health = root.AddComponent<TrafficHealth>();
   GameObject* smoke = Child(root, "Smoke", {0, size.y * 0.6f, size.z * 0.35f});
-  health->damageParticle = AddEmitter(*smoke, Vec3(0.35f), 25.0f, false);
+  health->damageParticle = AddEmitter(*smoke, VehicleLooks::DamageSmoke, false);
   health->deadModel = world.LoadTemplate(names::kWreck);
 }
 
 void BuildCardboardBoxes(GameObject& root) {
   // Two rows of three boxes at the height of the truck's bed, so a spilled load does not start
   // inside the truck; each box is its own body and deadly to the player.
-  static const MeshRef box = ProceduralMesh::Share(ProceduralMesh::Box(Vec3(1.6f), {}, kCardboard));
+  const MeshRef& box = VehicleLooks::CardboardBox();
   int n = 0;
   for (float x : {-1.0f, 1.0f}) {
     for (float z : {-3.5f, -1.5f, 0.5f}) {
@@ -205,10 +196,8 @@ void BuildCardboardBoxes(GameObject& root) {
 void BuildWreck(GameObject& root) {
   // Loose pieces that burst apart when pushed: the chassis, the roof and two wheels, apart from
   // each other so that they do not start overlapping.
-  static const MeshRef chassis = ProceduralMesh::Share(
-      ProceduralMesh::Box({kCarWidth, 1.2f, kCarLength - 1.0f}, {}, Vec3(0.22f)));
-  static const MeshRef roof =
-      ProceduralMesh::Share(ProceduralMesh::Box({kCarWidth * 0.8f, 0.8f, 3.4f}, {}, Vec3(0.3f)));
+  const MeshRef& chassis = VehicleLooks::WreckChassis();
+  const MeshRef& roof = VehicleLooks::WreckRoof();
   GameObject* c = Child(root, "WreckChassis", {0, 0.7f, 0});
   AddBody(*c, 1.0f, 0.5f, 1.0f);
   AddBox(*c, {kCarWidth, 1.2f, kCarLength - 1.0f}, Vec3(0.0f), 0.8f);
@@ -217,24 +206,22 @@ void BuildWreck(GameObject& root) {
   AddBody(*r, 0.5f, 0.5f, 1.0f);
   AddBox(*r, {kCarWidth * 0.8f, 0.8f, 3.4f}, Vec3(0.0f), 0.8f);
   AddMesh(*r, roof);
-  static const Mesh wheel = ProceduralMesh::Cylinder(kWheelRadius, kWheelWidth, 0, 12, kTyre);
   for (float x : {-1.0f, 1.0f}) {
     GameObject* w = Child(root, x < 0 ? "WreckWheelLeft" : "WreckWheelRight",
                           {x * (kCarWidth * 0.5f + 0.6f), kWheelRadius, 2.0f * x});
     AddBody(*w, 0.3f, 0.3f, 0.3f);
-    w->AddComponent<ConvexHullCollider>()->points = HullPoints(wheel);
-    AddMesh(*w, WheelMesh());
+    w->AddComponent<ConvexHullCollider>()->points = HullPoints(WheelHullMesh());
+    AddMesh(*w, VehicleLooks::Wheel());
   }
 }
 
 void BuildExplosion(GameObject& root) {
-  // A short burst of flame with a flash of light; it removes itself when it has faded.
-  auto* burst = AddEmitter(root, Vec3(1.0f, 0.55f, 0.15f), 500.0f, true);
-  burst->duration = 0.6f;
-  burst->lifetime = 0.8f;
-  burst->startSpeed = 9.0f;
-  burst->startSize = 1.2f;
+  // A short burst of flame with a flash of light; it removes itself when it has faded. Smoke and
+  // sparks fly from children of their own.
+  auto* burst = AddEmitter(root, VehicleLooks::ExplosionFire, true);
   burst->destroyWhenDone = true;
+  AddEmitter(*Child(root, "Smoke", {0, 1.0f, 0}), VehicleLooks::ExplosionSmoke, true);
+  AddEmitter(*Child(root, "Sparks", {0, 1.0f, 0}), VehicleLooks::ExplosionSparks, true);
   AddLight(*Child(root, "Flash", {0, 2.0f, 0}), Light::Type::Point, Vec3(1.0f, 0.6f, 0.2f), 3.0f,
            30.0f);
 }
@@ -242,7 +229,7 @@ void BuildExplosion(GameObject& root) {
 void BuildRubbish(GameObject& root) {
   // Three bags thrown from above and behind the car that throws them; on the road they are
   // obstacles like any other.
-  static const MeshRef bag = ProceduralMesh::Share(ProceduralMesh::Sphere(0.7f, 3, Vec3(0.1f)));
+  const MeshRef& bag = VehicleLooks::RubbishBag();
   int n = 0;
   for (Vec3 at : {Vec3(-1.2f, 3.6f, -5.5f), Vec3(0.0f, 4.2f, -6.0f), Vec3(1.2f, 3.6f, -5.5f)}) {
     GameObject* b = Child(root, "RubbishBag" + std::to_string(++n), at);
@@ -255,11 +242,10 @@ void BuildRubbish(GameObject& root) {
 
 void BuildFlyingWheel(GameObject& root) {
   // A loose wheel: a body shaped by the wheel mesh's hull; it knocks harmlessly off the player.
-  static const Mesh wheel = ProceduralMesh::Cylinder(kWheelRadius, kWheelWidth, 0, 12, kTyre);
   root.SetTag("Wheel");
   AddBody(root, 0.5f, 0.2f, 0.2f);
-  root.AddComponent<ConvexHullCollider>()->points = HullPoints(wheel);
-  AddMesh(root, WheelMesh());
+  root.AddComponent<ConvexHullCollider>()->points = HullPoints(WheelHullMesh());
+  AddMesh(root, VehicleLooks::Wheel());
 }
 
 void BuildHealthPickup(GameObject& root) {
@@ -284,7 +270,6 @@ void BuildHealthPickup(GameObject& root) {
 
 void BuildPlayerCar(GameObject& root) {
   World& world = root.world();
-  static const MeshRef body = CarBodyMesh({kCarWidth, 2.0f, kCarLength}, kPaintPlayer, 3.6f, -0.6f);
   root.SetTag("Player");
   // The body rides on its four wheels' suspension, clear of the road: no sliding friction, so
   // drag alone sets the speed.
@@ -307,8 +292,9 @@ void BuildPlayerCar(GameObject& root) {
   // from the very first physics step.
   root.GetComponent<Rigidbody>()->SetCenterOfMass(racer->COM->transform().localPosition());
   GameObject* carBody = Child(root, "Body", Vec3(0.0f));
-  AddMesh(*carBody, body);
+  AddMesh(*carBody, VehicleLooks::PlayerBody());
   racer->carBody = carBody;
+  AddLamps(*carBody, VehicleLooks::PlayerLamps());
 
   const float wx = kCarWidth * 0.5f - kWheelWidth * 0.5f;
   const float wz = 2.7f;
@@ -324,14 +310,13 @@ void BuildPlayerCar(GameObject& root) {
     wc->suspensionDistance = 0.3f;
     racer->wheel_Colliders.push_back(wc);
     GameObject* w = Child(root, std::string("Wheel") + sides[i], at[i] + Vec3(0, kWheelRadius, 0));
-    AddMesh(*w, WheelMesh());
+    AddMesh(*w, VehicleLooks::Wheel());
     racer->wheel_Transforms.push_back(w);
   }
-  const Vec3 flame{1.0f, 0.5f, 0.1f};
-  racer->boostParticle1 =
-      AddEmitter(*Child(root, "BoostFlameLeft", {-0.8f, 0.8f, -4.1f}), flame, 60.0f, false);
-  racer->boostParticle2 =
-      AddEmitter(*Child(root, "BoostFlameRight", {0.8f, 0.8f, -4.1f}), flame, 60.0f, false);
+  racer->boostParticle1 = AddEmitter(*Child(root, "BoostFlameLeft", {-0.8f, 0.8f, -4.1f}),
+                                     VehicleLooks::BoostFlame, false);
+  racer->boostParticle2 = AddEmitter(*Child(root, "BoostFlameRight", {0.8f, 0.8f, -4.1f}),
+                                     VehicleLooks::BoostFlame, false);
 
   auto* crash = root.AddComponent<FrontCrash>();
   crash->healthUpgrade = {100, 120, 140, 160, 180};
@@ -342,21 +327,22 @@ void BuildPlayerCar(GameObject& root) {
 void BuildTrafficSedan(GameObject& root) {
   root.SetTag("Car");
   auto* car = root.AddComponent<TrafficCar>();
-  BuildTrafficCar(root, *car, {kCarWidth, 2.4f, kCarLength}, kCarMass, kSedanDrive, kPaintSedan,
-                  3.8f, -0.4f);
+  BuildTrafficCar(root, *car, {kCarWidth, 2.4f, kCarLength}, kCarMass, kSedanDrive,
+                  VehicleLooks::SedanBody(), VehicleLooks::SedanLamps());
 }
 
 void BuildTrafficBus(GameObject& root) {
   root.SetTag("Bus");
   auto* car = root.AddComponent<TrafficCar>();
-  BuildTrafficCar(root, *car, {4.0f, 4.2f, 14.0f}, kHeavyMass, kBusDrive, kPaintBus, 13.0f, 0.0f);
+  BuildTrafficCar(root, *car, {4.0f, 4.2f, 14.0f}, kHeavyMass, kBusDrive, VehicleLooks::BusBody(),
+                  VehicleLooks::BusLamps());
 }
 
 void BuildTrafficTruck(GameObject& root) {
   root.SetTag("Truck");
   auto* truck = root.AddComponent<Truck>();
-  BuildTrafficCar(root, *truck, {4.0f, 4.2f, 12.0f}, kHeavyMass, kTruckDrive, kPaintTruck, 3.0f,
-                  4.2f);
+  BuildTrafficCar(root, *truck, {4.0f, 4.2f, 12.0f}, kHeavyMass, kTruckDrive,
+                  VehicleLooks::TruckBody(), VehicleLooks::TruckLamps());
   truck->cardboardBoxesModel = root.world().LoadTemplate(names::kCardboardBoxes);
   // A beacon pair on the cab roof that blinks in turn.
   const Vec3 amber{1.0f, 0.6f, 0.1f};
@@ -378,13 +364,15 @@ void BuildVehicleTestScene(Scene& scene) {
   AddLight(*sun, Light::Type::Directional, Vec3(1.0f, 0.96f, 0.9f), 1.2f, 0.0f);
 
   // A long straight road; its top is at y = 0.
-  static const MeshRef road =
-      ProceduralMesh::Share(ProceduralMesh::Box({30, 1, 4000}, {0, -0.5f, 0}, Vec3(0.3f)));
+  static const MeshRef road = ProceduralMesh::Share(
+      ProceduralMesh::Box({30, 1, 4000}, {0, -0.5f, 0}, Vec3(0.36f, 0.37f, 0.4f)));
   GameObject* r = scene.CreateObject("Road");
   r->SetTag("Road");
   r->transform().SetPosition(Vec3(0, 0, 1900));
   AddBox(*r, {30, 1, 4000}, {0, -0.5f, 0}, 0.8f);
   AddMesh(*r, road);
+  r->GetComponent<MeshRenderer>()->castShadows = false;
+  TestTrackScenery::Build(scene, -100.0f, 3900.0f);
 
   GameObject* sounds = scene.CreateObject("SoundManager");
   auto* sm = sounds->AddComponent<SoundManager>();
