@@ -30,6 +30,9 @@ double Seconds(Clock::duration d) {
 // long, so the game does not leap ahead.
 constexpr double kLongestRealFrame = 0.25;
 
+// The width of a typical phone's portrait screen in density-independent pixels.
+constexpr float kPortraitWidthDp = 411.0f;
+
 }  // namespace
 
 WindowRun::WindowRun()
@@ -87,7 +90,9 @@ void WindowRun::SceneLoaded() {
 void WindowRun::SyncScreen(World& world) {
   const Letterbox& box = window_->letterbox();
   world.screen().SetSize(box.width(), box.height());
-  world.screen().SetDpi(window_->dpi() * std::max(box.pixelRatio().x, 1.0f));
+  // The layout is a phone's: its density follows the screen's width, as a phone's would, not
+  // the desktop monitor's (so a banner of 320 dp spans most of the width, as on a phone).
+  world.screen().SetDpi(160.0f * static_cast<float>(box.width()) / kPortraitWidthDp);
   int w = 0, h = 0;
   if (world.screen().TakeResolutionRequest(w, h)) window_->Resize(w, h);
 }

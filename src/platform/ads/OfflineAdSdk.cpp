@@ -291,26 +291,31 @@ void OfflineAdSdk::Core::BuildFullScreenView() {
   RectTransform* backdrop = UiBuilder::CreateStretched(s, "imgAdBackdrop", root);
   backdrop->gameObject().AddComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.92f);
 
+  // The house ad's picture fills the portrait screen; the app's name sits on its label plate.
   const std::string& app = ad.backend.creative;
-  Button* card = UiBuilder::CreateButton(s, "btnAdInstall", root, Spec({0, 80}, {900, 1400}), "",
-                                         Color(1.0f, 1.0f, 1.0f, 1.0f));
+  Button* card = UiBuilder::CreateButton(s, "btnAdInstall", root, Spec({0, 40}, {960, 2080}), "",
+                                         Color(1.0f, 1.0f, 1.0f, 1.0f),
+                                         rewarded ? "ad_video" : "ad_interstitial");
   card->onClick.Add([viewHandle] {
     if (!viewHandle) return;
     if (auto h = viewHandle->host.lock()) h->AdTapped(*viewHandle);
   });
   GameObject* cardObj = &card->gameObject();
-  UiBuilder::CreateText(s, "txtAdTitle", cardObj, Spec({0, 300}, {820, 200}),
-                        app.empty() ? std::string("Advertisement") : app, 110);
-  UiBuilder::CreateText(s, "txtAdBody", cardObj, Spec({0, -100}, {820, 300}),
-                        rewarded ? "Watch to the end for your reward" : "Tap to get it free", 56);
-  Text* countdown = UiBuilder::CreateText(s, "txtAdCountdown", root, Spec({0, -820}, {900, 120}),
-                                          "", 56, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  const Color ink(0.13f, 0.16f, 0.24f, 1.0f);
+  Text* title = UiBuilder::CreateText(s, "txtAdTitle", cardObj, Spec({0, -215}, {820, 120}),
+                                      app.empty() ? std::string("Advertisement") : app, 84, ink);
+  title->font = "bold";
+  UiBuilder::CreateText(s, "txtAdBody", cardObj, Spec({0, -305}, {820, 70}),
+                        rewarded ? "Watch to the end for your reward" : "Tap to get it free", 44,
+                        ink);
+  Text* countdown = UiBuilder::CreateText(s, "txtAdCountdown", root, Spec({0, -1110}, {1000, 90}),
+                                          "", 48, Color(1.0f, 1.0f, 1.0f, 1.0f));
   countdown->raycastTarget = false;
   view->countdownText = countdown;
 
   Button* close =
       UiBuilder::CreateButton(s, "btnAdClose", root, Spec({-40, -40}, {140, 140}, {1, 1}, {1, 1}),
-                              "X", Color(1.0f, 1.0f, 1.0f, 1.0f));
+                              "", Color(1.0f, 1.0f, 1.0f, 1.0f), "btn_close");
   close->onClick.Add([viewHandle] {
     if (!viewHandle) return;
     if (auto h = viewHandle->host.lock()) h->CloseTapped(*viewHandle);
@@ -346,15 +351,19 @@ void OfflineAdSdk::Core::BuildBannerView(const std::shared_ptr<AdObject>& ad,
   Button* body = UiBuilder::CreateButton(
       s, rect ? "btnAdRectangle" : "btnAdBanner", root,
       Spec({0, 0}, {static_cast<float>(d.width), static_cast<float>(d.height)}, edge, edge), "",
-      Color(0.95f, 0.95f, 0.85f, 1.0f));
+      Color(1.0f, 1.0f, 1.0f, 1.0f), rect ? "ad_rectangle" : "ad_banner");
   body->onClick.Add([viewHandle] {
     if (!viewHandle) return;
     if (auto h = viewHandle->host.lock()) h->AdTapped(*viewHandle);
   });
   const std::string& app = ad->backend.creative;
-  Text* label = UiBuilder::CreateText(s, "txtAdBanner", &body->gameObject(),
-                                      Spec({0, 0}, {static_cast<float>(d.width) - 10.0f, 40}),
-                                      app.empty() ? std::string("Ad") : "Ad - " + app, 24);
+  // On the picture's name bar: left of the middle, near the top.
+  const Vec2 at = rect ? Vec2(-30.0f, 101.0f) : Vec2(-32.0f, 12.0f);
+  const Vec2 box = rect ? Vec2(200.0f, 24.0f) : Vec2(130.0f, 16.0f);
+  Text* label = UiBuilder::CreateText(s, "txtAdBanner", &body->gameObject(), Spec(at, box),
+                                      app.empty() ? std::string("Ad") : "Ad - " + app,
+                                      rect ? 18 : 12, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  label->font = "bold";
   label->raycastTarget = false;
   slotView = root;
 }
