@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/ProceduralMesh.h"
 
 namespace meander {
@@ -16,9 +17,17 @@ namespace names = vehicle_templates;
 
 namespace {
 
-void Place(Scene& scene, const char* name, Vec3 at, float yaw) {
+GameObject* Place(Scene& scene, const char* name, Vec3 at, float yaw) {
   Prefab p = scene.world().LoadTemplate(name);
-  if (p) scene.Instantiate(p, at, math::Euler(0, yaw, 0));
+  return p ? scene.Instantiate(p, at, math::Euler(0, yaw, 0)) : nullptr;
+}
+
+// Shows an effect that only runs in play (boost flames, the smoke of a damaged car).
+void Emit(GameObject* vehicle, const char* child) {
+  if (!vehicle) return;
+  if (Transform* t = vehicle->transform().Find(child)) {
+    if (auto* e = t->gameObject().GetComponent<ParticleEmitter>()) e->emitting = true;
+  }
 }
 
 void Build(Scene& scene) {
@@ -41,8 +50,8 @@ void Build(Scene& scene) {
   TestTrackScenery::Build(scene, -100.0f, 100.0f);
 
   // Two files of vehicles turned toward the camera, the small things in front.
-  Place(scene, names::kPlayerCar, {-5, 0, 0}, 200);
-  Place(scene, names::kSedan, {6, 0, 2}, 160);
+  Emit(Place(scene, names::kPlayerCar, {-5, 0, 0}, 200), "BoostFlameLeft");
+  Emit(Place(scene, names::kSedan, {6, 0, 2}, 160), "Smoke");
   Place(scene, names::kBus, {-7, 0, 22}, 200);
   Place(scene, names::kTruck, {7, 0, 24}, 160);
   Place(scene, names::kWreck, {-2, 0, 42}, 230);

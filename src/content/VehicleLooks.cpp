@@ -282,27 +282,29 @@ void VehicleLooks::DamageSmoke(ParticleEmitter& e) {
 }
 
 void VehicleLooks::ExplosionFire(ParticleEmitter& e) {
-  e.shape = ParticleEmitter::Shape::Sphere;
-  e.rate = 500.0f;
-  e.duration = 0.6f;
-  e.lifetime = 0.8f;
+  // Big bright puffs that cover what is behind them, hot yellow turning to a deep orange,
+  // thrown up and out of the wreck.
+  e.direction = Vec3(0, 1, 0);
+  e.spread = 65.0f;
+  e.rate = 160.0f;
+  e.duration = 0.5f;
+  e.lifetime = 0.9f;
   e.startSpeed = 9.0f;
-  e.startSize = 1.6f;
-  e.sizeOverLife = 2.2f;
-  e.damping = 2.5f;
-  e.gravity = -2.0f;
-  e.color = Vec3(1.0f, 0.85f, 0.4f);
-  e.endColor = Vec3(0.9f, 0.22f, 0.05f);
-  e.glow = true;
+  e.startSize = 3.2f;
+  e.sizeOverLife = 1.8f;
+  e.damping = 3.0f;
+  e.gravity = -3.0f;
+  e.color = Vec3(1.0f, 0.92f, 0.45f);
+  e.endColor = Vec3(0.95f, 0.3f, 0.08f);
 }
 
 void VehicleLooks::ExplosionSmoke(ParticleEmitter& e) {
   e.shape = ParticleEmitter::Shape::Sphere;
-  e.rate = 70.0f;
-  e.duration = 1.0f;
-  e.lifetime = 1.8f;
+  e.rate = 50.0f;
+  e.duration = 1.2f;
+  e.lifetime = 2.0f;
   e.startSpeed = 3.5f;
-  e.startSize = 2.0f;
+  e.startSize = 2.6f;
   e.sizeOverLife = 2.5f;
   e.gravity = -2.5f;
   e.damping = 1.0f;

@@ -107,7 +107,7 @@ TEST_F(ParticleSystemTest, QuadsListCoveringParticlesBeforeGlowingOnes) {
     Frame();
   std::vector<ParticleVertex> quads;
   int glowStart = 0;
-  particles.BuildQuads(Vec3(1, 0, 0), Vec3(0, 1, 0), quads, glowStart);
+  particles.BuildQuads(Vec3(0, 0, -50), Vec3(1, 0, 0), Vec3(0, 1, 0), quads, glowStart);
   ASSERT_EQ(quads.size(), static_cast<std::size_t>(particles.aliveCount()) * 4);
   ASSERT_GT(glowStart, 0);
   ASSERT_LT(static_cast<std::size_t>(glowStart), quads.size());

@@ -134,7 +134,7 @@ void ParticleSystem::Update(Scene& scene, float dt, int budget) {
   }
 }
 
-void ParticleSystem::BuildQuads(Vec3 right, Vec3 up, std::vector<ParticleVertex>& out,
+void ParticleSystem::BuildQuads(Vec3 eye, Vec3 right, Vec3 up, std::vector<ParticleVertex>& out,
                                 int& glowStart) const {
   out.clear();
   static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -142,12 +142,16 @@ void ParticleSystem::BuildQuads(Vec3 right, Vec3 up, std::vector<ParticleVertex>
     const float t = math::Clamp01(p.age / p.lifetime);
     const float size = math::Lerp(p.startSize, p.endSize, t) * 0.5f;
     const Vec3 c = math::Lerp(p.startColor, p.endColor, t);
-    // Quick to appear, slow to go.
+    // Quick to appear, solid for most of its life, then gone.
     const float fadeIn = math::Clamp01(t * 12.0f);
-    const float alpha = fadeIn * (1.0f - t) * (1.0f - t * 0.5f);
+    const float alpha = fadeIn * (1.0f - t * t);
+    const Vec3 toEye = eye - p.position;
+    const float distance = glm::length(toEye);
+    const Vec3 centre =
+        distance > size * 2.0f ? p.position + toEye * (size * 0.8f / distance) : p.position;
     for (const auto& k : kCorners) {
       ParticleVertex v;
-      v.position = p.position + (right * k[0] + up * k[1]) * size;
+      v.position = centre + (right * k[0] + up * k[1]) * size;
       v.u = k[0];
       v.v = k[1];
       // Covering particles are premultiplied; glowing ones add their colour.

@@ -64,8 +64,10 @@ class ParticleSystem {
 
   /// Writes four vertices per particle into `out` (replacing its contents), covering particles
   /// first, then glowing ones from index `glowStart` (a multiple of 4). `right` and `up` are the
-  /// camera's axes in the world.
-  void BuildQuads(Vec3 right, Vec3 up, std::vector<ParticleVertex>& out, int& glowStart) const;
+  /// camera's axes in the world; each quad is pulled toward `eye` by most of its radius, so a
+  /// puff on the road is not cut in half by it.
+  void BuildQuads(Vec3 eye, Vec3 right, Vec3 up, std::vector<ParticleVertex>& out,
+                  int& glowStart) const;
 
  private:
   struct Source {

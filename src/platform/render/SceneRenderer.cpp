@@ -185,8 +185,9 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  float a = clamp(1.0 - dot(vUv, vUv), 0.0, 1.0);
-  fragColor = vColor * (a * a);
+  // Round puffs with a soft rim, in keeping with the flat-shaded look.
+  float a = 1.0 - smoothstep(0.7, 1.0, length(vUv));
+  fragColor = vColor * a;
 }
 )";
 
@@ -595,7 +596,7 @@ void SceneRenderer::DrawShadows() {
 
 void SceneRenderer::DrawParticles(Vec3 right, Vec3 up) {
   int glowStart = 0;
-  particles_.BuildQuads(right, up, particleVertices_, glowStart);
+  particles_.BuildQuads(cameraPos_, right, up, particleVertices_, glowStart);
   if (particleVertices_.empty()) return;
   glBindVertexArray(particleVao_);
   Upload(GL_ARRAY_BUFFER, particleVbo_, particleCapacity_, particleVertices_.data(),

@@ -325,7 +325,7 @@ void UiRenderer::AddJoystick(Scene& scene) {
   const float r = stick->padRadius();
   const Vec2 value = stick->value();
   const bool held = stick->fingerId() >= 0;
-  const float alpha = held ? 0.9f : 0.45f;
+  const float alpha = held ? 0.85f : 0.35f;
   const float c[4] = {alpha, alpha, alpha, alpha};
   const GlPictureTextures::Texture* tb = pictures_->Get("joystick_base", 2 * r, 2 * r);
   if (tb) Quad(tb->id, {centre - Vec2(r), Vec2(2 * r, 0), Vec2(0, 2 * r)}, {0, 1}, {1, 0}, c);
