@@ -11,6 +11,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/render/PictureLibrary.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/system/Log.h"
@@ -66,6 +67,7 @@ bool WindowRun::Open(const Options& o, std::string& error) {
   // Screenshots run as fast as they can at a fixed frame length; nothing waits for a display.
   settings.vsync = o.screenshotPath.empty();
   if (!window_->Open(settings, error)) return false;
+  window_->SetIcon(*renderer_->pictures().Rasterize("app_icon", 64, 64));
   devices_->SetLetterbox(window_->letterbox());
   return true;
 }

@@ -49,6 +49,8 @@ class Renderer {
   void Render(World& world, const Letterbox& box);
   /// The game's screen (without the bars) as drawn by the last Render, top row first.
   bool ReadPixels(RgbaImage& out) const;
+  /// The game's pictures (loaded by StartPictures).
+  PictureLibrary& pictures() { return *library_; }
   /// A new scene is up: particles of the old one go.
   void SceneChanged() { scene_.ResetParticles(); }
 

@@ -195,6 +195,16 @@ void SdlWindow::Present() {
   if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void SdlWindow::SetIcon(const RgbaImage& icon) {
+  if (!window_ || icon.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 void SdlWindow::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RgbaImage.h"
 #include "platform/system/Letterbox.h"
 
 struct SDL_Window;
@@ -69,6 +70,8 @@ class SdlWindow {
   std::string driver() const;
   /// Asks for a new window size in window units (not in full screen).
   void Resize(int width, int height);
+  /// The icon the desktop shows for the window.
+  void SetIcon(const RgbaImage& icon);
 
  private:
   void RefreshLetterbox(DeviceInput* devices);

@@ -1,0 +1,89 @@
+// Pictures as textures: made for the screen's scale, made again when the window's size
+// changes, and a sharper copy made on a worker when one is drawn much larger than its texture.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/render/GlPictureTextures.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/window/SdlWindow.h"
+#include "support/TestWorld.h"
+
+namespace meander::test {
+namespace {
+
+class PictureTexturesTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WindowSettings settings;
+    settings.vsync = false;
+    std::string error;
+    if (!window.Open(settings, error)) GTEST_SKIP() << "no GL context here: " << error;
+    ASSERT_TRUE(library.Load());
+    info = library.Find("btn_pause");
+    ASSERT_NE(info, nullptr);
+  }
+  void TearDown() override {
+    textures.reset();
+    window.Close();
+  }
+  SdlWindow window;
+  PictureLibrary library;
+  std::unique_ptr<GlPictureTextures> textures;
+  const PictureInfo* info = nullptr;
+};
+
+TEST_F(PictureTexturesTest, TexturesFollowTheScreensScale) {
+  textures = std::make_unique<GlPictureTextures>(library);
+  textures->Prepare(1.0f);
+  textures->Poll(true);
+  EXPECT_TRUE(textures->ready());
+  EXPECT_EQ(textures->count(), library.pictures().size());
+  const GlPictureTextures::Texture* t = textures->Get("btn_pause", 10, 10);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, info->width);
+  EXPECT_EQ(library.cachedBytes(), 0u);  // uploaded, the CPU copies are gone
+  // The window doubled in size: the whole set is made again, twice as large.
+  textures->Prepare(2.0f);
+  textures->Poll(true);
+  t = textures->Get("btn_pause", 10, 10);
+  EXPECT_EQ(t->width, info->width * 2);
+  EXPECT_EQ(t->height, info->height * 2);
+}
+
+TEST_F(PictureTexturesTest, APictureDrawnLargerGetsASharperCopy) {
+  textures = std::make_unique<GlPictureTextures>(library);
+  textures->Prepare(1.0f);
+  textures->Poll(true);
+  const float big = static_cast<float>(info->width) * 3.0f;
+  const GlPictureTextures::Texture* t = textures->Get("btn_pause", big, big);
+  EXPECT_EQ(t->width, info->width);  // the soft one shows meanwhile
+  for (int i = 0; i < 200 && t->width == info->width; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    textures->Poll(false);
+    t = textures->Get("btn_pause", big, big);
+  }
+  EXPECT_GE(t->width, static_cast<int>(big));
+  EXPECT_EQ(t->width, t->height);  // same shape as the picture
+  // Drawn at its size again, it keeps the sharp copy and asks for nothing more.
+  EXPECT_EQ(textures->Get("btn_pause", 10, 10)->width, t->width);
+}
+
+TEST_F(PictureTexturesTest, AnUnknownPictureShowsThePlaceholderAndSaysSoOnce) {
+  textures = std::make_unique<GlPictureTextures>(library);
+  textures->Prepare(1.0f);
+  textures->Poll(true);
+  logs.Clear();
+  const GlPictureTextures::Texture* t = textures->Get("no_such_picture", 64, 32);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->info, nullptr);
+  EXPECT_GT(t->width, 0);
+  textures->Get("no_such_picture", 64, 32);
+  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+}
+
+}  // namespace
+}  // namespace meander::test
