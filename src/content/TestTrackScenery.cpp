@@ -70,16 +70,18 @@ MeshRef Ground() {
 
 void Tree(Mesh& m, Vec3 at, float scale, bool light) {
   const Mat4 base = glm::scale(At(at), Vec3(scale));
-  m.Append(ProceduralMesh::Box({0.6f, 2.0f, 0.6f}, {0, 1.0f, 0}, kTrunk), base);
+  // A square trunk and two open cones: few vertices, as a roadside full of trees needs.
+  m.Append(ProceduralMesh::Cone(0.4f, 2.0f, 4, kTrunk, 0.3f, false), base);
   const Vec3 leaves = light ? kLeavesLight : kLeaves;
-  m.Append(ProceduralMesh::Cone(2.6f, 4.0f, 7, leaves), base * At({0, 1.6f, 0}));
-  m.Append(ProceduralMesh::Cone(1.9f, 3.4f, 7, leaves * 1.1f), base * At({0, 3.8f, 0}));
+  m.Append(ProceduralMesh::Cone(2.6f, 4.0f, 6, leaves, 0.0f, false), base * At({0, 1.6f, 0}));
+  m.Append(ProceduralMesh::Cone(1.9f, 3.4f, 6, leaves * 1.1f, 0.0f, false),
+           base * At({0, 3.8f, 0}));
 }
 
 MeshRef Trees(int variant) {
   Mesh m;
   const float L = TestTrackScenery::kPieceLength;
-  for (int i = 0; i < 44; ++i) {
+  for (int i = 0; i < 36; ++i) {
     const float side = (i % 2 == 0) ? -1.0f : 1.0f;
     const float x = side * (22.0f + 90.0f * Hash(variant, i * 3) * Hash(variant, i * 3 + 7));
     const float z = L * Hash(variant, i * 3 + 1) - L * 0.5f;

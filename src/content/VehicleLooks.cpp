@@ -193,8 +193,10 @@ const MeshRef& VehicleLooks::TruckLamps() {
 const MeshRef& VehicleLooks::Wheel() {
   static const MeshRef mesh = [] {
     Mesh m;
-    m.Append(ProceduralMesh::Cylinder(0.65f, 0.5f, 0, 12, kTyre), Mat4(1.0f));
-    m.Append(ProceduralMesh::Cylinder(0.34f, 0.54f, 0, 8, kHub), Mat4(1.0f));
+    // Nine sides read as round at play distance; the hub is two caps just proud of the tyre.
+    m.Append(ProceduralMesh::Cylinder(0.65f, 0.5f, 0, 9, kTyre), Mat4(1.0f));
+    m.Append(ProceduralMesh::Disc(0.34f, 0.26f, 1, 6, kHub), Mat4(1.0f));
+    m.Append(ProceduralMesh::Disc(0.34f, -0.26f, -1, 6, kHub), Mat4(1.0f));
     return Share(std::move(m));
   }();
   return mesh;

@@ -78,6 +78,20 @@ TEST(ProceduralMeshTest, AnExtrusionPaintsEachEdgeWithItsColourWhicheverWayItIsG
   }
 }
 
+TEST(ProceduralMeshTest, DiscsFaceTheWayTheyAreToldAndOpenConesHaveNoBase) {
+  for (int facing : {1, -1}) {
+    Mesh disc = ProceduralMesh::Disc(0.3f, 0.25f * static_cast<float>(facing), facing);
+    for (std::size_t i = 0; i < disc.indices.size(); i += 3) {
+      const Vec3 a = disc.positions[disc.indices[i]], b = disc.positions[disc.indices[i + 1]],
+                 c = disc.positions[disc.indices[i + 2]];
+      EXPECT_GT(glm::cross(b - a, c - a).x * static_cast<float>(facing), 0.0f);
+    }
+  }
+  Mesh open = ProceduralMesh::Cone(1.0f, 2.0f, 7, Vec3(1.0f), 0.0f, false);
+  for (const Vec3& n : open.normals)
+    EXPECT_GT(n.y, 0.0f);  // nothing faces down
+}
+
 TEST(ProceduralMeshTest, AConeStandsOnTheGround) {
   Mesh cone = ProceduralMesh::Cone(1.5f, 4.0f, 8);
   EXPECT_NEAR(cone.bounds().min.y, 0.0f, 1e-6f);

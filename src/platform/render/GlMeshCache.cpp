@@ -59,6 +59,7 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const MeshRef& mesh) {
   GpuMesh gpu;
   gpu.source = mesh;
   gpu.indexCount = static_cast<int>(mesh->indices.size());
+  gpu.vertexCount = static_cast<int>(mesh->positions.size());
   glGenVertexArrays(1, &gpu.vao);
   glGenBuffers(1, &gpu.vbo);
   glGenBuffers(1, &gpu.ibo);

@@ -26,6 +26,7 @@ class GlMeshCache {
     unsigned vbo = 0;
     unsigned ibo = 0;
     int indexCount = 0;
+    int vertexCount = 0;
     std::size_t bytes = 0;
     /// The order of uploads: a key that is the same on every run, unlike the mesh's address.
     std::int64_t serial = 0;

@@ -138,7 +138,8 @@ Mesh ProceduralMesh::Extrusion(const std::vector<Vec2>& outline, float width, Ve
   return m;
 }
 
-Mesh ProceduralMesh::Cone(float radius, float height, int sides, Vec3 color, float topRadius) {
+Mesh ProceduralMesh::Cone(float radius, float height, int sides, Vec3 color, float topRadius,
+                          bool base) {
   Mesh m;
   sides = std::max(sides, 3);
   for (int i = 0; i < sides; ++i) {
@@ -154,7 +155,26 @@ Mesh ProceduralMesh::Cone(float radius, float height, int sides, Vec3 color, flo
     } else {
       Triangle(m, b0, Vec3(0, height, 0), b1, color);
     }
-    Triangle(m, Vec3(0.0f), b0, b1, color);
+    if (base) Triangle(m, Vec3(0.0f), b0, b1, color);
+  }
+  m.RecalculateBounds();
+  return m;
+}
+
+Mesh ProceduralMesh::Disc(float radius, float x, int facing, int sides, Vec3 color) {
+  Mesh m;
+  sides = std::max(sides, 3);
+  const float f = facing < 0 ? -1.0f : 1.0f;
+  for (int i = 0; i < sides; ++i) {
+    float a0 = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(sides);
+    float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+    Vec3 p0(x, std::cos(a0) * radius, std::sin(a0) * radius);
+    Vec3 p1(x, std::cos(a1) * radius, std::sin(a1) * radius);
+    if (f > 0.0f) {
+      Triangle(m, Vec3(x, 0, 0), p0, p1, color);
+    } else {
+      Triangle(m, Vec3(x, 0, 0), p1, p0, color);
+    }
   }
   m.RecalculateBounds();
   return m;

@@ -25,9 +25,13 @@ class ProceduralMesh {
   static Mesh Extrusion(const std::vector<Vec2>& outline, float width, Vec3 sideColor,
                         const std::vector<Vec3>& edgeColors = {});
   /// A cone (or, with `topRadius` above 0, a frustum) standing on y = 0, `height` tall, with
-  /// `sides` flat sides (at least 3).
+  /// `sides` flat sides (at least 3). Without `base` its bottom is left open (a tree's crown,
+  /// never seen from below, costs a third fewer vertices).
   static Mesh Cone(float radius, float height, int sides = 7, Vec3 color = Vec3(1.0f),
-                   float topRadius = 0.0f);
+                   float topRadius = 0.0f, bool base = true);
+  /// A flat disc of `radius` facing +x or -x (`facing` +1 or -1), `sides` corners, centred on
+  /// `x` (a wheel's hub cap).
+  static Mesh Disc(float radius, float x, int facing, int sides = 6, Vec3 color = Vec3(1.0f));
   /// A shared copy, ready to hand to renderers.
   static MeshRef Share(Mesh mesh);
 };

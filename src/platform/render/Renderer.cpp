@@ -130,13 +130,6 @@ void Renderer::WarmUp(World& world) {
 }
 
 void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   const float s = math::Clamp(quality_.resolutionScale, 0.25f, 1.0f);
   const int w = box.width(), h = box.height();
   bool reduced = s < 0.999f;
@@ -145,19 +138,27 @@ void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
                  std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s))));
     reduced = fbo_ != 0;
   }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
   if (reduced) {
+    // The smaller target first, so the window's framebuffer is bound once, after it: a software
+    // renderer finishes all queued drawing at every switch.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, targetWidth_, targetHeight_);
     glClear(GL_DEPTH_BUFFER_BIT);
     scene_.Draw(scene, targetWidth_, targetHeight_, quality_, dt);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(box.x(), box.y(), w, h);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
+  glDepthMask(GL_TRUE);
+  glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(box.x(), box.y(), w, h);
+  if (reduced) {
     ui_.DrawFullScreen(colorTexture_, w, h);
   } else {
-    glViewport(box.x(), box.y(), w, h);
     scene_.Draw(scene, w, h, quality_, dt);
   }
-  glViewport(box.x(), box.y(), w, h);
   ui_.Draw(scene, w, h);
 }
 

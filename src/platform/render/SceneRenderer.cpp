@@ -24,6 +24,8 @@ namespace meander {
 namespace {
 
 constexpr int kMaxPointLights = 4;
+constexpr int kSkyColumns = 6;
+constexpr int kSkyRows = 40;
 
 // The sun and the sky's ambient light are worked out per vertex (faces are flat, so that is
 // per face); point lights and fog per pixel, since a road is a few very large triangles.
@@ -41,9 +43,12 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 out vec3 vLit;
-out vec3 vWorld;
+out float vDepth;
 #ifdef POINT_LIGHTS
+out vec3 vWorld;
 out vec3 vAlbedo;
 out vec3 vNormal;
 #endif
@@ -58,8 +63,11 @@ void main() {
   float sun = max(dot(n, -uSunDir), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vLit = albedo * (ambient + uSunColor * sun + vec3(aTint.a));
-  vWorld = world.xyz;
+  // Depth along the view, not distance: it is linear across a triangle, so however large the
+  // triangle (a road piece), the fog per pixel needs no square root.
+  vDepth = dot(world.xyz - uCameraPos, uCameraForward);
 #ifdef POINT_LIGHTS
+  vWorld = world.xyz;
   vAlbedo = albedo;
   vNormal = n;
 #endif
@@ -69,8 +77,9 @@ void main() {
 
 const char* kMeshFragment = R"(
 in vec3 vLit;
-in vec3 vWorld;
+in float vDepth;
 #ifdef POINT_LIGHTS
+in vec3 vWorld;
 in vec3 vAlbedo;
 in vec3 vNormal;
 uniform int uLightCount;
@@ -78,7 +87,6 @@ uniform vec4 uLightPos[4];    // position, range
 uniform vec4 uLightColor[4];  // colour x intensity
 uniform vec4 uLightDir[4];    // spot direction, cosine of the cone's half-angle (< -1: point)
 #endif
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 out vec4 fragColor;
@@ -99,25 +107,16 @@ void main() {
     c += vAlbedo * uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
   }
 #endif
-  float f = clamp((distance(vWorld, uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
+  float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(c, uFogColor, f), 1.0);
 }
 )";
 
+// The sky's colour changes slowly across the screen: it is worked out at the corners of a
+// grid of screen cells and blended between them, so a pixel costs nothing but the blend.
 const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uInvViewProj;
-out vec3 vRay;
-void main() {
-  vec4 nearPoint = uInvViewProj * vec4(aCorner, -1.0, 1.0);
-  vec4 farPoint = uInvViewProj * vec4(aCorner, 1.0, 1.0);
-  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-  gl_Position = vec4(aCorner, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -125,15 +124,26 @@ uniform vec3 uFogColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunGlow;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-  vec3 d = normalize(vRay);
+  vec4 nearPoint = uInvViewProj * vec4(aCorner, -1.0, 1.0);
+  vec4 farPoint = uInvViewProj * vec4(aCorner, 1.0, 1.0);
+  vec3 d = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
   float h = d.y;
-  vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+  vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
   c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.1, abs(h))) * 0.6);
   float s = max(dot(d, -uSunDir), 0.0);
-  c += uSunColor * ((pow(s, 600.0) * 0.9 + pow(s, 10.0) * 0.18) * uSunGlow);
-  fragColor = vec4(c, 1.0);
+  c += uSunColor * (pow(s, 24.0) * 0.35 + pow(s, 4.0) * 0.12) * uSunGlow;
+  vColor = c;
+  gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -258,12 +268,25 @@ bool SceneRenderer::Init() {
   }
   glGenBuffers(1, &instanceBuffer_);
 
-  const float corners[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
+  // The sky's grid: triangles over the whole screen, finer from top to bottom, where the
+  // gradient changes.
+  std::vector<float> corners;
+  auto corner = [&corners](int i, int j) {
+    corners.push_back(-1.0f + 2.0f * static_cast<float>(i) / kSkyColumns);
+    corners.push_back(-1.0f + 2.0f * static_cast<float>(j) / kSkyRows);
+  };
+  for (int j = 0; j < kSkyRows; ++j) {
+    for (int i = 0; i < kSkyColumns; ++i) {
+      for (auto [di, dj] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}})
+        corner(i + di, j + dj);
+    }
+  }
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &skyVbo_);
   glBindVertexArray(skyVao_);
   glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)),
+               corners.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
@@ -530,6 +553,7 @@ void SceneRenderer::DrawMeshes(int lightCount) {
   Set(s, "uSkyAmbient", skyAmbient_);
   Set(s, "uGroundAmbient", groundAmbient_);
   Set(s, "uCameraPos", cameraPos_);
+  Set(s, "uCameraForward", cameraForward_);
   Set(s, "uFogColor", fogColor_);
   glUniform2f(s.Uniform("uFog"), fog_ ? fogStart_ : 1e9f,
               fog_ ? 1.0f / (fogEnd_ - fogStart_) : 0.0f);
@@ -560,6 +584,7 @@ void SceneRenderer::DrawMeshes(int lightCount) {
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(end - start));
     ++stats_.drawCalls;
+    stats_.vertices += gpu.vertexCount * static_cast<int>(end - start);
     start = end;
   }
   glBindVertexArray(0);
@@ -576,7 +601,7 @@ void SceneRenderer::DrawSky() {
   Set(skyShader_, "uSunColor", sunColor_);
   glUniform1f(skyShader_.Uniform("uSunGlow"), sunGlow_ ? 1.0f : 0.0f);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
   ++stats_.drawCalls;
 }
 

@@ -30,6 +30,8 @@ class SceneRenderer {
   /// What the last frame drew.
   struct Stats {
     int meshInstances = 0;
+    /// Mesh vertices drawn (the software renderer's main cost is per vertex).
+    int vertices = 0;
     int drawCalls = 0;
     int shadows = 0;
     int particles = 0;
