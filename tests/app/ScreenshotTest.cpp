@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/PngFile.h"
+#include "support/DriverLeaks.h"
 #include "support/RunMeander.h"
 
 namespace meander::test {
@@ -72,6 +73,7 @@ class ScreenshotTest : public testing::TestWithParam<SceneShot> {
  protected:
   /// Frame `frame` of the scene as a picture; skips the test where no window can be had.
   bool Shoot(const TempDir& dir, const std::string& file, int frame, RgbaImage& out) {
+    IgnoreGlDriverLeaks();
     RunResult r =
         RunMeander(std::string(GetParam().args) + " --size 450x975 --screenshot " + dir.File(file) +
                        " --at-frame " + std::to_string(frame) + " --data-dir " + dir.path(),
@@ -138,6 +140,7 @@ TEST(ScreenshotOptionsTest, AScreenshotNeedsAWindowRunAndAFrameFromOne) {
 }
 
 TEST(ScreenshotOptionsTest, ARunThatEndsBeforeTheFrameSaysSoAndFails) {
+  IgnoreGlDriverLeaks();
   TempDir dir;
   RunResult r = RunMeander("--scene VehicleTest --frames 5 --screenshot " + dir.File("x.png") +
                                " --at-frame 50 --data-dir " + dir.path(),

@@ -7,6 +7,7 @@
 
 #include "content/audio/GameSounds.h"
 #include "platform/audio/WavFile.h"
+#include "support/DriverLeaks.h"
 #include "support/RunMeander.h"
 
 namespace meander::test {
@@ -45,6 +46,7 @@ TEST(SoundCommandTest, ExportSoundsIntoAPlaceThatCannotBeWrittenFailsWithOneLine
 }
 
 TEST(SoundCommandTest, AWindowRunWithoutAnAudioDeviceWarnsOnceAndPlaysOn) {
+  IgnoreGlDriverLeaks();  // a window run opens a GL window
   TempDir dir;
   const char* before = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = before ? before : "";

@@ -178,6 +178,23 @@ TEST_F(DeviceInputTest, TouchFingersAreReportedInFractionsOfTheWindow) {
   EXPECT_EQ(ended, 1);
 }
 
+TEST_F(DeviceInputTest, ScriptedKeysAndTouchesHoldWhileTheDevicesAreIdle) {
+  // A script (or the autopilot) presses a key and puts a finger down in a window run.
+  world.input().SetKeyHeld(Key::Left, true);
+  world.input().SetTouches({Touch{9, Vec2(100, 100), Vec2(0.0f), TouchPhase::Began}});
+  for (int i = 0; i < 5; ++i)
+    Frame();
+  EXPECT_TRUE(world.input().GetKey(Key::Left));
+  ASSERT_EQ(world.input().touchCount(), 1);
+  EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Stationary);
+  // A device's own change still comes through.
+  devices.KeyChanged(Key::Left, true);
+  Frame();
+  devices.KeyChanged(Key::Left, false);
+  Frame();
+  EXPECT_FALSE(world.input().GetKey(Key::Left));
+}
+
 class FocusListener : public Component {
  public:
   void OnApplicationFocus(bool hasFocus) override { heard.push_back(hasFocus); }

@@ -10,6 +10,7 @@
 #include "platform/render/GlPictureTextures.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/window/SdlWindow.h"
+#include "support/DriverLeaks.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -18,6 +19,7 @@ namespace {
 class PictureTexturesTest : public WorldTest {
  protected:
   void SetUp() override {
+    IgnoreGlDriverLeaks();
     WindowSettings settings;
     settings.vsync = false;
     std::string error;

@@ -22,6 +22,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayer.h"
 #include "platform/window/SdlWindow.h"
+#include "support/DriverLeaks.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -39,6 +40,7 @@ Rgb PixelAt(const RgbaImage& img, int x, int yFromTop) {
 class RendererTest : public WorldTest {
  protected:
   void SetUp() override {
+    IgnoreGlDriverLeaks();
     WindowSettings settings;
     settings.width = 450;
     settings.height = 975;

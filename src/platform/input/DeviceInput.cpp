@@ -194,11 +194,14 @@ void DeviceInput::FocusChanged(bool hasFocus) {
 
 void DeviceInput::Apply(World& world) {
   Input& input = world.input();
+  // Only changes are reported, so scripted input played into a window run keeps its keys and
+  // touches between the devices' changes.
   for (std::size_t k = 0; k < kKeys; ++k) {
     const Key key = static_cast<Key>(k);
     const bool padHeld = PadHolds(key);
     const bool held = keys_[k] || padHeld;
-    input.SetKeyHeld(key, held);
+    if (held != reportedHeld_[k]) input.SetKeyHeld(key, held);
+    reportedHeld_[k] = held;
     if (tapped_[k] && !held) input.TapKey(key);
     padHeldBefore_[k] = padHeld;
   }
@@ -213,13 +216,16 @@ void DeviceInput::Apply(World& world) {
     f.reported = true;
   }
   std::erase_if(fingers_, [](const Finger& f) { return f.up && f.reported; });
-  input.SetTouches(touches_);
+  if (!touches_.empty() || reportedTouches_) input.SetTouches(touches_);
+  reportedTouches_ = !touches_.empty();
 
   if (scroll_ != 0.0f) input.AddScroll(scroll_);
   if (pointer_.x != 0.0f || pointer_.y != 0.0f) input.AddPointerMotion(pointer_ * kPointerScale);
   scroll_ = 0.0f;
   pointer_ = Vec2(0.0f);
-  input.SetGamepadStick(GamepadStick());
+  const Vec2 stick = GamepadStick();
+  if (stick != reportedStick_) input.SetGamepadStick(stick);
+  reportedStick_ = stick;
 
   if (pendingFocus_ >= 0) {
     world.NotifyFocus(pendingFocus_ == 1);

@@ -90,7 +90,8 @@ class DeviceInput {
   void FocusChanged(bool hasFocus);
 
   /// Hands the devices' state to `world` for its next frame: keys, touches, scroll, pointer
-  /// motion and the gamepad stick to its Input, a focus change to World::NotifyFocus.
+  /// motion and the gamepad stick to its Input, a focus change to World::NotifyFocus. Only what
+  /// changed since the last call is handed on, so scripted input can play alongside.
   void Apply(World& world);
 
   /// Pads connected now.
@@ -126,6 +127,9 @@ class DeviceInput {
   std::vector<Touch> touches_;  // scratch handed to Input
   std::vector<Pad> pads_;
   std::array<bool, kKeys> padHeldBefore_{};
+  std::array<bool, kKeys> reportedHeld_{};
+  bool reportedTouches_ = false;
+  Vec2 reportedStick_{0.0f};
   int nextFinger_ = 1;
   float scroll_ = 0.0f;
   Vec2 pointer_{0.0f};
