@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -150,6 +151,22 @@ TEST(ScreenshotOptionsTest, ARunThatEndsBeforeTheFrameSaysSoAndFails) {
   }
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("before frame 50"), std::string::npos) << r.err;
+}
+
+TEST(WindowRunTest, WithoutAWindowTheRunSaysSoInOneLineAndExitsWithOne) {
+  TempDir dir;
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "nonexistent", 1);
+  RunResult r = RunMeander("--scene VehicleTest --frames 5 --data-dir " + dir.path(), dir);
+  if (saved.empty()) {
+    unsetenv("SDL_VIDEODRIVER");
+  } else {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  }
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("meander: cannot"), std::string::npos) << r.err;
 }
 
 }  // namespace

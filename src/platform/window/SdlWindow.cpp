@@ -13,6 +13,7 @@ namespace meander {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+constexpr int kSmallest = 16;
 
 void SetContextAttributes(bool gles) {
   SDL_GL_ResetAttributes();
@@ -126,6 +127,8 @@ void SdlWindow::RefreshLetterbox(DeviceInput* devices) {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  // A minimised window reports next to no pixels: the game keeps the screen it had.
+  if (ww < kSmallest || wh < kSmallest || dw < kSmallest || dh < kSmallest) return;
   letterbox_ = Letterbox(ww, wh, dw, dh);
   if (devices) devices->SetLetterbox(letterbox_);
 }
