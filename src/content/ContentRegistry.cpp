@@ -2,6 +2,7 @@
 
 #include "content/AdsDemo.h"
 #include "content/Showroom.h"
+#include "content/UiGallery.h"
 #include "content/VehicleTemplates.h"
 #include "platform/core/World.h"
 
@@ -13,6 +14,7 @@ void RegisterContent(World& world) {
   AdsDemo::Register(world);
   RegisterVehicleTemplates(world);
   Showroom::Register(world);
+  UiGallery::Register(world);
 }
 
 }  // namespace meander
