@@ -132,7 +132,7 @@ int WindowRun::Run(World& world, const Options& o) {
     real += dt;
     if (fixed && frame == o.atFrame) {
       const bool written = WriteScreenshot(o.screenshotPath);
-      if (o.stats) std::cout << stats_.Summary() << std::endl;
+      if (o.stats) std::cout << stats_.Summary() << "; " << DrawSummary() << std::endl;
       return written ? 0 : 1;
     }
     window_->Present();
@@ -153,8 +153,16 @@ int WindowRun::Run(World& world, const Options& o) {
               << " of the screenshot\n";
     return 1;
   }
-  if (o.stats) std::cout << stats_.Summary() << std::endl;
+  if (o.stats) std::cout << stats_.Summary() << "; " << DrawSummary() << std::endl;
   return 0;
+}
+
+std::string WindowRun::DrawSummary() const {
+  const SceneRenderer::Stats& s = renderer_->sceneStats();
+  return "last frame: " + std::to_string(s.drawCalls) + " draw calls, " +
+         std::to_string(s.meshInstances) + " meshes, " + std::to_string(s.vertices) +
+         " vertices, " + std::to_string(s.particles) + " particles, " +
+         std::to_string(renderer_->uiStats().quads) + " screen quads";
 }
 
 }  // namespace meander

@@ -38,6 +38,8 @@ class WindowRun {
  private:
   void SyncScreen(World& world);
   bool WriteScreenshot(const std::string& path);
+  /// What the renderer drew in the last frame, for --stats.
+  std::string DrawSummary() const;
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
