@@ -1,7 +1,5 @@
 #include "content/TopScene.h"
 
-#include "content/audio/GameSoundSetup.h"
-
 #include <array>
 #include <string>
 #include <vector>
