@@ -381,13 +381,13 @@ void BuildGarage(Scene& scene) {
   Label(scene, "txtSettingsTitle", panel, At(0, 860, 800, 120), "Settings", 84);
   Label(scene, "txtEngineVolumeCaption", panel, At(-200, 680, 500, 70), "Engine volume", 52);
   Slider* engine =
-      SliderAt(scene, "sldEngineVolume", panel, At(0, 590, 760, 70), 1.0f, false, true);
+      SliderAt(scene, "sldEngineVolume", panel, At(0, 590, 760, 120), 1.0f, false, true);
   engine->onValueChanged.Add([sm](float) {
     if (sm) sm->SetEngineVolume();
   });
   settings->engineVolume = engine;
   Label(scene, "txtMusicVolumeCaption", panel, At(-200, 470, 500, 70), "Music volume", 52);
-  Slider* music = SliderAt(scene, "sldMusicVolume", panel, At(0, 380, 760, 70), 1.0f, false, true);
+  Slider* music = SliderAt(scene, "sldMusicVolume", panel, At(0, 380, 760, 120), 1.0f, false, true);
   music->onValueChanged.Add([sm](float) {
     if (sm) sm->SetMusicVolume();
   });
@@ -433,7 +433,7 @@ void BuildGarage(Scene& scene) {
   }
   // The cheat box is there only for the builds that turn the codes on.
   Image* cheatBack =
-      UiBuilder::CreateImage(scene, "inpCheat", panel, At(0, -640, 760, 110), kWhite, "dropdown");
+      UiBuilder::CreateImage(scene, "inpCheat", panel, At(0, -640, 760, 120), kWhite, "dropdown");
   auto* cheat = cheatBack->gameObject().AddComponent<InputField>();
   cheat->characterLimit = 64;
   cheat->textComponent = Label(scene, "Text", &cheatBack->gameObject(), At(0, 0, 720, 90), "", 48);
