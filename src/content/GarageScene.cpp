@@ -1,5 +1,6 @@
 #include "content/GarageScene.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,7 +212,16 @@ struct UpgradeRow {
   Handle<Slider>* slider;
   Handle<Text>* price;
   void (MainMenu::*upgrade)();
+  std::vector<int> GarageCar::*prices;
 };
+
+// The most levels of that upgrade any car has: the full length of its slider.
+float MostLevels(std::vector<int> GarageCar::*prices) {
+  std::size_t most = 0;
+  for (const GarageCar& car : GarageCars::Cars())
+    most = std::max(most, (car.*prices).size());
+  return static_cast<float>(most);
+}
 
 void BuildGarage(Scene& scene) {
   GameObject* spawnPoint = BuildShowroom(scene);
@@ -257,7 +267,7 @@ void BuildGarage(Scene& scene) {
   menu->currentMenu = garage;
   Label(scene, "txtCoinsCaption", garage, At(120, 1040, 300, 90), "Coins", 56)->alignment =
       TextAlignment::Right;
-  Text* coins = Label(scene, "txtCoins", garage, At(390, 1040, 240, 90), "0", 64);
+  Text* coins = Label(scene, "txtCoins", garage, At(410, 1040, 240, 90), "0", 64);
   coins->alignment = TextAlignment::Left;
   menu->totalCoins = coins;
   // The settings panel is made last, in front of the menus.
@@ -291,22 +301,20 @@ void BuildGarage(Scene& scene) {
   Image* rows =
       UiBuilder::CreateImage(scene, "imgUpgrades", garage, At(0, -520, 1000, 700), kWhite, "panel");
   rows->raycastTarget = false;
-  const std::size_t levelsShown = GarageCars::Cars().front().healthPrice.size();
   UpgradeRow table[] = {
-      {"Health", -300, &menu->healthProgress, &menu->healthPriceText, &MainMenu::UpgradeHealth},
-      {"Speed", -520, &menu->speedProgress, &menu->speedPriceText, &MainMenu::UpgradeSpeed},
-      {"Boost", -740, &menu->boostProgress, &menu->boostPriceText, &MainMenu::UpgradeBoost},
+      {"Health", -300, &menu->healthProgress, &menu->healthPriceText, &MainMenu::UpgradeHealth,
+       &GarageCar::healthPrice},
+      {"Speed", -520, &menu->speedProgress, &menu->speedPriceText, &MainMenu::UpgradeSpeed,
+       &GarageCar::speedPrice},
+      {"Boost", -740, &menu->boostProgress, &menu->boostPriceText, &MainMenu::UpgradeBoost,
+       &GarageCar::boostPrice},
   };
   for (const UpgradeRow& row : table) {
     const std::string kind = row.kind;
-    const std::vector<int>& prices = kind == "Health"  ? menu->healthPrice
-                                     : kind == "Speed" ? menu->speedPrice
-                                                       : menu->boostPrice;
     Label(scene, "txt" + kind + "Caption", garage, At(-360, row.y + 35, 220, 70), kind, 52)
         ->alignment = TextAlignment::Left;
-    *row.slider =
-        SliderAt(scene, "sld" + kind, garage, At(-80, row.y + 35, 360, 50),
-                 static_cast<float>(prices.empty() ? levelsShown : prices.size()), true, false);
+    *row.slider = SliderAt(scene, "sld" + kind, garage, At(-60, row.y + 35, 360, 50),
+                           MostLevels(row.prices), true, false);
     *row.price =
         Label(scene, "txt" + kind + "Price", garage, At(-140, row.y - 45, 480, 70), "", 48);
     auto upgrade = row.upgrade;
@@ -360,7 +368,7 @@ void BuildGarage(Scene& scene) {
   };
   for (Difficulty d : {Difficulty{"btnDifficultyEasy", "Easy", 1, 260},
                        Difficulty{"btnDifficultyNormal", "Normal", 2, 0},
-                       Difficulty{"btnDifficultyHard", "Against the clock", 3, -260}}) {
+                       Difficulty{"btnDifficultyHard", "Countdown", 3, -260}}) {
     const int level = d.level;
     ButtonAt(scene, d.name, modeMenu, At(0, d.y, 760, 180), d.label, "btn_wide_orange",
              [gm, level] {
@@ -433,7 +441,7 @@ void BuildGarage(Scene& scene) {
   }
   // The cheat box is there only for the builds that turn the codes on.
   Image* cheatBack =
-      UiBuilder::CreateImage(scene, "inpCheat", panel, At(0, -640, 760, 120), kWhite, "dropdown");
+      UiBuilder::CreateImage(scene, "inpCheat", panel, At(0, -640, 760, 120), kWhite);
   auto* cheat = cheatBack->gameObject().AddComponent<InputField>();
   cheat->characterLimit = 64;
   cheat->textComponent = Label(scene, "Text", &cheatBack->gameObject(), At(0, 0, 720, 90), "", 48);
