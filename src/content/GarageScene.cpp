@@ -10,6 +10,7 @@
 
 #include "content/GarageCars.h"
 #include "content/GarageDragArea.h"
+#include "content/SliderVisual.h"
 #include "content/audio/GameSounds.h"
 #include "garage/CameraMove.h"
 #include "garage/DragCamera.h"
@@ -96,13 +97,33 @@ GameObject* Overlay(Scene& scene, const std::string& name, GameObject* canvas, C
   return &rect->gameObject();
 }
 
+// A slider on its track, its fill (and, when it can be dragged, its knob) following the value.
 Slider* SliderAt(Scene& scene, const std::string& name, GameObject* parent, const ElementSpec& spec,
                  float max, bool whole, bool interactable) {
   Image* track = UiBuilder::CreateImage(scene, name, parent, spec, kWhite, "slider_track");
-  auto* slider = track->gameObject().AddComponent<Slider>();
+  GameObject* bar = &track->gameObject();
+  auto* slider = bar->AddComponent<Slider>();
   slider->SetRange(0.0f, max);
   slider->SetWholeNumbers(whole);
   slider->interactable = interactable;
+  auto* visual = bar->AddComponent<SliderVisual>();
+  visual->slider = slider;
+  visual->length = spec.size.x;
+  ElementSpec left;
+  left.anchor = Vec2(0.0f, 0.5f);
+  left.pivot = Vec2(0.0f, 0.5f);
+  left.size = Vec2(0.0f, spec.size.y);
+  Image* fill = UiBuilder::CreateImage(scene, "imgFill", bar, left, kWhite, "slider_fill");
+  fill->raycastTarget = false;
+  visual->fill = fill->GetComponent<RectTransform>();
+  if (interactable) {
+    ElementSpec knobSpec;
+    knobSpec.anchor = Vec2(0.0f, 0.5f);
+    knobSpec.size = Vec2(spec.size.y, spec.size.y);
+    Image* knob = UiBuilder::CreateImage(scene, "imgKnob", bar, knobSpec, kWhite, "slider_knob");
+    knob->raycastTarget = false;
+    visual->knob = knob->GetComponent<RectTransform>();
+  }
   return slider;
 }
 

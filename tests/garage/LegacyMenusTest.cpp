@@ -2,6 +2,7 @@
 // scene: the best-record labels, the level and difficulty choice and the scene load it starts,
 // the control toggle, the settings' labels and stored values, and the developer codes.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,13 +181,17 @@ TEST_F(SettingsMenuTest, EveryQualityLevelIsAppliedButOnlyThreeHaveALabel) {
     SettingsStore::SetInt("Quality", c.value);
     menu->Start();
     EXPECT_EQ(menu->currentQuality->text, c.label ? c.label : "unset");
-    QualitySettings::SetQualityLevel(c.value == 0 ? 5 : 0, true);
+    QualitySettings::SetQualityLevel(c.value == 0 ? QualitySettings::levelCount() - 1 : 0, false);
     menu->currentQuality->text = "unset";
     menu->SetQualityLevel(c.value);
     EXPECT_EQ(Int("Quality"), c.value);
-    EXPECT_EQ(QualitySettings::level(), c.value);
+    // The engine has fewer levels than the values the menu stores: the finest takes the rest.
+    EXPECT_EQ(QualitySettings::GetQualityLevel(),
+              std::min(c.value, QualitySettings::levelCount() - 1));
+    EXPECT_TRUE(QualitySettings::expensiveChangesRequested());
     EXPECT_EQ(menu->currentQuality->text, c.label ? c.label : "unset");
   }
+  QualitySettings::Reset();
 }
 
 TEST_F(SettingsMenuTest, TheControlsShowTheStoreAndStoreEachChange) {

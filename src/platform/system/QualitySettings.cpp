@@ -1,26 +1,24 @@
 #include "platform/system/QualitySettings.h"
 
-#include <array>
+#include <algorithm>
 
 namespace meander {
 
-namespace {
-constexpr std::array<const char*, 6> kNames = {"Very Low", "Low",       "Medium",
-                                               "High",     "Very High", "Ultra"};
-}  // namespace
-
-void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
-  const int last = count() - 1;
-  level_ = index < 0 ? 0 : (index > last ? last : index);
+const std::vector<std::string>& QualitySettings::names() {
+  static const std::vector<std::string> levels = {"Low", "Medium", "High"};
+  return levels;
 }
 
-int QualitySettings::count() {
-  return static_cast<int>(kNames.size());
+void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+  level_ = std::clamp(index, 0, levelCount() - 1);
+  applyExpensive_ = applyExpensiveChanges;
+  ++version_;
 }
 
-std::string QualitySettings::name(int index) {
-  if (index < 0 || index >= count()) return {};
-  return kNames[static_cast<std::size_t>(index)];
+void QualitySettings::Reset() {
+  level_ = defaultLevel();
+  applyExpensive_ = true;
+  version_ = 0;
 }
 
 }  // namespace meander
