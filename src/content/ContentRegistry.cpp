@@ -1,6 +1,7 @@
 #include "content/ContentRegistry.h"
 
 #include "content/AdsDemo.h"
+#include "content/GarageScene.h"
 #include "content/TopScene.h"
 #include "content/VehicleTemplates.h"
 #include "platform/core/World.h"
@@ -11,6 +12,7 @@ void RegisterContent(World& world) {
   TopScene::Register(world);
   AdsDemo::Register(world);
   RegisterVehicleTemplates(world);
+  GarageScene::Register(world);
 }
 
 }  // namespace meander
