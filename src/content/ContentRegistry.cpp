@@ -1,6 +1,8 @@
 #include "content/ContentRegistry.h"
 
 #include "content/AdsDemo.h"
+#include "content/CourseTemplates.h"
+#include "content/PlayScenes.h"
 #include "content/VehicleTemplates.h"
 #include "platform/core/World.h"
 
@@ -11,6 +13,8 @@ void RegisterContent(World& world) {
   world.scenes().Register("Top", [](Scene& scene) { scene.CreateObject("Main Camera"); });
   AdsDemo::Register(world);
   RegisterVehicleTemplates(world);
+  RegisterCourseTemplates(world);
+  RegisterPlayScenes(world);
 }
 
 }  // namespace meander
