@@ -29,13 +29,16 @@ constexpr float kLeftLimit = -12.82f;
 constexpr float kRightLimit = 12.34f;
 constexpr float kMeanderBoost = course_templates::kMeanderCruise * 1.5f;
 constexpr const char* kMeanderName = course_templates::kMeanderCar;
+// How far a spinning car reaches from the middle of its circle: the circle (about 1.7) and
+// half its diagonal (about 4.4).
+constexpr float kSpinReach = 6.1f;
 
 // How it looks and plans.
 constexpr float kSight = 320.0f;       // how far ahead things are made out
 constexpr float kRemember = 2.5f;      // game seconds something out of view is kept in mind
-constexpr float kHorizon = 3.0f;       // game seconds planned ahead
+constexpr float kHorizon = 4.0f;       // game seconds planned ahead
 constexpr float kStep = 0.1f;          // game seconds per planning step
-constexpr int kSteps = 30;             // kHorizon / kStep
+constexpr int kSteps = 40;             // kHorizon / kStep
 constexpr float kMarginAcross = 0.6f;  // clearance kept across the road
 constexpr float kMarginAlong = 1.5f;   // and along it
 constexpr double kNothingToTap = 8.0;  // real seconds after the end before giving up
@@ -52,8 +55,11 @@ bool IsThreatTag(const std::string& tag) {
 }
 
 // Places across the road to drive at: the three lanes, between them, and near the edges.
-constexpr float kPlaces[] = {-12.0f, -8.6f, -4.3f, 0.0f, 4.3f, 8.6f, 11.6f};
-constexpr float kPlaceCost[] = {5.0f, 0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 5.0f};
+constexpr float kPlaces[] = {kLeftLimit, -12.0f, -8.6f, -4.3f,      0.0f,
+                             4.3f,       8.6f,   11.6f, kRightLimit};
+constexpr float kPlaceCost[] = {7.0f, 5.0f, 0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 5.0f, 7.0f};
+constexpr float kBlindCost[] = {12.0f, 10.0f, 3.0f, 1.0f, 0.0f, 1.0f, 3.0f, 10.0f, 12.0f};
+constexpr float kBlocked = 10000.0f;  // the cost of a plan that runs into something
 enum Mode { kGo = 0, kEase = 1, kBrake = 2 };
 constexpr float kModeCost[] = {0.0f, 2.0f, 5.0f};
 constexpr float kProgressCost = 0.3f;  // per unit of road not covered over the horizon
@@ -87,6 +93,9 @@ void Autopilot::OnSceneLoaded(Scene& scene) {
   tracks_.clear();
   meanderKnown_ = false;
   meanderSeen_ = false;
+  meanderLost_ = false;
+  meanderSpinUntil_ = -1.0;
+  meanderSpinning_ = false;
   targetX_ = 0.0f;
   mode_ = kGo;
   for (Pending& p : pending_)
@@ -226,8 +235,10 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
       Vec2 half;
       if (!Footprint(*o, meander, center, half)) continue;
       if (!InView(center, std::max({half.x, half.y, 1.5f}))) continue;
-      // Turned away from the road's direction: spinning, or knocked about.
-      const bool spinning = meander && o->transform().forward().z < 0.94f;
+      // Turned away from the road's direction: spinning, or knocked about. A spin shows as
+      // turned for most of each turn, so it counts for a turn after it was last seen.
+      if (meander && o->transform().forward().z < 0.94f) meanderSpinUntil_ = gameTime_ + 1.2;
+      const bool spinning = meander && gameTime_ < meanderSpinUntil_;
       Track* track = nullptr;
       for (Track& t : tracks_) {
         if (t.serial == o->serial()) {
@@ -250,9 +261,9 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
         Vec2 moved(center.x - track->center.x, center.z - track->center.z);
         Vec2 v = moved / physicsDt;
         // A jump (put back, knocked away) is not a speed. The meander car's speed is taken
-        // over a longer while: spinning, it goes round in small circles and stays put.
+        // over a longer while, as it weaves; spinning, over a short one, as it slows down.
         if (glm::length(v) < 120.0f) {
-          const float keep = std::exp(-physicsDt / (meander ? (spinning ? 1.5f : 0.8f) : 0.15f));
+          const float keep = std::exp(-physicsDt / (meander ? (spinning ? 0.3f : 0.8f) : 0.15f));
           track->velocity = track->hasVelocity ? track->velocity * keep + v * (1.0f - keep) : v;
           track->hasVelocity = true;
         }
@@ -265,10 +276,16 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
       if (meander) {
         meanderInView = true;
         meanderKnown_ = true;
-        meanderAt_ = center;
+        meanderLost_ = false;
+        // Spinning, it sweeps a circle around the middle of where it has been lately.
+        const float settle = 1.0f - std::exp(-std::max(physicsDt, 1e-4f) / 0.4f);
+        meanderMiddle_ =
+            meanderSpinning_ ? meanderMiddle_ + (center - meanderMiddle_) * settle : center;
+        meanderSpinning_ = spinning;
+        meanderAt_ = spinning ? meanderMiddle_ : center;
         meanderVelocity_ = track->velocity;
-        // Spinning, it sweeps a circle around where it is.
-        meanderHalf_ = spinning ? Vec2(6.4f) : glm::max(half, Vec2(kCarHalfWidth, kCarHalfLength));
+        meanderHalf_ =
+            spinning ? Vec2(kSpinReach) : glm::max(half, Vec2(kCarHalfWidth, kCarHalfLength));
       }
     }
   }
@@ -301,12 +318,22 @@ void Autopilot::UpdateMeanderEstimate(const GameObject& player, float gameDt) {
   }
   meanderAt_.x += meanderVelocity_.x * gameDt;
   meanderAt_.z += meanderVelocity_.y * gameDt;
-  if (me.z - meanderAt_.z > 40.0f) meanderVelocity_ = Vec2(0.0f, kMeanderBoost);
+  // More than 40 behind it boosts, gathering speed as a car does.
+  if (me.z - meanderAt_.z > 40.0f) {
+    const float gather = 1.0f - std::exp(-2.0f * gameDt);
+    meanderVelocity_.x = 0.0f;
+    meanderVelocity_.y += (kMeanderBoost - meanderVelocity_.y) * gather;
+  }
   if (me.z - meanderAt_.z > 120.0f || std::fabs(meanderAt_.x) > course_templates::kRoadHalfWidth) {
     putBack();
   }
-  // Held at 50 ahead of the player.
-  if (meanderAt_.z > me.z + 50.0f) meanderAt_.z = me.z + 50.0f;
+  // It should be in plain view by now and is not: where it is, nobody can tell. It will come
+  // from behind, in whatever lane the player is in then.
+  if (meanderAt_.z > me.z + 5.0f && InView(meanderAt_, 2.0f)) {
+    meanderKnown_ = false;
+    meanderLost_ = true;
+    meanderLostX_ = meanderAt_.x;
+  }
 }
 
 void Autopilot::Drive(Scene& scene, GameObject& player, float gameDt) {
@@ -326,16 +353,7 @@ void Autopilot::Drive(Scene& scene, GameObject& player, float gameDt) {
   world_->input().SetScriptedJoystick(Vec2(h, kStickVertical[mode_]));
 }
 
-void Autopilot::Plan(const GameObject& player) {
-  const Vec3 me = player.transform().position();
-  threats_.clear();
-  for (const Track& t : tracks_) {
-    if (!t.meander) threats_.push_back({Vec2(t.center.x, t.center.z), t.half, t.velocity, false});
-  }
-  if (meanderKnown_) {
-    threats_.push_back({Vec2(meanderAt_.x, meanderAt_.z), meanderHalf_, meanderVelocity_, true});
-  }
-
+float Autopilot::Choose(Vec3 me, float marginAcross, float marginAlong, float& outX, int& outMode) {
   // Where each threat may be at each step, widened by the car's own size and the margins, so
   // that a plan collides when the car's centre falls inside.
   std::vector<Span>& spans = spans_;
@@ -344,13 +362,16 @@ void Autopilot::Plan(const GameObject& player) {
     const Threat& th = threats_[i];
     for (int k = 0; k < kSteps; ++k) {
       const float t = static_cast<float>(k + 1) * kStep;
-      float cx = th.at.x + th.velocity.x * t;
-      float across = th.half.x + kCarHalfWidth + kMarginAcross;
-      float along = th.half.y + kCarHalfLength + kMarginAlong;
-      float zLo = th.at.y + th.velocity.y * t;
+      // A spinning car has no drive along its way any more: it coasts to a stop.
+      const float travel = th.spinning ? (1.0f - std::exp(-2.0f * t)) * 0.5f : t;
+      float cx = th.at.x + th.velocity.x * travel;
+      float across = th.half.x + kCarHalfWidth + marginAcross;
+      float along = th.half.y + kCarHalfLength + marginAlong;
+      float zLo = th.at.y + th.velocity.y * travel;
       float zHi = zLo;
-      if (th.meander) {
-        // It may weave or stop dead at any moment, and reverse when it is 45 to 60 ahead.
+      if (th.meander && !th.spinning && th.at.y > me.z) {
+        // Ahead, it may weave or stop dead at any moment, and reverse when 45 to 60 ahead;
+        // behind, it only boosts straight on.
         across += 3.3f * std::min(t, 0.4f) + 0.4f;
         const float vz = th.velocity.y;
         const float settle = (1.0f - std::exp(-2.0f * t)) * 0.5f;
@@ -405,7 +426,13 @@ void Autopilot::Plan(const GameObject& player) {
       }
       // Every unit of road not covered costs: easing off is never free, or a car held just
       // ahead (the meander car keeps its 50-unit lead) would hold the player back for ever.
-      float cost = kModeCost[mode] + kPlaceCost[p] + std::fabs(place - me.x) * 0.5f +
+      // With the meander car somewhere behind, the edges are the worst place to be: the camera
+      // shows least behind there, and it comes back in the player's lane.
+      const bool behind = meanderLost_ || (meanderKnown_ && meanderAt_.z < me.z);
+      float cost = kModeCost[mode] + kPlaceCost[p] + (behind ? kBlindCost[p] : 0.0f) +
+                   // Lost from view behind, it is somewhere back in its lane, coming on.
+                   (meanderLost_ && std::fabs(place - meanderLostX_) < 4.5f ? 25.0f : 0.0f) +
+                   std::fabs(place - me.x) * 0.5f +
                    (kTopSpeed * kHorizon - (z - me.z)) * kProgressCost;
       // Ending up behind something in its way means going round it later, slowly.
       if (hitAt < 0.0f) {
@@ -417,7 +444,7 @@ void Autopilot::Plan(const GameObject& player) {
           }
         }
       }
-      if (hitAt >= 0.0f) cost += 10000.0f + (kHorizon - hitAt) * 1000.0f;
+      if (hitAt >= 0.0f) cost += kBlocked + (kHorizon - hitAt) * 1000.0f;
       if (minGap < 3.0f) cost += (3.0f - minGap) * 8.0f;
       const bool current = std::fabs(place - targetX_) <= 0.05f;
       if (current && cost < keepCost) {
@@ -438,8 +465,37 @@ void Autopilot::Plan(const GameObject& player) {
     bestMode = keepMode;
     bestCost = keepCost;
   }
-  targetX_ = bestX;
-  mode_ = bestMode;
+  outX = bestX;
+  outMode = bestMode;
+  return bestCost;
+}
+
+void Autopilot::Plan(const GameObject& player) {
+  const Vec3 me = player.transform().position();
+  threats_.clear();
+  for (const Track& t : tracks_) {
+    if (!t.meander) threats_.push_back({Vec2(t.center.x, t.center.z), t.half, t.velocity, false});
+  }
+  if (meanderKnown_) {
+    threats_.push_back(
+        {Vec2(meanderAt_.x, meanderAt_.z), meanderHalf_, meanderVelocity_, true, meanderSpinning_});
+  }
+
+  float x = targetX_;
+  int mode = kGo;
+  const float cost = Choose(me, kMarginAcross, kMarginAlong, x, mode);
+  // Every way is blocked with the usual clearance: take the one that still gets through with
+  // none to spare, if there is one.
+  if (cost >= kBlocked) {
+    float tightX = x;
+    int tightMode = mode;
+    if (Choose(me, 0.05f, 0.5f, tightX, tightMode) < kBlocked) {
+      x = tightX;
+      mode = tightMode;
+    }
+  }
+  targetX_ = x;
+  mode_ = mode;
 }
 
 }  // namespace meander

@@ -61,6 +61,7 @@ class Autopilot {
     Vec2 half{0.0f};
     Vec2 velocity{0.0f};
     bool meander = false;
+    bool spinning = false;
   };
   struct Span {
     float x0, x1, z0, z1;
@@ -79,6 +80,8 @@ class Autopilot {
   bool InView(Vec3 center, float radius) const;
   void UpdateMeanderEstimate(const GameObject& player, float gameDt);
   void Plan(const GameObject& player);
+  /// The best place across the road and pedal with these clearances; returns its cost.
+  float Choose(Vec3 me, float marginAcross, float marginAlong, float& outX, int& outMode);
   bool StageOver(Scene& scene) const;
 
   World* world_;
@@ -111,6 +114,11 @@ class Autopilot {
   Vec2 meanderVelocity_{0.0f};
   Vec2 meanderHalf_{1.8f, 4.0f};
   bool meanderSeen_ = false;
+  bool meanderLost_ = false;
+  float meanderLostX_ = 0.0f;
+  double meanderSpinUntil_ = -1.0;
+  bool meanderSpinning_ = false;
+  Vec3 meanderMiddle_{0.0f};
   // Planning scratch: where each threat may be at each step.
   std::vector<Span> spans_;
   mutable std::vector<Collider*> colliders_;

@@ -265,10 +265,11 @@ void BuildMeanderCar(GameObject& root) {
   meander->maxPositionX = names::kRoadHalfWidth;
   meander->crashParticle = world.LoadTemplate(names::kSpark);
 
-  // SPIN_DRIVE turns the car about its vertical axis while it drives, one turn a game second;
+  // SPIN_DRIVE turns the car about its vertical axis while it drives, a turn every 0.75 game
+  // seconds: fast enough that it spins about where it is rather than driving in circles;
   // "Normal" puts it straight again.
   auto* anim = root.AddComponent<AnimationPlayer>();
-  AnimationState spin = AnimationStates::Spin(1.0f);
+  AnimationState spin = AnimationStates::Spin(0.75f);
   spin.realTime = false;
   spin.rotationAxis = Vec3(0.0f, 1.0f, 0.0f);
   anim->AddState(spin);
