@@ -299,7 +299,9 @@ void PlayScreenManager::CheckGoal() {
 }
 
 void PlayScreenManager::OnDestroy() {
-  MyAdManager::GetInstance()->ShowRectangle(false);
+  // Only a manager that exists can have a rectangle on screen; the run may already have ended
+  // its ads when the last scene goes.
+  if (MyAdManager::instance) MyAdManager::instance->ShowRectangle(false);
 }
 
 }  // namespace meander
