@@ -29,21 +29,23 @@ constexpr float kLeftLimit = -12.82f;
 constexpr float kRightLimit = 12.34f;
 constexpr float kMeanderBoost = course_templates::kMeanderCruise * 1.5f;
 constexpr const char* kMeanderName = course_templates::kMeanderCar;
-// How far a spinning car reaches from the middle of its circle: the circle (about 1.7) and
-// half its diagonal (about 4.4).
-constexpr float kSpinReach = 6.1f;
+// How far a spinning car reaches from the middle of its circle: the circle (about 1) and half
+// its diagonal (about 4.4).
+constexpr float kSpinReach = 5.5f;
+constexpr float kSpinSlide = 4.5f;  // how far a spin slides the car to its left
 
 // How it looks and plans.
-constexpr float kSight = 320.0f;       // how far ahead things are made out
-constexpr float kRemember = 2.5f;      // game seconds something out of view is kept in mind
-constexpr float kHorizon = 4.0f;       // game seconds planned ahead
-constexpr float kStep = 0.1f;          // game seconds per planning step
-constexpr int kSteps = 40;             // kHorizon / kStep
-constexpr float kMarginAcross = 0.6f;  // clearance kept across the road
-constexpr float kMarginAlong = 1.5f;   // and along it
-constexpr double kNothingToTap = 8.0;  // real seconds after the end before giving up
-constexpr int kTapEvery = 6;           // frames between looks at the screen's buttons
-constexpr float kCommitment = 12.0f;   // how much better another way must be to change
+constexpr float kSight = 320.0f;            // how far ahead things are made out
+constexpr float kRemember = 2.5f;           // game seconds something out of view is kept in mind
+constexpr float kHorizon = 4.0f;            // game seconds planned ahead
+constexpr float kStep = 0.1f;               // game seconds per planning step
+constexpr int kSteps = 40;                  // kHorizon / kStep
+constexpr float kMarginAcross = 0.6f;       // clearance kept across the road
+constexpr float kMarginAlong = 1.5f;        // and along it
+constexpr double kNothingToTap = 8.0;       // real seconds after the end before giving up
+constexpr double kEndScreensAtMost = 40.0;  // real seconds the end screens may take
+constexpr int kTapEvery = 6;                // frames between looks at the screen's buttons
+constexpr float kCommitment = 12.0f;        // how much better another way must be to change
 
 const char* const kThreatTags[] = {"Car", "Bus", "Truck", "CardboardBox", "Obstacle"};
 
@@ -55,13 +57,29 @@ bool IsThreatTag(const std::string& tag) {
 }
 
 // Places across the road to drive at: the three lanes, between them, and near the edges.
+// Each with what it costs to drive there, and more when the meander car is somewhere behind.
 constexpr float kPlaces[] = {kLeftLimit, -12.0f, -8.6f, -4.3f,      0.0f,
                              4.3f,       8.6f,   11.6f, kRightLimit};
 constexpr float kPlaceCost[] = {7.0f, 5.0f, 0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 5.0f, 7.0f};
 constexpr float kBlindCost[] = {12.0f, 10.0f, 3.0f, 1.0f, 0.0f, 1.0f, 3.0f, 10.0f, 12.0f};
+// Finer places, looked at only when the usual ones are all slow or blocked.
+constexpr float kFineStep = 0.75f;
+constexpr float kHemmedIn = 60.0f;
 constexpr float kBlocked = 10000.0f;  // the cost of a plan that runs into something
 enum Mode { kGo = 0, kEase = 1, kBrake = 2 };
-constexpr float kModeCost[] = {0.0f, 2.0f, 5.0f};
+// What the pedal does over a plan: one pedal throughout, slowing first and going on after (to
+// let something pass, or to get round behind it), or going first and stopping short after (to
+// work through what lies about the road a bit at a time).
+struct Pedal {
+  int first;
+  float until;  // game seconds of `first` ...
+  int then;     // ... and what follows
+  float cost;
+};
+constexpr Pedal kPedals[] = {{kGo, 1e9f, kGo, 0.0f},       {kEase, 1e9f, kEase, 2.0f},
+                             {kBrake, 1e9f, kBrake, 5.0f}, {kBrake, 1.0f, kGo, 3.0f},
+                             {kEase, 1.5f, kGo, 1.5f},     {kGo, 0.8f, kBrake, 4.0f},
+                             {kGo, 1.6f, kBrake, 4.0f}};
 constexpr float kProgressCost = 0.3f;  // per unit of road not covered over the horizon
 constexpr float kStickVertical[] = {0.0f, -0.5f, -1.0f};
 constexpr float kDriveRate[] = {2.0f, -0.25f, -2.0f};  // of the top drive per game second
@@ -75,6 +93,12 @@ Autopilot::Autopilot(World& world, bool stopAfterStage)
   scratch_.reserve(128);
   spans_.reserve(64 * kSteps);
   colliders_.reserve(16);
+  for (std::size_t i = 0; i < std::size(kPlaces); ++i)
+    places_.push_back({kPlaces[i], kPlaceCost[i], kBlindCost[i]});
+  for (float x = kLeftLimit; x <= kRightLimit; x += kFineStep) {
+    const float edge = std::fabs(x) > 10.0f ? 5.0f : 0.0f;
+    finePlaces_.push_back({x, 3.0f + edge, 2.0f * edge});
+  }
   for (const char* name : {"btnAdClose", "btnResume2", "btnClear", "btnNext", "btnRetryGameOver"}) {
     pending_.push_back({name, -1.0});
   }
@@ -124,6 +148,10 @@ void Autopilot::BeginFrame() {
   if (frame_ % kTapEvery == 0) HandleTaps(*scene);
   if (over_ && stopAfterStage_ && now - std::max(overSince_, lastTap_) > kNothingToTap) {
     Log::Info("autopilot: the stage is over and nothing is left to tap; done");
+    world_->Quit();
+  } else if (over_ && stopAfterStage_ && now - overSince_ > kEndScreensAtMost) {
+    // Taps that lead nowhere (a button covered by something it does not know to close).
+    Log::Warning("autopilot: the end screens led nowhere; done");
     world_->Quit();
   }
 
@@ -237,7 +265,10 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
       if (!InView(center, std::max({half.x, half.y, 1.5f}))) continue;
       // Turned away from the road's direction: spinning, or knocked about. A spin shows as
       // turned for most of each turn, so it counts for a turn after it was last seen.
-      if (meander && o->transform().forward().z < 0.94f) meanderSpinUntil_ = gameTime_ + 1.2;
+      if (meander && o->transform().forward().z < 0.94f) {
+        if (gameTime_ >= meanderSpinUntil_) meanderSpinFrom_ = center;  // a spin begins
+        meanderSpinUntil_ = gameTime_ + 1.2;
+      }
       const bool spinning = meander && gameTime_ < meanderSpinUntil_;
       Track* track = nullptr;
       for (Track& t : tracks_) {
@@ -279,13 +310,28 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
         meanderLost_ = false;
         // Spinning, it sweeps a circle around the middle of where it has been lately.
         const float settle = 1.0f - std::exp(-std::max(physicsDt, 1e-4f) / 0.4f);
-        meanderMiddle_ =
+        const Vec3 middle =
             meanderSpinning_ ? meanderMiddle_ + (center - meanderMiddle_) * settle : center;
+        // Its way over the road is how the middle of its circle moves.
+        if (meanderSpinning_ && physicsDt > 0.0f) {
+          const Vec2 v = Vec2(middle.x - meanderMiddle_.x, middle.z - meanderMiddle_.z) / physicsDt;
+          meanderMiddleVelocity_ += (v - meanderMiddleVelocity_) * settle;
+        } else {
+          meanderMiddleVelocity_ = track->velocity;
+        }
+        meanderMiddle_ = middle;
         meanderSpinning_ = spinning;
         meanderAt_ = spinning ? meanderMiddle_ : center;
-        meanderVelocity_ = track->velocity;
+        meanderVelocity_ = spinning ? meanderMiddleVelocity_ : track->velocity;
         meanderHalf_ =
             spinning ? Vec2(kSpinReach) : glm::max(half, Vec2(kCarHalfWidth, kCarHalfLength));
+        if (spinning) {
+          // A spin slides the car a few units to its left as it starts; the space it may take
+          // stretches from where it is to where it ends up.
+          const float end = std::min(meanderAt_.x, meanderSpinFrom_.x - kSpinSlide);
+          meanderHalf_.x += (meanderAt_.x - end) * 0.5f;
+          meanderAt_.x = (meanderAt_.x + end) * 0.5f;
+        }
       }
     }
   }
@@ -318,8 +364,10 @@ void Autopilot::UpdateMeanderEstimate(const GameObject& player, float gameDt) {
   }
   meanderAt_.x += meanderVelocity_.x * gameDt;
   meanderAt_.z += meanderVelocity_.y * gameDt;
-  // More than 40 behind it boosts, gathering speed as a car does.
-  if (me.z - meanderAt_.z > 40.0f) {
+  // More than 40 behind it boosts, gathering speed as a car does; unless it was stuck when it
+  // went out of view (against something in its way), when it stays until it is put back.
+  const bool stuck = meanderVelocity_.y < 5.0f && std::fabs(meanderVelocity_.x) < 5.0f;
+  if (me.z - meanderAt_.z > 40.0f && !stuck) {
     const float gather = 1.0f - std::exp(-2.0f * gameDt);
     meanderVelocity_.x = 0.0f;
     meanderVelocity_.y += (kMeanderBoost - meanderVelocity_.y) * gather;
@@ -353,7 +401,7 @@ void Autopilot::Drive(Scene& scene, GameObject& player, float gameDt) {
   world_->input().SetScriptedJoystick(Vec2(h, kStickVertical[mode_]));
 }
 
-float Autopilot::Choose(Vec3 me, float marginAcross, float marginAlong, float& outX, int& outMode) {
+void Autopilot::BuildSpans(Vec3 me, float marginAcross, float marginAlong) {
   // Where each threat may be at each step, widened by the car's own size and the margins, so
   // that a plan collides when the car's centre falls inside.
   std::vector<Span>& spans = spans_;
@@ -364,11 +412,19 @@ float Autopilot::Choose(Vec3 me, float marginAcross, float marginAlong, float& o
       const float t = static_cast<float>(k + 1) * kStep;
       // A spinning car has no drive along its way any more: it coasts to a stop.
       const float travel = th.spinning ? (1.0f - std::exp(-2.0f * t)) * 0.5f : t;
-      float cx = th.at.x + th.velocity.x * travel;
+      // Behind the player the meander car boosts, and boosting it drives dead straight.
+      const bool boosting = th.meander && !th.spinning && th.at.y <= me.z;
+      float cx = th.at.x + (boosting ? 0.0f : th.velocity.x * travel);
       float across = th.half.x + kCarHalfWidth + marginAcross;
       float along = th.half.y + kCarHalfLength + marginAlong;
       float zLo = th.at.y + th.velocity.y * travel;
       float zHi = zLo;
+      if (boosting) {
+        // Behind, it comes past at full boost, gathering speed as it goes.
+        const float vz = th.velocity.y;
+        zHi = std::max(zHi, th.at.y + kMeanderBoost * t -
+                                (kMeanderBoost - vz) * (1.0f - std::exp(-2.0f * t)) * 0.5f);
+      }
       if (th.meander && !th.spinning && th.at.y > me.z) {
         // Ahead, it may weave or stop dead at any moment, and reverse when 45 to 60 ahead;
         // behind, it only boosts straight on.
@@ -390,15 +446,19 @@ float Autopilot::Choose(Vec3 me, float marginAcross, float marginAlong, float& o
                                                          zHi + along};
     }
   }
+}
 
+float Autopilot::Choose(Vec3 me, const std::vector<Place>& places, float& outX, int& outMode) {
+  const std::vector<Span>& spans = spans_;
   float bestCost = 1e30f;
   float bestX = targetX_;
   int bestMode = kGo;
   float keepCost = 1e30f;
   int keepMode = kGo;
-  for (int p = 0; p < static_cast<int>(std::size(kPlaces)); ++p) {
-    const float place = std::clamp(kPlaces[p], kLeftLimit, kRightLimit);
-    for (int mode = kGo; mode <= kBrake; ++mode) {
+  for (const Place& at : places) {
+    const float place = at.x;
+    for (const Pedal& pedal : kPedals) {
+      const int mode = pedal.first;
       float x = me.x;
       float z = me.z;
       float speed = std::max(speed_, 0.0f);
@@ -410,7 +470,8 @@ float Autopilot::Choose(Vec3 me, float marginAcross, float marginAlong, float& o
         const float dx = place - x;
         const float side = kSideSpeed * kStep;
         x += std::clamp(dx, -side, side);
-        drive = std::clamp(drive + kStep * kTopDrive * kDriveRate[mode], 1.0f, kTopDrive);
+        const int now = t <= pedal.until ? pedal.first : pedal.then;
+        drive = std::clamp(drive + kStep * kTopDrive * kDriveRate[now], 1.0f, kTopDrive);
         speed += (0.02f * drive - 2.0f * speed) * kStep;
         if (speed < 0.5f) speed = 0.5f;  // the car always creeps on
         z += speed * kStep;
@@ -429,7 +490,7 @@ float Autopilot::Choose(Vec3 me, float marginAcross, float marginAlong, float& o
       // With the meander car somewhere behind, the edges are the worst place to be: the camera
       // shows least behind there, and it comes back in the player's lane.
       const bool behind = meanderLost_ || (meanderKnown_ && meanderAt_.z < me.z);
-      float cost = kModeCost[mode] + kPlaceCost[p] + (behind ? kBlindCost[p] : 0.0f) +
+      float cost = pedal.cost + at.cost + (behind ? at.blind : 0.0f) +
                    // Lost from view behind, it is somewhere back in its lane, coming on.
                    (meanderLost_ && std::fabs(place - meanderLostX_) < 4.5f ? 25.0f : 0.0f) +
                    std::fabs(place - me.x) * 0.5f +
@@ -460,7 +521,9 @@ float Autopilot::Choose(Vec3 me, float marginAcross, float marginAlong, float& o
   }
   // Once a way round is chosen it is kept unless another is clearly better: swerving to and
   // fro in front of something is how cars get hit.
-  if (keepCost < bestCost + kCommitment) {
+  // Turning back the other way costs most.
+  const bool reverses = (bestX - me.x) * (targetX_ - me.x) < 0.0f;
+  if (keepCost < bestCost + (reverses ? 3.0f * kCommitment : kCommitment)) {
     bestX = targetX_;
     bestMode = keepMode;
     bestCost = keepCost;
@@ -483,13 +546,25 @@ void Autopilot::Plan(const GameObject& player) {
 
   float x = targetX_;
   int mode = kGo;
-  const float cost = Choose(me, kMarginAcross, kMarginAlong, x, mode);
-  // Every way is blocked with the usual clearance: take the one that still gets through with
-  // none to spare, if there is one.
+  BuildSpans(me, kMarginAcross, kMarginAlong);
+  float cost = Choose(me, places_, x, mode);
+  // Hemmed in at the usual places (a spilled load, a pile-up): look for a way through between
+  // them, then for one with no clearance to spare.
+  if (cost >= kHemmedIn) {
+    float fineX = x;
+    int fineMode = mode;
+    const float fine = Choose(me, finePlaces_, fineX, fineMode);
+    if (fine + kCommitment < cost) {
+      x = fineX;
+      mode = fineMode;
+      cost = fine;
+    }
+  }
   if (cost >= kBlocked) {
+    BuildSpans(me, 0.05f, 0.5f);
     float tightX = x;
     int tightMode = mode;
-    if (Choose(me, 0.05f, 0.5f, tightX, tightMode) < kBlocked) {
+    if (Choose(me, finePlaces_, tightX, tightMode) < kBlocked) {
       x = tightX;
       mode = tightMode;
     }

@@ -80,8 +80,15 @@ class Autopilot {
   bool InView(Vec3 center, float radius) const;
   void UpdateMeanderEstimate(const GameObject& player, float gameDt);
   void Plan(const GameObject& player);
-  /// The best place across the road and pedal with these clearances; returns its cost.
-  float Choose(Vec3 me, float marginAcross, float marginAlong, float& outX, int& outMode);
+  struct Place {
+    float x;
+    float cost;   // of driving there
+    float blind;  // more, while the meander car is somewhere behind
+  };
+  /// Where each threat may be over the plan, with these clearances (into spans_).
+  void BuildSpans(Vec3 me, float marginAcross, float marginAlong);
+  /// The best of `places` and a pedal against spans_; returns its cost.
+  float Choose(Vec3 me, const std::vector<Place>& places, float& outX, int& outMode);
   bool StageOver(Scene& scene) const;
 
   World* world_;
@@ -119,8 +126,12 @@ class Autopilot {
   double meanderSpinUntil_ = -1.0;
   bool meanderSpinning_ = false;
   Vec3 meanderMiddle_{0.0f};
+  Vec2 meanderMiddleVelocity_{0.0f};
+  Vec3 meanderSpinFrom_{0.0f};
   // Planning scratch: where each threat may be at each step.
   std::vector<Span> spans_;
+  std::vector<Place> places_;
+  std::vector<Place> finePlaces_;
   mutable std::vector<Collider*> colliders_;
 };
 
