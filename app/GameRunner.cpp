@@ -1,13 +1,12 @@
 #include "GameRunner.h"
 
-#include "Autopilot.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
+#include "Autopilot.h"
 #include "ads/MyAdManager.h"
 #include "content/ContentRegistry.h"
 #include "content/audio/GameAudio.h"
