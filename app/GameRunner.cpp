@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "Autopilot.h"
 #include "ads/MyAdManager.h"
 #include "content/ContentRegistry.h"
 #include "content/audio/GameAudio.h"
@@ -128,8 +129,13 @@ int RunGame(const Options& options) {
   } audioSession;
   if (windowed) GameAudio::Open(&world.mainThread());
   RegisterContent(world);
+  std::optional<Autopilot> autopilot;
+  if (o.autopilot) autopilot.emplace(world, /*stopAfterStage=*/!windowed);
   // Every scene gets a screen layer, so scripted taps are reported even where nothing is drawn.
-  world.SetSceneLoadedHook([](Scene& scene) { scene.System<UiLayer>(); });
+  world.SetSceneLoadedHook([&autopilot](Scene& scene) {
+    scene.System<UiLayer>();
+    if (autopilot) autopilot->OnSceneLoaded(scene);
+  });
   OfflineAdSdk ads(world, OfflineAdSettings::FromConfig(
                               OfflineAdSettings::ResolveMode(ParseAdsMode(o.ads), windowed)));
   OfflineAnalytics analytics(OfflineAnalyticsSettings{dataDir});
@@ -139,10 +145,12 @@ int RunGame(const Options& options) {
     Trace::Close();
     return 2;
   }
-  if (script) {
+  if (script || autopilot) {
     // Runs before the frame begins, so the events land in the frame they name.
-    world.SetFrameBeginHook(
-        [&world, &script] { script->Apply(Time::frameCount() + 1, world.input()); });
+    world.SetFrameBeginHook([&world, &script, &autopilot] {
+      if (script) script->Apply(Time::frameCount() + 1, world.input());
+      if (autopilot) autopilot->BeginFrame();
+    });
   }
   world.LoadSceneNow(first);
   int code = RunHeadless(world, o);

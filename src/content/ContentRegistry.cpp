@@ -1,7 +1,9 @@
 #include "content/ContentRegistry.h"
 
 #include "content/AdsDemo.h"
+#include "content/CourseTemplates.h"
 #include "content/GarageScene.h"
+#include "content/PlayScenes.h"
 #include "content/TopScene.h"
 #include "content/VehicleTemplates.h"
 #include "platform/core/World.h"
@@ -13,6 +15,8 @@ void RegisterContent(World& world) {
   AdsDemo::Register(world);
   RegisterVehicleTemplates(world);
   GarageScene::Register(world);
+  RegisterCourseTemplates(world);
+  RegisterPlayScenes(world);
 }
 
 }  // namespace meander
