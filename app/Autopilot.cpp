@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UiLayer.h"
 
 namespace meander {
 
@@ -183,8 +184,9 @@ void Autopilot::HandleTaps(Scene& scene) {
   for (Pending& p : pending_) {
     const bool endScreen = p.name == "btnClear" || p.name == "btnNext" ||
                            p.name == "btnRetryGameOver" || p.name == "btnCancelReviewApp";
-    GameObject* element = (!endScreen || over_) ? scene.Find(p.name) : nullptr;
-    if (!element) {
+    // A player taps what is on screen and within reach, not what a panel covers.
+    const bool reachable = (!endScreen || over_) && scene.System<UiLayer>().CanTapByName(p.name);
+    if (!reachable) {
       p.since = -1.0;
       continue;
     }
