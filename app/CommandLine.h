@@ -18,6 +18,7 @@ struct Options {
   std::string contentDir;  // empty: next to the binary, else the source tree
   std::string tracePath;
   std::string inputPath;     // scripted input (JSON lines)
+  bool autopilot = false;    // the autopilot drives and taps
   std::optional<int> level;  // with stage: open this stage as the title page would
   std::optional<int> stage;
   std::string ads;              // "fill", "nofill", "off"; empty: configuration, else by window

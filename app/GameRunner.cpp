@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "Autopilot.h"
 #include "ads/MyAdManager.h"
 #include "content/ContentRegistry.h"
 #include "content/audio/GameAudio.h"
@@ -145,9 +146,12 @@ int RunGame(const Options& options) {
       return 1;
     }
   }
+  std::optional<Autopilot> autopilot;
+  if (o.autopilot) autopilot.emplace(world, /*stopAfterStage=*/!windowed);
   // Every scene gets a screen layer, so scripted taps are reported even where nothing is drawn.
-  world.SetSceneLoadedHook([&window](Scene& scene) {
+  world.SetSceneLoadedHook([&autopilot, &window](Scene& scene) {
     scene.System<UiLayer>();
+    if (autopilot) autopilot->OnSceneLoaded(scene);
     if (window) window->SceneLoaded();
   });
   OfflineAdSdk ads(world, OfflineAdSettings::FromConfig(
@@ -159,10 +163,12 @@ int RunGame(const Options& options) {
     Trace::Close();
     return 2;
   }
-  if (script) {
+  if (script || autopilot) {
     // Runs before the frame begins, so the events land in the frame they name.
-    world.SetFrameBeginHook(
-        [&world, &script] { script->Apply(Time::frameCount() + 1, world.input()); });
+    world.SetFrameBeginHook([&world, &script, &autopilot] {
+      if (script) script->Apply(Time::frameCount() + 1, world.input());
+      if (autopilot) autopilot->BeginFrame();
+    });
   }
   world.LoadSceneNow(first);
   int code = window ? window->Run(world, o) : RunHeadless(world, o);

@@ -70,7 +70,7 @@ void BM_VehicleTestFrame(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  const int level = QualitySettings::level();
+  const int level = QualitySettings::GetQualityLevel();
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   {
     World world;

@@ -1,7 +1,11 @@
 #include "content/ContentRegistry.h"
 
 #include "content/AdsDemo.h"
+#include "content/CourseTemplates.h"
+#include "content/GarageScene.h"
+#include "content/PlayScenes.h"
 #include "content/Showroom.h"
+#include "content/TopScene.h"
 #include "content/UiGallery.h"
 #include "content/VehicleTemplates.h"
 #include "platform/core/World.h"
@@ -9,10 +13,12 @@
 namespace meander {
 
 void RegisterContent(World& world) {
-  // Until the title page exists, "Top" is an empty scene with a camera.
-  world.scenes().Register("Top", [](Scene& scene) { scene.CreateObject("Main Camera"); });
+  TopScene::Register(world);
   AdsDemo::Register(world);
   RegisterVehicleTemplates(world);
+  GarageScene::Register(world);
+  RegisterCourseTemplates(world);
+  RegisterPlayScenes(world);
   Showroom::Register(world);
   UiGallery::Register(world);
 }

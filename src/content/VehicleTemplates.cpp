@@ -8,6 +8,8 @@
 #include "content/TestTrackScenery.h"
 #include "content/VehicleLooks.h"
 #include "content/VehicleTestTrack.h"
+#include "content/audio/EngineSound.h"
+#include "content/audio/GameSounds.h"
 #include "menus/PauseMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -275,10 +277,15 @@ void BuildPlayerCar(GameObject& root) {
   // drag alone sets the speed.
   AddBody(root, kCarMass, kCarDrag, kCarAngularDrag);
   AddBox(root, {kCarWidth, 1.8f, kCarLength}, {0, 1.45f, 0}, 0.3f);
+  // The engine note, whose pitch follows the car's speed (silent in the garage, where the
+  // driving component stops it).
   auto* audio = root.AddComponent<AudioSource>();
-  audio->clip = MakeClip("engine", 2.0f);
+  audio->clip = GameSounds::Clip(GameSounds::kEngine);
   audio->loop = true;
   audio->playOnAwake = true;
+  auto* note = root.AddComponent<EngineSound>();
+  audio->SetVolume(note->volume);
+  audio->SetPitch(note->idlePitch);
 
   auto* racer = root.AddComponent<RacerController>();
   racer->moveSpeed = kPlayerTopDrive;

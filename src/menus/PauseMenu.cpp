@@ -1,12 +1,340 @@
 #include "menus/PauseMenu.h"
 
+#include "ads/MyAdManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/system/Links.h"
 #include "platform/system/Log.h"
+#include "platform/time/Time.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/MoveTo.h"
+#include "screens/SoundManager.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
+#include "state/MyUtils.h"
+#include "state/StageData.h"
 
 namespace meander {
 
+namespace {
+
+// Play scenes run at twice real speed.
+constexpr float kPlayTimeScale = 2.0f;
+constexpr const char* kMoveIn = "LevelMoveInFromLeft";
+
+// A missing scene reference leaves its step out; the menu goes on with the others.
+void SetActive(const Handle<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void PlayMoveIn(const Handle<GameObject>& object) {
+  if (!object) return;
+  if (auto* player = object->GetComponent<AnimationPlayer>()) player->Play(kMoveIn);
+}
+
+}  // namespace
+
+void PauseMenu::Start() {
+  StartCoroutine(StartUp());
+}
+
+Routine PauseMenu::StartUp() {
+  MyAdManager* ads = MyAdManager::GetInstance();
+  ads->OnInterstitialOpened += MyAdEventHandler::Bind(this, &PauseMenu::OnInterstitialOpened);
+  ads->OnInterstitialClosed += MyAdEventHandler::Bind(this, &PauseMenu::OnInterstitialClosed);
+  ads->OnRewaredSkipStageOpening +=
+      MyAdEventHandler::Bind(this, &PauseMenu::OnRewaredSkipStageOpening);
+  ads->OnRewaredSkipStageClosed +=
+      MyAdEventHandler::Bind(this, &PauseMenu::OnRewaredSkipStageClosed);
+  ads->OnRewaredSkipStageEarned +=
+      MyAdEventHandler::Bind(this, &PauseMenu::OnRewaredSkipStageEarned);
+
+  isRewaredSkipStage = false;
+  soundManager = soundManagerObject ? soundManagerObject->GetComponent<SoundManager>() : nullptr;
+
+  GameController* progress = GameController::GetInstance();
+  if (progress->GetPlayingLevel() == 1 && progress->GetPlayingStage() == 1) {
+    // The very first stage always starts frozen on the how-to-play picture.
+    Pause();
+    ShowTutorial();
+  }
+  if (objWatchVideoPopup) startPosOfVideoPopup = objWatchVideoPopup->transform().position();
+
+  co_await EndOfFrame{};
+  ParseCommentData();
+}
+
+void PauseMenu::Update() {
+  if (world().input().GetKeyDown(Key::Escape)) Pause();
+}
+
+void PauseMenu::OnApplicationFocus(bool hasFocus) {
+  // Only a running stage is paused: an open panel (pause, tutorial, skip-stage offer or the
+  // loading label) stays as it is, and a menu without a panel could never be resumed.
+  if (hasFocus || isFinished || !pauseMenu || pauseMenu->activeSelf()) return;
+  Pause();
+}
+
+void PauseMenu::OnDestroy() {
+  // The ad manager outlives the scene; never create it just to unsubscribe.
+  MyAdManager* ads = MyAdManager::instance;
+  if (!ads) return;
+  ads->OnInterstitialOpened -= MyAdEventHandler::Bind(this, &PauseMenu::OnInterstitialOpened);
+  ads->OnInterstitialClosed -= MyAdEventHandler::Bind(this, &PauseMenu::OnInterstitialClosed);
+  ads->OnRewaredSkipStageOpening -=
+      MyAdEventHandler::Bind(this, &PauseMenu::OnRewaredSkipStageOpening);
+  ads->OnRewaredSkipStageClosed -=
+      MyAdEventHandler::Bind(this, &PauseMenu::OnRewaredSkipStageClosed);
+  ads->OnRewaredSkipStageEarned -=
+      MyAdEventHandler::Bind(this, &PauseMenu::OnRewaredSkipStageEarned);
+}
+
+void PauseMenu::ParseCommentData() {
+  const int level = GameController::GetInstance()->GetPlayingLevel();
+  if (auto data =
+          StageData::LoadComments(Consts::Format(Consts::FORMAT_RESULT_COMMENT_FILENAME, level))) {
+    listResultComments = std::move(data->comments);
+  }
+  if (auto data = StageData::LoadComments(Consts::FORMAT_GAMEOVER_COMMENT_FILENAME)) {
+    listGameOverComments = std::move(data->comments);
+  }
+}
+
+void PauseMenu::ShowRandomComment(const std::vector<Comment>& comments,
+                                  const Handle<GameObject>& label) {
+  const Comment* comment = StageData::RandomComment(comments);
+  if (!comment || !label) return;
+  if (auto* text = label->GetComponent<Text>()) text->text = comment->text;
+}
+
+void PauseMenu::PlayClick() {
+  if (soundManager) soundManager->PlayBtnClickSE();
+}
+
+void PauseMenu::Pause() {
+  if (isFinished) return;
+  if (soundManager) soundManager->PauseSound();
+  Time::SetTimeScale(0.0f);
+  SetActive(bgBlur, true);
+  SetActive(pauseMenu, true);
+  SetActive(btnRetry, true);
+  SetActive(btnStageSkip, true);
+  SetActive(btnTutorial, true);
+  SetActive(btnHome, true);
+  SetActive(imgTutorial, false);
+  SetActive(btnResume2, false);
+}
+
+void PauseMenu::Resume() {
+  SetActive(bgBlur, false);
+  SetActive(pauseMenu, false);
+  if (soundManager) soundManager->ResumeSound();
+  Time::SetTimeScale(kPlayTimeScale);
+}
+
+void PauseMenu::ShowTutorial() {
+  SetActive(btnRetry, false);
+  SetActive(btnStageSkip, false);
+  SetActive(btnTutorial, false);
+  SetActive(btnHome, false);
+  SetActive(imgTutorial, true);
+  SetActive(btnResume2, true);
+}
+
+void PauseMenu::Retry(const std::string& sceneName) {
+  Time::SetTimeScale(kPlayTimeScale);
+  world().LoadScene(sceneName);
+  GameController* progress = GameController::GetInstance();
+  if (progress->GetRetryCount() > 2 && MyAdManager::GetInstance()->ShowInterstitial()) {
+    progress->SetRetryCount(0);
+  }
+}
+
+void PauseMenu::Exit() {
+  Time::SetTimeScale(kPlayTimeScale);
+  SetActive(btnResume, false);
+  SetActive(btnResume2, false);
+  SetActive(btnRetry, false);
+  SetActive(btnStageSkip, false);
+  SetActive(btnTutorial, false);
+  SetActive(btnHome, false);
+  SetActive(exitLoadingText, true);
+  world().LoadSceneAsync(garageName);
+}
+
+void PauseMenu::ShowGameOver(bool isWon) {
+  StartCoroutine(DisplayGameOver(isWon));
+}
+
 Routine PauseMenu::DisplayGameOver(bool isWon) {
   Log::Info(isWon ? "game over display: stage cleared" : "game over display: car wrecked");
+  SetActive(bgBlur, true);
+  if (isWon) {
+    SetActive(btnClear, true);
+    if (btnClear) {
+      // Fixed steps keep coming at time scale 0, so the button slides in while time stands.
+      auto* move = btnClear->AddComponent<MoveTo>();
+      move->destination = Vec3(0.0f);
+      move->duration = 0.3f;
+      move->isFixedDeltaTime = true;
+      move->FireAction();
+    }
+    GameController* progress = GameController::GetInstance();
+    if (!progress->IsRequestReviewApp() && progress->GetPlayingStage() == 10) {
+      SetActive(objReview, true);
+      PlayMoveIn(objReview);
+    }
+    co_return;
+  }
+  SetActive(btnRetryGameOver, true);
+  SetActive(btnClear, false);
+  ShowRandomComment(listGameOverComments, textCommentGameOver);
+  PlayMoveIn(objGameOver);
   co_return;
+}
+
+void PauseMenu::OnClickBtnClear(bool isWon) {
+  PlayClick();
+  GameController* progress = GameController::GetInstance();
+  int count = progress->GetClearCountToShowInterstitialAd() + 1;
+  if (count >= 2) {
+    // Tried on every second press; the count starts over whether or not an ad was ready.
+    MyAdManager::GetInstance()->ShowInterstitial();
+    count = 0;
+  }
+  progress->SetClearCountToShowInterstitialAd(count);
+  StartCoroutine(DisplayResult(isWon));
+}
+
+Routine PauseMenu::DisplayResult(bool isWon) {
+  SetActive(objResult, true);
+  MyAdManager::GetInstance()->ShowRectangle(true);
+  const int level = GameController::GetInstance()->GetPlayingLevel();
+  if (imgComment && level >= 1 && level <= static_cast<int>(commentSprites.size())) {
+    if (auto* image = imgComment->GetComponent<Image>()) {
+      image->sprite = commentSprites[static_cast<std::size_t>(level - 1)];
+    }
+  }
+  ShowRandomComment(listResultComments, textComment);
+  PlayMoveIn(objComment);
+  co_await MyUtils::GetInstance()->WaitForRealSeconds(0.3f);
+  SetActive(isWon ? btnNext : btnRetryOnResult, true);
+}
+
+void PauseMenu::OnClickNextStage() {
+  PlayClick();
+  GoToNextStage();
+}
+
+void PauseMenu::GoToNextStage() {
+  GameController* progress = GameController::GetInstance();
+  const int stage = progress->GetPlayingStage();
+  if (stage >= Consts::MAX_STAGE_NUMBER) {
+    Exit();
+    return;
+  }
+  const int level = progress->GetPlayingLevel();
+  std::string sceneName = world().activeSceneName();
+  progress->SetPlayingStage(stage + 1);
+  if (auto data = StageData::LoadLevel(level)) {
+    if (const Stage* next = StageData::FindStage(*data, stage + 1)) {
+      // A record naming no scene there is would leave the player on the result panel for
+      // good; the current scene plays the new stage instead, as when there is no record.
+      if (world().scenes().Has(next->background)) {
+        sceneName = next->background;
+      } else {
+        Log::Error("stage " + std::to_string(stage + 1) + " of level " + std::to_string(level) +
+                   ": no scene named \"" + next->background + "\"");
+      }
+    }
+  }
+  Retry(sceneName);
+}
+
+void PauseMenu::OnClickReviewApp() {
+  SetActive(objReview, false);
+  Links::Open(Consts::URL_REVIEW_APP_ANDROID);
+  GameController::GetInstance()->SetAlreadyRequestReviewApp();
+}
+
+void PauseMenu::OnClickCancelReviewApp() {
+  SetActive(objReview, false);
+}
+
+void PauseMenu::OnClickSkipStage() {
+  PlayClick();
+  SetActive(bgBlurVideo, true);
+  SetActive(objWatchVideoPopup, true);
+  PlayMoveIn(objWatchVideoPopup);
+}
+
+void PauseMenu::OnClickCancelWatchVideo() {
+  SetActive(bgBlurVideo, false);
+  SetActive(objWatchVideoPopup, false);
+  if (objWatchVideoPopup) objWatchVideoPopup->transform().SetPosition(startPosOfVideoPopup);
+}
+
+void PauseMenu::OnClickWatchVideo() {
+  OnClickCancelWatchVideo();
+  if (!MyAdManager::GetInstance()->ShowRewardedSkipStage()) Resume();
+}
+
+void PauseMenu::OnRewaredSkipStageOpening() {
+  if (soundManager) soundManager->PauseSound();
+  Time::SetTimeScale(0.0f);
+}
+
+void PauseMenu::OnRewaredSkipStageEarned() {
+  isRewaredSkipStage = true;
+}
+
+void PauseMenu::OnRewaredSkipStageClosed() {
+  if (soundManager) soundManager->ResumeSound();
+  Time::SetTimeScale(kPlayTimeScale);
+  if (isRewaredSkipStage) GoToNextStage();
+}
+
+void PauseMenu::OnInterstitialOpened() {
+  if (soundManager) soundManager->PauseSound();
+  Time::SetTimeScale(0.0f);
+}
+
+void PauseMenu::OnInterstitialClosed() {
+  if (soundManager) soundManager->ResumeSound();
+  // With the tutorial on screen the game stays frozen until the player resumes.
+  if (!(imgTutorial && imgTutorial->activeSelf())) Time::SetTimeScale(kPlayTimeScale);
+}
+
+void PauseMenu::OnClickPause() {
+  PlayClick();
+  Pause();
+}
+
+void PauseMenu::OnClickBack() {
+  PlayClick();
+  GameController::GetInstance()->SetNeedShowInterstitialOnTop(Consts::STATE_ON);
+  Exit();
+}
+
+void PauseMenu::OnClickRetry() {
+  PlayClick();
+  GameController* progress = GameController::GetInstance();
+  progress->SetRetryCount(progress->GetRetryCount() + 1);
+  Retry(world().activeSceneName());
+}
+
+void PauseMenu::OnClickBtnTutorial() {
+  PlayClick();
+  ShowTutorial();
+}
+
+void PauseMenu::OnClickClosePauseMenu() {
+  PlayClick();
+  Resume();
 }
 
 }  // namespace meander

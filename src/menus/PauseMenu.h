@@ -1,20 +1,146 @@
 #pragma once
-// The in-game menu of a play scene. So far it carries what the end of a run needs: the flag
-// that play has ended and the hand-over to the end screens. The pause panel, the tutorial, the
-// game-over and result screens are built onto this class with the stage flow.
+// The in-game menu of a play scene: the pause panel (resume, retry, skip stage, tutorial, home),
+// the tutorial picture forced on the very first stage, the game-over and result screens, the
+// review request and the watch-video popup. It also freezes the game while a full-screen ad
+// covers it.
+//
+// Lifecycle:
+//   1. Start subscribes to the ad manager's five events and, on level 1 stage 1, opens the pause
+//      panel with the tutorial; at the end of the first frame the comment files are read.
+//   2. During play the pause button, Escape, or losing the window's focus open the pause panel
+//      (time scale 0); resume closes it (time scale 2). Retry, home and the skip-stage video
+//      leave the scene.
+//   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button (then
+//      the result panel and the next-stage button) or the game-over panel with its retry button.
+//   4. OnDestroy, with the scene, takes the five handlers out of the ad manager's events again.
+//
+// The time scale is written outright by every step here: the menu keeps no count of open ads.
+
+#include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Sprite.h"
+#include "state/Comment.h"
 
 namespace meander {
 
+class GameObject;
+class SoundManager;
+
 class PauseMenu : public Component {
  public:
+  Handle<GameObject> soundManagerObject;
+  /// Taken from soundManagerObject at start.
+  Handle<SoundManager> soundManager;
+  /// Dimmed backdrop behind the pause panel and the end screens.
+  Handle<GameObject> bgBlur;
+  /// The pause panel; while it is active the game counts as paused (the play screen reads it).
+  Handle<GameObject> pauseMenu;
+  Handle<GameObject> btnResume;
+  /// The resume button shown with the tutorial picture.
+  Handle<GameObject> btnResume2;
+  Handle<GameObject> btnRetry;
+  Handle<GameObject> btnStageSkip;
+  Handle<GameObject> btnTutorial;
+  Handle<GameObject> btnHome;
+  Handle<GameObject> imgTutorial;
+  /// Game-over panel (has an AnimationPlayer).
+  Handle<GameObject> objGameOver;
+  /// The stage-cleared button.
+  Handle<GameObject> btnClear;
+  Handle<GameObject> btnRetryGameOver;
+  /// Carries the Text of the game-over comment.
+  Handle<GameObject> textCommentGameOver;
+  Handle<GameObject> objResult;
+  /// Comment balloon of the result panel (has an AnimationPlayer).
+  Handle<GameObject> objComment;
+  /// Carries the Image showing the level's character.
+  Handle<GameObject> imgComment;
+  /// Carries the Text of the result comment.
+  Handle<GameObject> textComment;
+  Handle<GameObject> btnNext;
+  Handle<GameObject> btnRetryOnResult;
+  /// One character picture per level; entry level - 1 goes on the result panel.
+  std::vector<Sprite> commentSprites;
+  /// Review-request popup (has an AnimationPlayer).
+  Handle<GameObject> objReview;
+  /// Watch-video popup (has an AnimationPlayer).
+  Handle<GameObject> objWatchVideoPopup;
+  Handle<GameObject> bgBlurVideo;
+  /// Loading label shown while the title scene loads.
+  Handle<GameObject> exitLoadingText;
+  /// The scene Exit loads.
+  std::string garageName = "Top";
   /// True once play of the stage has ended (won or lost); from then on it cannot be paused.
   bool isFinished = false;
+  /// Result comments of the playing level; empty until read (or when the file is missing).
+  std::vector<Comment> listResultComments;
+  /// Game-over comments, one file for every level; empty until read.
+  std::vector<Comment> listGameOverComments;
+  /// The player earned the skip-stage video's reward in this scene.
+  bool isRewaredSkipStage = false;
+  /// World position of objWatchVideoPopup at start, restored when the popup closes.
+  Vec3 startPosOfVideoPopup{0.0f};
 
-  /// Opens the end screen of the run: the stage-cleared button after a win, the game-over panel
-  /// after a wreck. For now the outcome only goes to the log (and so to the trace).
+  void Start() override;
+  /// Escape opens the pause panel.
+  void Update() override;
+  void OnDestroy() override;
+  /// Losing the focus during play opens the pause panel, as a player coming back expects.
+  void OnApplicationFocus(bool hasFocus) override;
+
+  /// Reads the result comments of the playing level and the game-over comments.
+  void ParseCommentData();
+  /// Closes the pause panel; music on, time scale 2.
+  void Resume();
+  /// Loads `sceneName` at the end of the frame with time scale 2; from the fourth retry on an
+  /// interstitial is tried, and the stored count is reset only when one went on screen.
+  void Retry(const std::string& sceneName);
+  /// Leaves for `garageName` (loaded asynchronously) with the loading label shown.
+  void Exit();
+  /// Opens the plain pause panel; music paused, time scale 0. Nothing once play has ended.
+  void Pause();
+  /// Shows the tutorial picture and its resume button in the pause panel.
+  void ShowTutorial();
+  /// Starts DisplayGameOver as a routine of this menu.
+  void ShowGameOver(bool isWon);
+  /// The end screen of the run: the stage-cleared button after a win, the game-over panel with
+  /// a random comment after a loss.
   Routine DisplayGameOver(bool isWon);
+  /// The result panel with the level's character and a random comment; 0.3 real seconds later
+  /// the next-stage button (won) or the retry button.
+  Routine DisplayResult(bool isWon);
+  /// Stores the next stage and loads its scene (the title scene after the last stage).
+  void GoToNextStage();
+
+  void OnInterstitialOpened();
+  void OnInterstitialClosed();
+  void OnRewaredSkipStageOpening();
+  void OnRewaredSkipStageClosed();
+  void OnRewaredSkipStageEarned();
+
+  void OnClickNextStage();
+  void OnClickBtnClear(bool isWon);
+  void OnClickPause();
+  void OnClickBack();
+  void OnClickRetry();
+  void OnClickSkipStage();
+  void OnClickBtnTutorial();
+  void OnClickClosePauseMenu();
+  void OnClickCancelReviewApp();
+  void OnClickReviewApp();
+  void OnClickCancelWatchVideo();
+  void OnClickWatchVideo();
+
+ private:
+  Routine StartUp();
+  void PlayClick();
+  /// Puts a random comment of `comments` into the Text of `label`; nothing for an empty list.
+  static void ShowRandomComment(const std::vector<Comment>& comments,
+                                const Handle<GameObject>& label);
 };
 
 }  // namespace meander

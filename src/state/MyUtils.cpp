@@ -1,5 +1,8 @@
 #include "state/MyUtils.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/time/Time.h"
 
 namespace meander {
@@ -11,13 +14,19 @@ MyUtils* MyUtils::GetInstance() {
 
 namespace {
 // Real seconds are a sum of frame lengths; without a little slack 60 frames of 1/60 s could fall
-// a rounding error short of one second and cost a frame.
+// a rounding error short of one second and cost a frame. The wait itself comes as a float, so
+// 0.3 arrives as 0.30000001: the slack also covers that rounding, or 18 frames of 1/60 s would
+// not reach it.
 constexpr double kSlack = 1e-9;
+double Slack(float time) {
+  return kSlack + std::abs(static_cast<double>(time)) * std::numeric_limits<float>::epsilon();
+}
 }  // namespace
 
 Routine MyUtils::WaitForRealSeconds(float time) {
   const double start = Time::realtimeSinceStartup();
-  while (Time::realtimeSinceStartup() + kSlack < start + static_cast<double>(time)) {
+  const double slack = Slack(time);
+  while (Time::realtimeSinceStartup() + slack < start + static_cast<double>(time)) {
     co_await NextFrame{};
   }
 }

@@ -51,7 +51,7 @@ class RendererTest : public WorldTest {
     renderer = std::make_unique<Renderer>();
     renderer->StartPictures(1.0f);
     ASSERT_TRUE(renderer->Init(world));
-    level = QualitySettings::level();
+    level = QualitySettings::GetQualityLevel();
   }
   void TearDown() override {
     QualitySettings::SetQualityLevel(level);
@@ -86,8 +86,8 @@ class RendererTest : public WorldTest {
 
 TEST_F(RendererTest, TheSkyIsAboveAndAMeshAheadIsInTheMiddle) {
   Stage(20.0f);
-  for (int quality = 0; quality < QualitySettings::count(); ++quality) {
-    SCOPED_TRACE(QualitySettings::name(quality));
+  for (int quality = 0; quality < QualitySettings::levelCount(); ++quality) {
+    SCOPED_TRACE(QualitySettings::names()[static_cast<std::size_t>(quality)]);
     QualitySettings::SetQualityLevel(quality);
     RgbaImage img = Draw();
     ASSERT_EQ(img.width, 450);

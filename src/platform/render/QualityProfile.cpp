@@ -7,7 +7,7 @@
 namespace meander {
 
 QualityProfile QualityProfile::ForLevel(int level) {
-  level = std::clamp(level, 0, QualitySettings::count() - 1);
+  level = std::clamp(level, 0, QualitySettings::levelCount() - 1);
   QualityProfile p;
   switch (level) {
     case 0:  // Low

@@ -111,7 +111,7 @@ void Renderer::WarmUp(World& world) {
   QualityProfile saved = quality_;
   for (bool lights : {true, false}) {
     // Both mesh shaders (with and without point lights), on the current level's target.
-    quality_ = QualityProfile::ForLevel(QualitySettings::level());
+    quality_ = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
     if (!lights) quality_.pointLights = 0;
     Particle p;
     p.position = Vec3(0, 2, 0);
@@ -164,7 +164,7 @@ void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
 
 void Renderer::Render(World& world, const Letterbox& box) {
   box_ = box;
-  quality_ = QualityProfile::ForLevel(QualitySettings::level());
+  quality_ = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
   if (pictures_) {
     pictures_->Prepare(static_cast<float>(box.width()) / static_cast<float>(Screen::kDefaultWidth));
     pictures_->Poll(false);

@@ -1,26 +1,24 @@
 #include "platform/system/QualitySettings.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace meander {
 
-namespace {
-constexpr const char* kNames[] = {"Low", "Medium", "High"};
-}  // namespace
-
-int QualitySettings::count() {
-  return static_cast<int>(std::size(kNames));
+const std::vector<std::string>& QualitySettings::names() {
+  static const std::vector<std::string> levels = {"Low", "Medium", "High"};
+  return levels;
 }
 
-const char* QualitySettings::name(int index) {
-  if (index < 0 || index >= count()) return "";
-  return kNames[index];
-}
-
-void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
-  level_.store(std::clamp(level, 0, count() - 1), std::memory_order_relaxed);
+void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+  level_ = std::clamp(index, 0, levelCount() - 1);
   applyExpensive_ = applyExpensiveChanges;
+  ++version_;
+}
+
+void QualitySettings::Reset() {
+  level_ = defaultLevel();
+  applyExpensive_ = true;
+  version_ = 0;
 }
 
 }  // namespace meander

@@ -84,7 +84,7 @@ void AnimationPlayer::Apply(const AnimationState& s, float t) {
   }
   if (s.rotation) {
     float deg = math::Lerp(s.rotation->from, s.rotation->to, k);
-    transform().SetLocalRotation(math::AngleAxis(deg, Vec3(0.0f, 0.0f, 1.0f)));
+    transform().SetLocalRotation(math::AngleAxis(deg, s.rotationAxis));
   }
   if (s.scale) transform().SetLocalScale(math::Lerp(s.scale->from, s.scale->to, k));
 }

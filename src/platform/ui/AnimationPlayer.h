@@ -8,7 +8,8 @@
 // A state moves each of its tracks from its `from` to its `to` value over `duration` seconds:
 //   opacity           the object's CanvasGroup opacity, else its graphic's colour opacity;
 //   anchoredPosition  the element's anchored position (the local x and y without a rectangle);
-//   rotation          degrees about the screen's z axis (local rotation);
+//   rotation          degrees about `rotationAxis` (local rotation; the screen's z axis unless a
+//                     state turns a 3D object about another axis);
 //   scale             the local scale.
 // Play applies the state's start at once, so a fade-in never shows one frame at full opacity;
 // the end values are applied exactly when the state finishes. A looping state wraps around. Real
@@ -45,6 +46,7 @@ struct AnimationState {
   std::optional<AnimationTrack<float>> opacity;
   std::optional<AnimationTrack<Vec2>> anchoredPosition;
   std::optional<AnimationTrack<float>> rotation;
+  Vec3 rotationAxis{0.0f, 0.0f, 1.0f};
   std::optional<AnimationTrack<Vec3>> scale;
   Easing easing = Easing::Linear;
 };

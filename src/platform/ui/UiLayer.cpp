@@ -112,7 +112,7 @@ Selectable* UiLayer::TapAt(Vec2 screenPoint) {
   return keep.get();
 }
 
-bool UiLayer::TapByName(std::string_view name) {
+Selectable* UiLayer::FindTappable(std::string_view name, std::string* why, Vec2& centre) {
   Rebuild();
   int found = -1;
   std::uint64_t bestSerial = 0;
@@ -125,26 +125,43 @@ bool UiLayer::TapByName(std::string_view name) {
       bestSerial = obj.serial();
     }
   }
-  const std::string quoted = "\"" + std::string(name) + "\"";
   if (found < 0) {
-    Log::Warning("tap on " + quoted + ": no active screen element of that name");
-    return false;
+    if (why) *why = "no active screen element of that name";
+    return nullptr;
   }
   const Node& target = nodes_[static_cast<std::size_t>(found)];
   if (target.groupAlpha <= 0.0f || !target.groupBlocks) {
-    Log::Warning("tap on " + quoted + ": the element is hidden or lets taps through");
-    return false;
+    if (why) *why = "the element is hidden or lets taps through";
+    return nullptr;
   }
   Selectable* control = ControlFor(target.rect->gameObject());
   if (!control || !control->IsInteractable()) {
-    Log::Warning("tap on " + quoted + ": nothing there reacts to taps");
-    return false;
+    if (why) *why = "nothing there reacts to taps";
+    return nullptr;
   }
-  Vec2 centre = target.rect->screenCenter();
+  centre = target.rect->screenCenter();
   int top = HitNode(centre);
   if (top > target.subtreeEnd) {
-    Log::Warning("tap on " + quoted + ": covered by \"" +
-                 nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() + "\"");
+    if (why) {
+      *why = "covered by \"" + nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() +
+             "\"";
+    }
+    return nullptr;
+  }
+  return control;
+}
+
+bool UiLayer::CanTapByName(std::string_view name) {
+  Vec2 centre;
+  return FindTappable(name, nullptr, centre) != nullptr;
+}
+
+bool UiLayer::TapByName(std::string_view name) {
+  std::string why;
+  Vec2 centre;
+  Selectable* control = FindTappable(name, &why, centre);
+  if (!control) {
+    Log::Warning("tap on \"" + std::string(name) + "\": " + why);
     return false;
   }
   Handle<Selectable> keep = control;

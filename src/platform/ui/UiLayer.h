@@ -65,6 +65,8 @@ class UiLayer : public SceneSystem {
   /// Taps the first active element named `name` as a finger would; false, logged, when there is
   /// none, it is covered, or nothing there reacts to taps.
   bool TapByName(std::string_view name);
+  /// Whether TapByName would reach a control now (active, shown, not covered, interactable).
+  bool CanTapByName(std::string_view name);
 
   void BeginFrame() override;
   void LateUpdate() override;
@@ -86,6 +88,8 @@ class UiLayer : public SceneSystem {
   void Visit(GameObject& object, float alpha, bool blocks, int sortingOrder);
   int HitNode(Vec2 p) const;
   static Selectable* ControlFor(GameObject& object);
+  /// The control TapByName would tap and where, or nullptr with the reason in `why`.
+  Selectable* FindTappable(std::string_view name, std::string* why, Vec2& centre);
   void HandleTouches();
 
   std::vector<Canvas*> canvases_;

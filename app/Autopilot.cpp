@@ -1,0 +1,581 @@
+#include "Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/CourseTemplates.h"
+#include "menus/PauseMenu.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Camera.h"
+#include "platform/system/Log.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UiLayer.h"
+
+namespace meander {
+
+namespace {
+
+// What the autopilot knows of the game, as a practised player does.
+constexpr float kTopSpeed = 35.0f;  // the car's top speed, units per game second
+constexpr float kTopDrive = kTopSpeed * 100.0f;
+constexpr float kSideSpeed = 5.3f;     // how fast the car moves across the road
+constexpr float kCarHalfWidth = 1.8f;  // of the player's car
+constexpr float kCarHalfLength = 4.0f;
+constexpr float kCarRoof = 2.6f;  // what lies higher passes over the car
+constexpr float kLeftLimit = -12.82f;
+constexpr float kRightLimit = 12.34f;
+constexpr float kMeanderBoost = course_templates::kMeanderCruise * 1.5f;
+constexpr const char* kMeanderName = course_templates::kMeanderCar;
+// How far a spinning car reaches from the middle of its circle: the circle (about 1) and half
+// its diagonal (about 4.4).
+constexpr float kSpinReach = 5.5f;
+constexpr float kSpinSlide = 4.5f;  // how far a spin slides the car to its left
+
+// How it looks and plans.
+constexpr float kSight = 320.0f;            // how far ahead things are made out
+constexpr float kRemember = 2.5f;           // game seconds something out of view is kept in mind
+constexpr float kHorizon = 4.0f;            // game seconds planned ahead
+constexpr float kStep = 0.1f;               // game seconds per planning step
+constexpr int kSteps = 40;                  // kHorizon / kStep
+constexpr float kMarginAcross = 0.6f;       // clearance kept across the road
+constexpr float kMarginAlong = 1.5f;        // and along it
+constexpr double kNothingToTap = 8.0;       // real seconds after the end before giving up
+constexpr double kEndScreensAtMost = 40.0;  // real seconds the end screens may take
+constexpr int kTapEvery = 6;                // frames between looks at the screen's buttons
+constexpr float kCommitment = 12.0f;        // how much better another way must be to change
+
+const char* const kThreatTags[] = {"Car", "Bus", "Truck", "CardboardBox", "Obstacle"};
+
+bool IsThreatTag(const std::string& tag) {
+  for (const char* t : kThreatTags) {
+    if (tag == t) return true;
+  }
+  return false;
+}
+
+// Places across the road to drive at: the three lanes, between them, and near the edges.
+// Each with what it costs to drive there, and more when the meander car is somewhere behind.
+constexpr float kPlaces[] = {kLeftLimit, -12.0f, -8.6f, -4.3f,      0.0f,
+                             4.3f,       8.6f,   11.6f, kRightLimit};
+constexpr float kPlaceCost[] = {7.0f, 5.0f, 0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 5.0f, 7.0f};
+constexpr float kBlindCost[] = {12.0f, 10.0f, 3.0f, 1.0f, 0.0f, 1.0f, 3.0f, 10.0f, 12.0f};
+// Finer places, looked at only when the usual ones are all slow or blocked.
+constexpr float kFineStep = 0.75f;
+constexpr float kHemmedIn = 60.0f;
+constexpr float kBlocked = 10000.0f;  // the cost of a plan that runs into something
+enum Mode { kGo = 0, kEase = 1, kBrake = 2 };
+// What the pedal does over a plan: one pedal throughout, slowing first and going on after (to
+// let something pass, or to get round behind it), or going first and stopping short after (to
+// work through what lies about the road a bit at a time).
+struct Pedal {
+  int first;
+  float until;  // game seconds of `first` ...
+  int then;     // ... and what follows
+  float cost;
+};
+constexpr Pedal kPedals[] = {{kGo, 1e9f, kGo, 0.0f},       {kEase, 1e9f, kEase, 2.0f},
+                             {kBrake, 1e9f, kBrake, 5.0f}, {kBrake, 1.0f, kGo, 3.0f},
+                             {kEase, 1.5f, kGo, 1.5f},     {kGo, 0.8f, kBrake, 4.0f},
+                             {kGo, 1.6f, kBrake, 4.0f}};
+constexpr float kProgressCost = 0.3f;  // per unit of road not covered over the horizon
+constexpr float kStickVertical[] = {0.0f, -0.5f, -1.0f};
+constexpr float kDriveRate[] = {2.0f, -0.25f, -2.0f};  // of the top drive per game second
+
+}  // namespace
+
+Autopilot::Autopilot(World& world, bool stopAfterStage)
+    : world_(&world), stopAfterStage_(stopAfterStage) {
+  tracks_.reserve(64);
+  threats_.reserve(64);
+  scratch_.reserve(128);
+  spans_.reserve(64 * kSteps);
+  colliders_.reserve(16);
+  for (std::size_t i = 0; i < std::size(kPlaces); ++i)
+    places_.push_back({kPlaces[i], kPlaceCost[i], kBlindCost[i]});
+  for (float x = kLeftLimit; x <= kRightLimit; x += kFineStep) {
+    const float edge = std::fabs(x) > 10.0f ? 5.0f : 0.0f;
+    finePlaces_.push_back({x, 3.0f + edge, 2.0f * edge});
+  }
+  // In the order a player deals with them: an ad in the way first, the review request before
+  // the stage-cleared button it covers.
+  for (const char* name : {"btnAdClose", "btnResume2", "btnCancelReviewApp", "btnClear", "btnNext",
+                           "btnRetryGameOver"}) {
+    pending_.push_back({name, -1.0});
+  }
+}
+
+void Autopilot::OnSceneLoaded(Scene& scene) {
+  if (over_ && stopAfterStage_) {
+    Log::Info("autopilot: the next scene has loaded; done");
+    world_->Quit();
+  }
+  scene_ = &scene;
+  camera_.reset();
+  player_.reset();
+  sawPlayer_ = false;
+  over_ = false;
+  tracks_.clear();
+  meanderKnown_ = false;
+  meanderSeen_ = false;
+  meanderLost_ = false;
+  meanderSpinUntil_ = -1.0;
+  meanderSpinning_ = false;
+  targetX_ = 0.0f;
+  mode_ = kGo;
+  for (Pending& p : pending_)
+    p.since = -1.0;
+}
+
+bool Autopilot::StageOver(Scene& scene) const {
+  if (auto* menu = scene.FindFirst<PauseMenu>(); menu && menu->isFinished) return true;
+  return sawPlayer_ && !player_;
+}
+
+void Autopilot::BeginFrame() {
+  ++frame_;
+  Scene* scene = world_->scene();
+  if (!scene) return;
+  if (scene != scene_) OnSceneLoaded(*scene);
+  // Time::deltaTime() still holds the game time between the last look and this one.
+  const float gameDt = Time::deltaTime();
+  gameTime_ += gameDt;
+  const double now = Time::realtimeSinceStartup();
+
+  if (!over_ && StageOver(*scene)) {
+    over_ = true;
+    overSince_ = now;
+  }
+  if (frame_ % kTapEvery == 0) HandleTaps(*scene);
+  if (over_ && stopAfterStage_ && now - std::max(overSince_, lastTap_) > kNothingToTap) {
+    Log::Info("autopilot: the stage is over and nothing is left to tap; done");
+    world_->Quit();
+  } else if (over_ && stopAfterStage_ && now - overSince_ > kEndScreensAtMost) {
+    // Taps that lead nowhere (a button covered by something it does not know to close).
+    Log::Warning("autopilot: the end screens led nowhere; done");
+    world_->Quit();
+  }
+
+  if (!player_) {
+    if (GameObject* p = scene->FindWithTag("Player")) {
+      player_ = p;
+      sawPlayer_ = true;
+      lastPlayer_ = p->transform().position();
+      speed_ = 0.0f;
+      drive_ = 0.0f;
+      targetX_ = lastPlayer_.x;
+    }
+  }
+  Input& input = world_->input();
+  if (!player_ || over_) {
+    input.SetScriptedJoystick(Vec2(0.0f));
+    return;
+  }
+  // Frozen (a cut-in, the pause panel): nothing moves, so nothing to decide.
+  if (gameDt <= 0.0f) return;
+  Drive(*scene, *player_, gameDt);
+}
+
+void Autopilot::HandleTaps(Scene& scene) {
+  const double now = Time::realtimeSinceStartup();
+  for (Pending& p : pending_) {
+    const bool endScreen = p.name == "btnClear" || p.name == "btnNext" ||
+                           p.name == "btnRetryGameOver" || p.name == "btnCancelReviewApp";
+    // A player taps what is on screen and within reach, not what a panel covers.
+    const bool reachable = (!endScreen || over_) && scene.System<UiLayer>().CanTapByName(p.name);
+    if (!reachable) {
+      p.since = -1.0;
+      continue;
+    }
+    if (p.since < 0.0) p.since = now;
+    if (now - p.since < kReaction || now - lastTap_ < kReaction) continue;
+    Log::Info("autopilot: tap " + p.name);
+    world_->input().RequestTap(p.name);
+    lastTap_ = now;
+    p.since = -1.0;  // if the tap did not take, try again after another moment
+  }
+}
+
+bool Autopilot::Footprint(const GameObject& object, bool anyHeight, Vec3& center,
+                          Vec2& half) const {
+  std::vector<Collider*>& colliders = colliders_;
+  colliders.clear();
+  object.GetComponentsInChildren<Collider>(colliders);
+  Bounds box;
+  for (Collider* c : colliders) {
+    if (c->isTrigger || !c->enabled()) continue;
+    const Transform& t = c->transform();
+    Bounds part;
+    if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+      part = Bounds::FromCenterSize(b->center, b->size).Transformed(t.localToWorldMatrix());
+    } else if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+      Vec3 scale = t.lossyScale();
+      float r = s->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+      part = Bounds::FromCenterSize(t.TransformPoint(s->center), Vec3(2.0f * r));
+    } else {
+      continue;
+    }
+    // Only what stands at the height of a car is in its way.
+    if (!anyHeight && part.min.y > kCarRoof) continue;
+    box.Encapsulate(part);
+  }
+  if (box.empty()) return false;
+  center = box.center();
+  Vec3 size = box.size();
+  half = Vec2(size.x * 0.5f, size.z * 0.5f);
+  return true;
+}
+
+bool Autopilot::InView(Vec3 center, float radius) const {
+  if (!camera_) return false;
+  const Camera& cam = *camera_;
+  Vec3 d = cam.transform().InverseTransformPoint(center);
+  if (d.z < cam.nearClip - radius || d.z > kSight + radius) return false;
+  const Screen& screen = world_->screen();
+  const float aspect = static_cast<float>(std::max(screen.width(), 1)) /
+                       static_cast<float>(std::max(screen.height(), 1));
+  const float tanV = std::tan(cam.fieldOfView * 0.5f * math::kDegToRad);
+  const float tanH = tanV * aspect;
+  const float slack = radius * 1.2f;
+  return std::fabs(d.x) <= d.z * tanH + slack && std::fabs(d.y) <= d.z * tanV + slack;
+}
+
+void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
+  if (!camera_) camera_ = Camera::FindMain(scene);
+  // Things move in physics steps; their speed is what they moved over the steps taken.
+  const float physicsDt = static_cast<float>(world_->fixedStepsLastFrame()) * Time::kFixedDeltaTime;
+  const Vec3 me = player.transform().position();
+  for (Track& t : tracks_)
+    t.seenThisFrame = false;
+  bool meanderInView = false;
+  for (const char* tag : kThreatTags) {
+    scratch_.clear();
+    scene.FindAllWithTag(tag, scratch_);
+    for (GameObject* o : scratch_) {
+      // Parts of a tagged thing are seen as the whole thing.
+      if (Transform* parent = o->transform().parent();
+          parent && IsThreatTag(parent->gameObject().tag())) {
+        continue;
+      }
+      const float z = o->transform().position().z;
+      if (z < me.z - 80.0f || z > me.z + kSight + 20.0f) continue;
+      // The meander car is followed wherever it is, in the air too.
+      const bool meander = o->name() == kMeanderName;
+      Vec3 center;
+      Vec2 half;
+      if (!Footprint(*o, meander, center, half)) continue;
+      if (!InView(center, std::max({half.x, half.y, 1.5f}))) continue;
+      // Turned away from the road's direction: spinning, or knocked about. A spin shows as
+      // turned for most of each turn, so it counts for a turn after it was last seen.
+      if (meander && o->transform().forward().z < 0.94f) {
+        if (gameTime_ >= meanderSpinUntil_) meanderSpinFrom_ = center;  // a spin begins
+        meanderSpinUntil_ = gameTime_ + 1.2;
+      }
+      const bool spinning = meander && gameTime_ < meanderSpinUntil_;
+      Track* track = nullptr;
+      for (Track& t : tracks_) {
+        if (t.serial == o->serial()) {
+          track = &t;
+          break;
+        }
+      }
+      if (!track) {
+        tracks_.push_back({});
+        track = &tracks_.back();
+        track->serial = o->serial();
+        track->object = o;
+        // Until it is seen to move, a car is taken to drive the way it faces.
+        Vec3 f = o->transform().forward();
+        const bool car =
+            std::string(tag) == "Car" || std::string(tag) == "Bus" || std::string(tag) == "Truck";
+        track->velocity = car ? Vec2(0.0f, (f.z >= 0.0f ? 1.0f : -1.0f) * 27.0f) : Vec2(0.0f);
+        track->center = center;
+      } else if (physicsDt > 0.0f) {
+        Vec2 moved(center.x - track->center.x, center.z - track->center.z);
+        Vec2 v = moved / physicsDt;
+        // A jump (put back, knocked away) is not a speed. The meander car's speed is taken
+        // over a longer while, as it weaves; spinning, over a short one, as it slows down.
+        if (glm::length(v) < 120.0f) {
+          const float keep = std::exp(-physicsDt / (meander ? (spinning ? 0.3f : 0.8f) : 0.15f));
+          track->velocity = track->hasVelocity ? track->velocity * keep + v * (1.0f - keep) : v;
+          track->hasVelocity = true;
+        }
+      }
+      track->center = center;
+      track->half = half;
+      track->lastSeen = gameTime_;
+      track->seenThisFrame = true;
+      track->meander = meander;
+      if (meander) {
+        meanderInView = true;
+        meanderKnown_ = true;
+        meanderLost_ = false;
+        // Spinning, it sweeps a circle around the middle of where it has been lately.
+        const float settle = 1.0f - std::exp(-std::max(physicsDt, 1e-4f) / 0.4f);
+        const Vec3 middle =
+            meanderSpinning_ ? meanderMiddle_ + (center - meanderMiddle_) * settle : center;
+        // Its way over the road is how the middle of its circle moves.
+        if (meanderSpinning_ && physicsDt > 0.0f) {
+          const Vec2 v = Vec2(middle.x - meanderMiddle_.x, middle.z - meanderMiddle_.z) / physicsDt;
+          meanderMiddleVelocity_ += (v - meanderMiddleVelocity_) * settle;
+        } else {
+          meanderMiddleVelocity_ = track->velocity;
+        }
+        meanderMiddle_ = middle;
+        meanderSpinning_ = spinning;
+        meanderAt_ = spinning ? meanderMiddle_ : center;
+        meanderVelocity_ = spinning ? meanderMiddleVelocity_ : track->velocity;
+        meanderHalf_ =
+            spinning ? Vec2(kSpinReach) : glm::max(half, Vec2(kCarHalfWidth, kCarHalfLength));
+        if (spinning) {
+          // A spin slides the car a few units to its left as it starts; the space it may take
+          // stretches from where it is to where it ends up.
+          const float end = std::min(meanderAt_.x, meanderSpinFrom_.x - kSpinSlide);
+          meanderHalf_.x += (meanderAt_.x - end) * 0.5f;
+          meanderAt_.x = (meanderAt_.x + end) * 0.5f;
+        }
+      }
+    }
+  }
+  // What went out of view is remembered for a while where it should be by now.
+  for (Track& t : tracks_) {
+    if (t.seenThisFrame) continue;
+    t.center.x += t.velocity.x * gameDt;
+    t.center.z += t.velocity.y * gameDt;
+  }
+  std::erase_if(tracks_, [this](const Track& t) {
+    return !t.object || (!t.seenThisFrame && gameTime_ - t.lastSeen > kRemember);
+  });
+  if (!meanderInView) UpdateMeanderEstimate(player, gameDt);
+  meanderSeen_ = meanderInView;
+}
+
+void Autopilot::UpdateMeanderEstimate(const GameObject& player, float gameDt) {
+  if (!meanderKnown_) return;
+  const Vec3 me = player.transform().position();
+  auto putBack = [&] {
+    // Put back 60 behind, in the lane the player is in now, and boosting.
+    meanderAt_ = Vec3(me.x, meanderAt_.y, me.z - 60.0f);
+    meanderVelocity_ = Vec2(0.0f, kMeanderBoost);
+    meanderHalf_ = Vec2(kCarHalfWidth, kCarHalfLength);
+  };
+  if (meanderSeen_ && meanderAt_.z > me.z - 5.0f) {
+    // It was in plain view ahead a moment ago: only being put back makes it vanish.
+    putBack();
+    return;
+  }
+  meanderAt_.x += meanderVelocity_.x * gameDt;
+  meanderAt_.z += meanderVelocity_.y * gameDt;
+  // More than 40 behind it boosts, gathering speed as a car does; unless it was stuck when it
+  // went out of view (against something in its way), when it stays until it is put back.
+  const bool stuck = meanderVelocity_.y < 5.0f && std::fabs(meanderVelocity_.x) < 5.0f;
+  if (me.z - meanderAt_.z > 40.0f && !stuck) {
+    const float gather = 1.0f - std::exp(-2.0f * gameDt);
+    meanderVelocity_.x = 0.0f;
+    meanderVelocity_.y += (kMeanderBoost - meanderVelocity_.y) * gather;
+  }
+  if (me.z - meanderAt_.z > 120.0f || std::fabs(meanderAt_.x) > course_templates::kRoadHalfWidth) {
+    putBack();
+  }
+  // It should be in plain view by now and is not: where it is, nobody can tell. It will come
+  // from behind, in whatever lane the player is in then.
+  if (meanderAt_.z > me.z + 5.0f && InView(meanderAt_, 2.0f)) {
+    meanderKnown_ = false;
+    meanderLost_ = true;
+    meanderLostX_ = meanderAt_.x;
+  }
+}
+
+void Autopilot::Drive(Scene& scene, GameObject& player, float gameDt) {
+  const Vec3 me = player.transform().position();
+  const float physicsDt = static_cast<float>(world_->fixedStepsLastFrame()) * Time::kFixedDeltaTime;
+  if (physicsDt > 0.0f) speed_ = std::clamp((me.z - lastPlayer_.z) / physicsDt, -60.0f, 60.0f);
+  lastPlayer_ = me;
+  // The drive follows the pedal as the car's input ramps it.
+  drive_ = std::clamp(drive_ + gameDt * kTopDrive * kDriveRate[mode_], 1.0f, kTopDrive);
+
+  Look(scene, player, gameDt);
+  Plan(player);
+
+  float h = 0.0f;
+  if (targetX_ > me.x + 0.1f) h = 1.0f;
+  if (targetX_ < me.x - 0.1f) h = -1.0f;
+  world_->input().SetScriptedJoystick(Vec2(h, kStickVertical[mode_]));
+}
+
+void Autopilot::BuildSpans(Vec3 me, float marginAcross, float marginAlong) {
+  // Where each threat may be at each step, widened by the car's own size and the margins, so
+  // that a plan collides when the car's centre falls inside.
+  std::vector<Span>& spans = spans_;
+  spans.resize(threats_.size() * kSteps);
+  for (std::size_t i = 0; i < threats_.size(); ++i) {
+    const Threat& th = threats_[i];
+    for (int k = 0; k < kSteps; ++k) {
+      const float t = static_cast<float>(k + 1) * kStep;
+      // A spinning car has no drive along its way any more: it coasts to a stop.
+      const float travel = th.spinning ? (1.0f - std::exp(-2.0f * t)) * 0.5f : t;
+      // Behind the player the meander car boosts, and boosting it drives dead straight.
+      const bool boosting = th.meander && !th.spinning && th.at.y <= me.z;
+      float cx = th.at.x + (boosting ? 0.0f : th.velocity.x * travel);
+      float across = th.half.x + kCarHalfWidth + marginAcross;
+      float along = th.half.y + kCarHalfLength + marginAlong;
+      float zLo = th.at.y + th.velocity.y * travel;
+      float zHi = zLo;
+      if (boosting) {
+        // Behind, it comes past at full boost, gathering speed as it goes.
+        const float vz = th.velocity.y;
+        zHi = std::max(zHi, th.at.y + kMeanderBoost * t -
+                                (kMeanderBoost - vz) * (1.0f - std::exp(-2.0f * t)) * 0.5f);
+      }
+      if (th.meander && !th.spinning && th.at.y > me.z) {
+        // Ahead, it may weave or stop dead at any moment, and reverse when 45 to 60 ahead;
+        // behind, it only boosts straight on.
+        across += 3.3f * std::min(t, 0.4f) + 0.4f;
+        const float vz = th.velocity.y;
+        const float settle = (1.0f - std::exp(-2.0f * t)) * 0.5f;
+        zLo = std::min(zLo, th.at.y + vz * settle);
+        const float ahead = th.at.y - me.z;
+        if (ahead > 40.0f && ahead < 65.0f) {
+          // Reversing shows within a second; after that it is seen and planned for.
+          const float tr = std::min(t, 1.0f);
+          const float cruise = course_templates::kMeanderCruise;
+          zLo = std::min(
+              zLo, th.at.y - cruise * tr + (vz + cruise) * (1.0f - std::exp(-2.0f * tr)) * 0.5f);
+        }
+        zHi = std::max(zHi, th.at.y + std::max(vz, 0.0f) * t);
+      }
+      spans[i * kSteps + static_cast<std::size_t>(k)] = {cx - across, cx + across, zLo - along,
+                                                         zHi + along};
+    }
+  }
+}
+
+float Autopilot::Choose(Vec3 me, const std::vector<Place>& places, float& outX, int& outMode) {
+  const std::vector<Span>& spans = spans_;
+  float bestCost = 1e30f;
+  float bestX = targetX_;
+  int bestMode = kGo;
+  float keepCost = 1e30f;
+  int keepMode = kGo;
+  for (const Place& at : places) {
+    const float place = at.x;
+    for (const Pedal& pedal : kPedals) {
+      const int mode = pedal.first;
+      float x = me.x;
+      float z = me.z;
+      float speed = std::max(speed_, 0.0f);
+      float drive = drive_;
+      float hitAt = -1.0f;
+      float minGap = 10.0f;
+      for (int k = 0; k < kSteps && hitAt < 0.0f; ++k) {
+        const float t = static_cast<float>(k + 1) * kStep;
+        const float dx = place - x;
+        const float side = kSideSpeed * kStep;
+        x += std::clamp(dx, -side, side);
+        const int now = t <= pedal.until ? pedal.first : pedal.then;
+        drive = std::clamp(drive + kStep * kTopDrive * kDriveRate[now], 1.0f, kTopDrive);
+        speed += (0.02f * drive - 2.0f * speed) * kStep;
+        if (speed < 0.5f) speed = 0.5f;  // the car always creeps on
+        z += speed * kStep;
+        for (std::size_t i = 0; i < threats_.size(); ++i) {
+          const Span& s = spans[i * kSteps + static_cast<std::size_t>(k)];
+          if (z < s.z0 || z > s.z1) continue;
+          if (x > s.x0 && x < s.x1) {
+            hitAt = t;
+            break;
+          }
+          minGap = std::min(minGap, std::min(std::fabs(x - s.x0), std::fabs(x - s.x1)));
+        }
+      }
+      // Every unit of road not covered costs: easing off is never free, or a car held just
+      // ahead (the meander car keeps its 50-unit lead) would hold the player back for ever.
+      // With the meander car somewhere behind, the edges are the worst place to be: the camera
+      // shows least behind there, and it comes back in the player's lane.
+      const bool behind = meanderLost_ || (meanderKnown_ && meanderAt_.z < me.z);
+      float cost = pedal.cost + at.cost + (behind ? at.blind : 0.0f) +
+                   // Lost from view behind, it is somewhere back in its lane, coming on.
+                   (meanderLost_ && std::fabs(place - meanderLostX_) < 4.5f ? 25.0f : 0.0f) +
+                   std::fabs(place - me.x) * 0.5f +
+                   (kTopSpeed * kHorizon - (z - me.z)) * kProgressCost;
+      // Ending up behind something in its way means going round it later, slowly.
+      if (hitAt < 0.0f) {
+        for (std::size_t i = 0; i < threats_.size(); ++i) {
+          const Span& s = spans[i * kSteps + static_cast<std::size_t>(kSteps - 1)];
+          const float gap = s.z0 - z;
+          if (gap >= 0.0f && gap < 80.0f && x > s.x0 && x < s.x1) {
+            cost += 200.0f * (1.0f - gap / 80.0f);
+          }
+        }
+      }
+      if (hitAt >= 0.0f) cost += kBlocked + (kHorizon - hitAt) * 1000.0f;
+      if (minGap < 3.0f) cost += (3.0f - minGap) * 8.0f;
+      const bool current = std::fabs(place - targetX_) <= 0.05f;
+      if (current && cost < keepCost) {
+        keepCost = cost;
+        keepMode = mode;
+      }
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestX = place;
+        bestMode = mode;
+      }
+    }
+  }
+  // Once a way round is chosen it is kept unless another is clearly better: swerving to and
+  // fro in front of something is how cars get hit.
+  // Turning back the other way costs most.
+  const bool reverses = (bestX - me.x) * (targetX_ - me.x) < 0.0f;
+  if (keepCost < bestCost + (reverses ? 3.0f * kCommitment : kCommitment)) {
+    bestX = targetX_;
+    bestMode = keepMode;
+    bestCost = keepCost;
+  }
+  outX = bestX;
+  outMode = bestMode;
+  return bestCost;
+}
+
+void Autopilot::Plan(const GameObject& player) {
+  const Vec3 me = player.transform().position();
+  threats_.clear();
+  for (const Track& t : tracks_) {
+    if (!t.meander) threats_.push_back({Vec2(t.center.x, t.center.z), t.half, t.velocity, false});
+  }
+  if (meanderKnown_) {
+    threats_.push_back(
+        {Vec2(meanderAt_.x, meanderAt_.z), meanderHalf_, meanderVelocity_, true, meanderSpinning_});
+  }
+
+  float x = targetX_;
+  int mode = kGo;
+  BuildSpans(me, kMarginAcross, kMarginAlong);
+  float cost = Choose(me, places_, x, mode);
+  // Hemmed in at the usual places (a spilled load, a pile-up): look for a way through between
+  // them, then for one with no clearance to spare.
+  if (cost >= kHemmedIn) {
+    float fineX = x;
+    int fineMode = mode;
+    const float fine = Choose(me, finePlaces_, fineX, fineMode);
+    if (fine + kCommitment < cost) {
+      x = fineX;
+      mode = fineMode;
+      cost = fine;
+    }
+  }
+  if (cost >= kBlocked) {
+    BuildSpans(me, 0.05f, 0.5f);
+    float tightX = x;
+    int tightMode = mode;
+    if (Choose(me, finePlaces_, tightX, tightMode) < kBlocked) {
+      x = tightX;
+      mode = tightMode;
+    }
+  }
+  targetX_ = x;
+  mode_ = mode;
+}
+
+}  // namespace meander

@@ -1,0 +1,657 @@
+#include "content/CourseTemplates.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/SceneryLook.h"
+#include "content/VehicleTemplates.h"
+#include "content/audio/EngineSound.h"
+#include "content/audio/GameSounds.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/AnimationStates.h"
+#include "play/N2Trigger.h"
+#include "play/NextTrigger.h"
+#include "play/TimedObjectDestroyer.h"
+#include "state/Consts.h"
+#include "vehicles/LightFlasher.h"
+#include "vehicles/MeanderTraffic.h"
+#include "vehicles/TrafficCar.h"
+#include "vehicles/TrafficHealth.h"
+#include "vehicles/Truck.h"
+
+namespace meander {
+
+namespace names = course_templates;
+namespace vehicles = vehicle_templates;
+
+std::vector<std::string> course_templates::RoadNames(const SceneryLook& look) {
+  return {"Road" + look.name + "1", "Road" + look.name + "2", "Road" + look.name + "3"};
+}
+std::vector<std::string> course_templates::SignNames(const SceneryLook& look) {
+  return {"Sign" + look.name + "1", "Sign" + look.name + "2"};
+}
+std::vector<std::string> course_templates::TreeNames(const SceneryLook& look) {
+  return {"Tree" + look.name + "1", "Tree" + look.name + "2"};
+}
+std::string course_templates::ConstructionSiteName(const SceneryLook& look) {
+  return "ConstructionSite" + look.name;
+}
+std::string course_templates::TrashBagName(const SceneryLook& look) {
+  return "TrashBag" + look.name;
+}
+std::string course_templates::GoalMarkName(const SceneryLook& look) {
+  return "GoalMark" + look.name;
+}
+
+namespace {
+
+using Kind = SceneryLook::Kind;
+
+// --- Shapes ----------------------------------------------------------------------------------
+
+Mat4 At(Vec3 p, Quat r = math::Identity(), Vec3 s = Vec3(1.0f)) {
+  return glm::translate(Mat4(1.0f), p) * glm::mat4_cast(r) * glm::scale(Mat4(1.0f), s);
+}
+
+// A cone standing on its base (radius r at y = 0, apex at y = h), flat shaded.
+Mesh Cone(float r, float h, int sides) {
+  Mesh m;
+  auto add = [&m](Vec3 a, Vec3 b, Vec3 c) {
+    Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    auto base = static_cast<std::uint32_t>(m.positions.size());
+    for (Vec3 p : {a, b, c}) {
+      m.positions.push_back(p);
+      m.normals.push_back(n);
+      m.colors.push_back(Vec3(1.0f));
+    }
+    for (std::uint32_t i : {0u, 1u, 2u})
+      m.indices.push_back(base + i);
+  };
+  const Vec3 apex(0.0f, h, 0.0f);
+  for (int i = 0; i < sides; ++i) {
+    float a0 = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(sides);
+    float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+    Vec3 p0(std::cos(a0) * r, 0.0f, std::sin(a0) * r);
+    Vec3 p1(std::cos(a1) * r, 0.0f, std::sin(a1) * r);
+    add(apex, p1, p0);
+    add(Vec3(0.0f), p0, p1);
+  }
+  m.RecalculateBounds();
+  return m;
+}
+
+// Appends primitives to one mesh; everything a template shows is merged so each object draws in
+// one go.
+class Shapes {
+ public:
+  void Box(Vec3 size, Vec3 at, Vec3 color, Quat r = math::Identity()) {
+    mesh.Append(ProceduralMesh::Box(size), At(at, r), color);
+  }
+  void Cylinder(float radius, float length, Vec3 at, Vec3 color, int sides = 8,
+                Quat r = math::Identity()) {
+    mesh.Append(ProceduralMesh::Cylinder(radius, length, 1, sides), At(at, r), color);
+  }
+  void Sphere(float radius, Vec3 at, Vec3 color, Vec3 stretch = Vec3(1.0f), int rings = 3) {
+    mesh.Append(ProceduralMesh::Sphere(radius, rings), At(at, math::Identity(), stretch), color);
+  }
+  void ConeAt(float radius, float height, Vec3 at, Vec3 color, int sides = 7,
+              Quat r = math::Identity()) {
+    mesh.Append(Cone(radius, height, sides), At(at, r), color);
+  }
+  MeshRef Share() { return ProceduralMesh::Share(std::move(mesh)); }
+
+  Mesh mesh;
+};
+
+// A small generator of its own for scenery placement, so building templates never draws from
+// the game's shared generator (that would change the course's random choices).
+class Scatter {
+ public:
+  explicit Scatter(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+  float Next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+ private:
+  std::uint32_t state_;
+};
+
+void AddMesh(GameObject& o, const MeshRef& mesh) {
+  o.AddComponent<MeshRenderer>()->mesh = mesh;
+}
+
+GameObject* Child(GameObject& parent, const std::string& name, Vec3 local) {
+  GameObject* o = parent.scene().CreateObject(name, &parent);
+  o->transform().SetLocalPosition(local);
+  return o;
+}
+
+BoxCollider* AddBox(GameObject& o, Vec3 size, Vec3 center, float friction = 0.6f) {
+  auto* c = o.AddComponent<BoxCollider>();
+  c->size = size;
+  c->center = center;
+  c->friction = friction;
+  return c;
+}
+
+Light* AddLight(GameObject& o, Light::Type type, Vec3 color, float intensity, float range) {
+  auto* l = o.AddComponent<Light>();
+  l->type = type;
+  l->color = color;
+  l->intensity = intensity;
+  l->range = range;
+  return l;
+}
+
+void AddDestroyer(GameObject& root) {
+  root.AddComponent<TimedObjectDestroyer>();
+}
+
+/// Registers `name` as `base` built as it is plus `extra`, stored at base's position and
+/// rotation.
+void RegisterOn(World& world, const std::string& name, const char* base,
+                std::function<void(GameObject&)> extra) {
+  Prefab basePrefab = world.LoadTemplate(base);
+  TemplateBuilder baseBuild = basePrefab ? basePrefab.entry()->build : TemplateBuilder();
+  world.templates().Register(
+      name,
+      [baseBuild, extra](GameObject& root) {
+        if (baseBuild) baseBuild(root);
+        extra(root);
+      },
+      basePrefab.position(), basePrefab.rotation());
+}
+
+// --- Cars ------------------------------------------------------------------------------------
+
+// The loose things a traffic car or the meander car leaves are the course's own versions, so
+// they are cleaned up too.
+void UseCourseLooseThings(GameObject& root) {
+  World& world = root.world();
+  if (auto* car = root.GetComponent<TrafficCar>()) {
+    car->rubbishModel = world.LoadTemplate(names::kRubbish);
+    car->steeringWheelPrefab = world.LoadTemplate(names::kFlyingWheel);
+  }
+  if (auto* truck = root.GetComponent<Truck>()) {
+    truck->cardboardBoxesModel = world.LoadTemplate(names::kCardboardBoxes);
+  }
+  if (auto* health = root.GetComponent<TrafficHealth>()) {
+    health->deadModel = world.LoadTemplate(names::kWreck);
+  }
+}
+
+void BuildMeanderCar(GameObject& root) {
+  World& world = root.world();
+  // Its own look: a purple hatchback with a yellow stripe and a warning bar on the roof, so the
+  // player knows it among the traffic.
+  const Vec3 paint{0.55f, 0.22f, 0.78f};
+  const Vec3 stripe{1.0f, 0.85f, 0.1f};
+  const Vec3 glass{0.25f, 0.3f, 0.35f};
+  const Vec3 tyre{0.12f, 0.12f, 0.13f};
+  const Vec3 size{3.6f, 2.4f, 8.0f};
+  static const MeshRef body = [&] {
+    Shapes s;
+    s.Box({size.x, 1.3f, size.z}, {0, 0.65f + 0.3f, 0}, paint);
+    s.Box({size.x + 0.02f, 0.3f, size.z * 0.9f}, {0, 1.2f, 0}, stripe);
+    s.Box({size.x * 0.86f, 1.0f, 4.2f}, {0, 2.0f, -0.8f}, glass);
+    s.Box({size.x * 0.7f, 0.25f, 0.7f}, {0, 2.62f, -0.6f}, Vec3(0.2f));
+    s.Box({size.x + 0.3f, 0.5f, 0.5f}, {0, 0.6f, size.z * 0.5f + 0.1f}, Vec3(0.2f));
+    for (float x : {-1.0f, 1.0f})
+      for (float z : {-2.6f, 2.6f})
+        s.mesh.Append(ProceduralMesh::Cylinder(0.65f, 0.5f, 0, 12), At({x * 1.55f, 0.65f, z}),
+                      tyre);
+    return s.Share();
+  }();
+  root.SetTag("Car");
+  auto* rb = root.AddComponent<Rigidbody>();
+  rb->SetMass(1.0f);
+  rb->SetDrag(2.0f);
+  rb->SetAngularDrag(5.0f);
+  AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
+  AddMesh(*Child(root, "Body", Vec3(0.0f)), body);
+
+  auto* car = root.AddComponent<TrafficCar>();
+  // Drive value for the cruise: drag 2 on mass 1 settles at drive / 100 units per game second.
+  car->moveSpeed = names::kMeanderCruise * 100.0f;
+  // Nothing else switches this car on.
+  car->isActive = true;
+  const Vec3 warm{1.0f, 0.95f, 0.8f};
+  car->headlightLeft = AddLight(*Child(root, "HeadlightLeft", {-1.3f, 1.0f, 4.05f}),
+                                Light::Type::Spot, warm, 1.0f, 40.0f);
+  car->headlightRight = AddLight(*Child(root, "HeadlightRight", {1.3f, 1.0f, 4.05f}),
+                                 Light::Type::Spot, warm, 1.0f, 40.0f);
+
+  auto* flasher = Child(root, "WarningBar", {0, 2.8f, -0.6f})->AddComponent<LightFlasher>();
+  flasher->t1 = 0.3f;
+  flasher->t2 = 0.3f;
+  flasher->l1 = AddLight(*Child(flasher->gameObject(), "WarningLeft", {-0.8f, 0, 0}),
+                         Light::Type::Point, stripe, 0.0f, 10.0f);
+  flasher->l2 = AddLight(*Child(flasher->gameObject(), "WarningRight", {0.8f, 0, 0}),
+                         Light::Type::Point, stripe, 0.0f, 10.0f);
+
+  auto* meander = root.AddComponent<MeanderTraffic>();
+  // Put back once it has left the road surface sideways.
+  meander->minPositionX = -names::kRoadHalfWidth;
+  meander->maxPositionX = names::kRoadHalfWidth;
+  meander->crashParticle = world.LoadTemplate(names::kSpark);
+
+  // SPIN_DRIVE turns the car about its vertical axis while it drives, a turn every 0.75 game
+  // seconds: fast enough that it spins about where it is rather than driving in circles;
+  // "Normal" puts it straight again.
+  auto* anim = root.AddComponent<AnimationPlayer>();
+  AnimationState spin = AnimationStates::Spin(0.75f);
+  spin.realTime = false;
+  spin.rotationAxis = Vec3(0.0f, 1.0f, 0.0f);
+  anim->AddState(spin);
+  AnimationState normal{"Normal", 0.0f, false, false};
+  normal.rotation = AnimationTrack<float>{0.0f, 0.0f};
+  normal.rotationAxis = Vec3(0.0f, 1.0f, 0.0f);
+  anim->AddState(normal);
+  UseCourseLooseThings(root);
+}
+
+void BuildSpark(GameObject& root) {
+  auto* e = root.AddComponent<ParticleEmitter>();
+  e->color = Vec3(1.0f, 0.85f, 0.3f);
+  e->rate = 400.0f;
+  e->duration = 0.15f;
+  e->lifetime = 0.35f;
+  e->startSpeed = 8.0f;
+  e->startSize = 0.25f;
+  e->destroyWhenDone = true;
+}
+
+// --- Road ------------------------------------------------------------------------------------
+
+void RoadsideThing(Shapes& s, const SceneryLook& look, int variant, Scatter& rnd, Vec3 at) {
+  switch (look.kind) {
+    case Kind::Desert: {
+      float pick = rnd.Next();
+      if (variant == 2 && pick < 0.45f) {
+        // A mesa far out: layered red rock.
+        float w = rnd.Range(18, 40), h = rnd.Range(10, 22);
+        s.Box({w, h, w * 0.7f}, at + Vec3(0, h * 0.5f, 0), look.rock);
+        s.Box({w * 0.8f, 1.2f, w * 0.55f}, at + Vec3(0, h + 0.6f, 0), look.groundPatch);
+      } else if (pick < 0.55f) {
+        float h = rnd.Range(4, 8);
+        s.Cylinder(0.6f, h, at + Vec3(0, h * 0.5f, 0), look.leaves, 7);
+        s.Cylinder(0.4f, 2.4f, at + Vec3(1.1f, h * 0.55f, 0), look.leaves, 6);
+        s.Cylinder(0.4f, 2.0f, at + Vec3(-1.1f, h * 0.45f, 0), look.leaves, 6);
+        s.Box({1.6f, 0.4f, 0.5f}, at + Vec3(0.6f, h * 0.4f, 0), look.leaves);
+        s.Box({1.6f, 0.4f, 0.5f}, at + Vec3(-0.6f, h * 0.3f, 0), look.leaves);
+      } else {
+        float r = rnd.Range(1.0f, 3.5f);
+        s.Sphere(r, at + Vec3(0, r * 0.4f, 0), look.rock, Vec3(1.3f, 0.7f, 1.0f), 2);
+      }
+      break;
+    }
+    case Kind::Jungle: {
+      float pick = rnd.Next();
+      if (pick < 0.4f) {
+        // A palm: a leaning trunk and a crown of fronds.
+        float h = rnd.Range(8, 13);
+        float lean = rnd.Range(-8.0f, 8.0f);
+        Quat tilt = math::AngleAxis(lean, Vec3(0, 0, 1));
+        s.Cylinder(0.45f, h, at + Vec3(0, h * 0.5f, 0), look.trunk, 6, tilt);
+        Vec3 top = at + tilt * Vec3(0, h, 0);
+        for (int i = 0; i < 5; ++i) {
+          Quat yaw = math::AngleAxis(72.0f * static_cast<float>(i), Vec3(0, 1, 0));
+          s.Box({0.8f, 0.15f, 4.5f}, top + yaw * Vec3(0, -0.3f, 2.0f), look.leaves,
+                yaw * math::AngleAxis(20.0f, Vec3(1, 0, 0)));
+        }
+      } else if (pick < 0.8f || variant != 2) {
+        float r = rnd.Range(2.0f, 4.5f);
+        s.Sphere(r, at + Vec3(0, r * 0.7f, 0), rnd.Next() < 0.5f ? look.leaves : look.leavesDark,
+                 Vec3(1.2f, 0.8f, 1.1f), 3);
+        if (rnd.Next() < 0.3f) s.Sphere(0.5f, at + Vec3(0.4f, r * 1.3f, 0.3f), look.accent);
+      } else {
+        float r = rnd.Range(1.5f, 3.0f);
+        s.Sphere(r, at + Vec3(0, r * 0.4f, 0), look.rock, Vec3(1.2f, 0.8f, 1.0f), 2);
+      }
+      break;
+    }
+    case Kind::Snow: {
+      float pick = rnd.Next();
+      if (variant == 3 && pick < 0.2f) {
+        // A cabin with a snowy roof.
+        s.Box({8, 5, 6}, at + Vec3(0, 2.5f, 0), look.trunk);
+        s.Box({9, 1.2f, 7}, at + Vec3(0, 5.6f, 0), look.ground);
+        s.Box({1.2f, 2.0f, 0.2f}, at + Vec3(0, 1.0f, -3.05f), look.accent);
+      } else if (pick < 0.7f) {
+        // A pine: three tiers with snow on the top one.
+        float h = rnd.Range(7, 12);
+        s.Cylinder(0.4f, h * 0.3f, at + Vec3(0, h * 0.15f, 0), look.trunk, 6);
+        s.ConeAt(h * 0.3f, h * 0.45f, at + Vec3(0, h * 0.2f, 0), look.leaves);
+        s.ConeAt(h * 0.24f, h * 0.4f, at + Vec3(0, h * 0.42f, 0), look.leavesDark);
+        s.ConeAt(h * 0.16f, h * 0.34f, at + Vec3(0, h * 0.64f, 0), look.ground);
+      } else {
+        float r = rnd.Range(1.5f, 4.0f);
+        s.Sphere(r, at + Vec3(0, r * 0.3f, 0), variant == 2 ? look.groundPatch : look.rock,
+                 Vec3(1.4f, 0.6f, 1.0f), 2);
+      }
+      break;
+    }
+  }
+}
+
+MeshRef RoadSegmentMesh(const SceneryLook& look, int variant) {
+  const float L = names::kRoadLength;
+  const float half = names::kRoadHalfWidth;
+  Shapes s;
+  // The surface's top is at y = 0, like the collider's.
+  s.Box({half * 2.0f, 1.0f, L}, {0, -0.5f, L * 0.5f}, look.asphalt);
+  // Shoulders and the land on both sides, a little lower so the road stands out.
+  for (float side : {-1.0f, 1.0f}) {
+    s.Box({3.0f, 0.9f, L}, {side * (half + 1.5f), -0.55f, L * 0.5f}, look.shoulder);
+    s.Box({280.0f, 0.5f, L}, {side * (half + 3.0f + 140.0f), -0.3f, L * 0.5f}, look.ground);
+    s.Box({0.45f, 0.04f, L}, {side * (half - 1.6f), 0.02f, L * 0.5f}, look.edgeMark);
+  }
+  // Dashed lines between the lanes (lanes at -8.6, 0 and 8.6).
+  for (float x : {-4.3f, 4.3f}) {
+    for (float z = 4.0f; z + 6.0f <= L; z += 15.0f)
+      s.Box({0.4f, 0.04f, 6.0f}, {x, 0.02f, z + 3.0f}, look.laneMark);
+  }
+  Scatter rnd(static_cast<std::uint32_t>(static_cast<int>(look.kind) * 10 + variant));
+  // Patches of different ground, then the roadside things, all within the segment's length so
+  // the segment's rendered extent along z is exactly its length.
+  for (int i = 0; i < 10; ++i) {
+    float side = rnd.Next() < 0.5f ? -1.0f : 1.0f;
+    float w = rnd.Range(10, 40), d = rnd.Range(20, 60);
+    float z = rnd.Range(d * 0.5f, L - d * 0.5f);
+    s.Box({w, 0.1f, d}, {side * rnd.Range(half + 8 + w * 0.5f, 120.0f), 0.0f, z}, look.groundPatch);
+  }
+  const int count = variant == 1 ? 40 : (variant == 2 ? 28 : 34);
+  for (int i = 0; i < count; ++i) {
+    float side = rnd.Next() < 0.5f ? -1.0f : 1.0f;
+    float x = side * rnd.Range(half + 7.0f, variant == 2 ? 140.0f : 80.0f);
+    float z = rnd.Range(25.0f, L - 25.0f);
+    RoadsideThing(s, look, variant, rnd, Vec3(x, 0.0f, z));
+  }
+  if (look.kind == Kind::Desert && variant == 3) {
+    // Telephone poles along the right-hand side.
+    for (float z = 30.0f; z < L - 10.0f; z += 60.0f) {
+      s.Cylinder(0.25f, 9.0f, {half + 6.0f, 4.5f, z}, look.trunk, 6);
+      s.Box({3.0f, 0.25f, 0.25f}, {half + 6.0f, 8.5f, z}, look.trunk);
+    }
+  }
+  return s.Share();
+}
+
+void RegisterRoadSegments(World& world, const SceneryLook& look) {
+  const std::vector<std::string> cycle = names::RoadNames(look);
+  for (int variant = 1; variant <= 3; ++variant) {
+    MeshRef mesh = RoadSegmentMesh(look, variant);
+    world.templates().Register(
+        cycle[static_cast<std::size_t>(variant - 1)], [mesh, cycle](GameObject& root) {
+          const float L = names::kRoadLength;
+          root.SetTag("Road");
+          AddMesh(root, mesh);
+          AddBox(root, {names::kRoadHalfWidth * 2.0f, 1.0f, L}, {0, -0.5f, L * 0.5f}, 0.8f);
+          AddDestroyer(root);
+          // Entered once: adds the next segment, then goes.
+          GameObject* trigger = Child(root, "NextTrigger", {0, 0, names::kTriggerAt});
+          auto* volume = AddBox(*trigger, {names::kRoadHalfWidth * 2.0f, 8.0f, 4.0f}, {0, 4.0f, 0});
+          volume->isTrigger = true;
+          auto* next = trigger->AddComponent<NextTrigger>();
+          next->roadPrefabs = cycle;
+          next->root = &root;
+          trigger->AddComponent<N2Trigger>();
+        });
+  }
+}
+
+// --- Course obstacles --------------------------------------------------------------------------
+
+void TagObstacle(GameObject& o) {
+  o.SetTag(Consts::TAG_OBSTACLE);
+}
+
+// Signs stand on the shoulder; their boards are low, at the height of a car.
+void BuildSign(GameObject& root, const SceneryLook& look, int which, const MeshRef& mesh) {
+  TagObstacle(root);
+  AddMesh(root, mesh);
+  if (which == 1) {
+    AddBox(root, {2.6f, 3.0f, 0.8f}, {0, 1.5f, 0});
+  } else {
+    AddBox(root, {3.4f, 2.6f, 0.7f}, {0, 1.3f, 0});
+  }
+  AddDestroyer(root);
+  (void)look;
+}
+
+MeshRef SignMesh(const SceneryLook& look, int which) {
+  Shapes s;
+  const Vec3 metal{0.6f, 0.62f, 0.65f};
+  if (which == 1) {
+    // A warning triangle on an A-frame stand.
+    s.Box({0.15f, 2.6f, 0.15f}, {-1.0f, 1.2f, 0.2f}, metal, math::AngleAxis(-8, {0, 0, 1}));
+    s.Box({0.15f, 2.6f, 0.15f}, {1.0f, 1.2f, 0.2f}, metal, math::AngleAxis(8, {0, 0, 1}));
+    s.ConeAt(1.35f, 2.3f, {0, 0.6f, -0.1f}, look.signBoard, 3,
+             math::AngleAxis(-90, {1, 0, 0}) * math::AngleAxis(90, {0, 1, 0}));
+    s.Box({0.3f, 1.0f, 0.1f}, {0, 1.6f, -0.25f}, look.signFace);
+    s.Box({0.3f, 0.3f, 0.1f}, {0, 0.9f, -0.25f}, look.signFace);
+  } else {
+    // A chevron board on two posts.
+    s.Box({0.2f, 2.4f, 0.2f}, {-1.3f, 1.2f, 0}, metal);
+    s.Box({0.2f, 2.4f, 0.2f}, {1.3f, 1.2f, 0}, metal);
+    s.Box({3.4f, 1.4f, 0.2f}, {0, 1.8f, -0.15f}, look.signBoard);
+    for (float x : {-0.9f, 0.0f, 0.9f}) {
+      s.Box({0.25f, 0.8f, 0.05f}, {x - 0.15f, 1.95f, -0.28f}, look.signFace,
+            math::AngleAxis(35, {0, 0, 1}));
+      s.Box({0.25f, 0.8f, 0.05f}, {x + 0.15f, 1.65f, -0.28f}, look.signFace,
+            math::AngleAxis(-35, {0, 0, 1}));
+    }
+  }
+  return s.Share();
+}
+
+MeshRef TreeMesh(const SceneryLook& look, int which) {
+  Shapes s;
+  switch (look.kind) {
+    case Kind::Desert:
+      if (which == 1) {
+        // A tall cactus with two arms.
+        s.Cylinder(0.7f, 9.0f, {0, 4.5f, 0}, look.leaves, 8);
+        s.Box({2.2f, 0.7f, 0.7f}, {1.1f, 3.5f, 0}, look.leaves);
+        s.Cylinder(0.5f, 3.0f, {2.0f, 5.0f, 0}, look.leaves, 7);
+        s.Box({2.0f, 0.7f, 0.7f}, {-1.0f, 5.0f, 0}, look.leaves);
+        s.Cylinder(0.5f, 2.6f, {-1.8f, 6.3f, 0}, look.leaves, 7);
+      } else {
+        // A dead tree with bare branches.
+        s.Cylinder(0.5f, 7.0f, {0, 3.5f, 0}, look.trunk, 6);
+        s.Cylinder(0.25f, 3.5f, {0.9f, 7.0f, 0}, look.trunk, 5, math::AngleAxis(-30, {0, 0, 1}));
+        s.Cylinder(0.25f, 3.0f, {-0.8f, 6.5f, 0.2f}, look.trunk, 5, math::AngleAxis(35, {0, 0, 1}));
+        s.Sphere(1.2f, {1.8f, 8.4f, 0}, look.leavesDark, Vec3(1.0f, 0.6f, 1.0f), 2);
+      }
+      break;
+    case Kind::Jungle:
+      if (which == 1) {
+        s.Cylinder(0.5f, 11.0f, {0, 5.5f, 0}, look.trunk, 6);
+        for (int i = 0; i < 6; ++i) {
+          Quat yaw = math::AngleAxis(60.0f * static_cast<float>(i), Vec3(0, 1, 0));
+          s.Box({0.9f, 0.15f, 5.0f}, Vec3(0, 10.8f, 0) + yaw * Vec3(0, 0, 2.3f), look.leaves,
+                yaw * math::AngleAxis(25.0f, Vec3(1, 0, 0)));
+        }
+        s.Sphere(0.5f, {0.3f, 10.4f, 0.3f}, look.accent);
+      } else {
+        s.Cylinder(0.7f, 6.0f, {0, 3.0f, 0}, look.trunk, 7);
+        s.Sphere(3.6f, {0, 8.0f, 0}, look.leaves, Vec3(1.2f, 0.9f, 1.2f), 3);
+        s.Sphere(2.4f, {1.5f, 9.5f, 0.5f}, look.leavesDark, Vec3(1.0f), 3);
+      }
+      break;
+    case Kind::Snow:
+      if (which == 1) {
+        s.Cylinder(0.5f, 3.0f, {0, 1.5f, 0}, look.trunk, 6);
+        s.ConeAt(3.2f, 5.0f, {0, 2.5f, 0}, look.leaves);
+        s.ConeAt(2.5f, 4.5f, {0, 5.0f, 0}, look.leavesDark);
+        s.ConeAt(1.7f, 3.8f, {0, 7.4f, 0}, look.ground);
+      } else {
+        // A birch with a snowy crown.
+        s.Cylinder(0.45f, 8.0f, {0, 4.0f, 0}, Vec3(0.92f, 0.9f, 0.86f), 6);
+        s.Box({0.5f, 0.3f, 0.5f}, {0, 2.5f, 0}, Vec3(0.15f));
+        s.Box({0.5f, 0.3f, 0.5f}, {0, 5.0f, 0}, Vec3(0.15f));
+        s.Sphere(2.6f, {0, 8.8f, 0}, look.groundPatch, Vec3(1.0f, 1.2f, 1.0f), 3);
+      }
+      break;
+  }
+  return s.Share();
+}
+
+void BuildTree(GameObject& root, const MeshRef& mesh) {
+  TagObstacle(root);
+  AddMesh(root, mesh);
+  // The trunk stands in the way of a car on the shoulder; the crown is above a car's roof.
+  AddBox(root, {1.2f, 9.0f, 1.2f}, {0, 4.5f, 0});
+  GameObject* crown = Child(root, "Crown", {0, 8.0f, 0});
+  TagObstacle(*crown);
+  crown->AddComponent<SphereCollider>()->radius = 2.5f;
+  AddDestroyer(root);
+}
+
+MeshRef ConstructionSiteMesh(const SceneryLook& look) {
+  Shapes s;
+  const Vec3 white{0.96f, 0.96f, 0.96f};
+  // The barrier across the lane: striped boards on two trestles, with two lamps.
+  for (float x : {-2.6f, 2.6f}) {
+    s.Box({0.25f, 1.7f, 0.9f}, {x, 0.85f, 0}, Vec3(0.35f));
+    s.Cylinder(0.25f, 0.4f, {x, 1.95f, 0}, Vec3(1.0f, 0.75f, 0.2f), 6);
+  }
+  for (int i = 0; i < 6; ++i) {
+    float x = -2.75f + static_cast<float>(i) * 1.1f;
+    s.Box({1.1f, 0.55f, 0.2f}, {x + 0.55f, 1.35f, -0.3f}, i % 2 ? white : look.barrier);
+    s.Box({1.1f, 0.55f, 0.2f}, {x + 0.55f, 0.65f, -0.3f}, i % 2 ? look.barrier : white);
+  }
+  // Cones in a taper before it.
+  const Vec3 cones[] = {{-2.4f, 0, -6},  {-0.8f, 0, -6}, {0.8f, 0, -6}, {2.4f, 0, -6},
+                        {-1.6f, 0, -12}, {0.0f, 0, -12}, {1.6f, 0, -12}};
+  for (Vec3 c : cones) {
+    s.Box({0.9f, 0.1f, 0.9f}, c + Vec3(0, 0.05f, 0), Vec3(0.2f));
+    s.ConeAt(0.42f, 1.3f, c + Vec3(0, 0.1f, 0), look.barrier, 8);
+    s.Cylinder(0.3f, 0.2f, c + Vec3(0, 0.7f, 0), white, 8);
+  }
+  // A pile of gravel behind the barrier.
+  s.ConeAt(2.4f, 1.6f, {0, 0, 3.0f}, look.shoulder, 6);
+  return s.Share();
+}
+
+void BuildConstructionSite(GameObject& root, const MeshRef& mesh) {
+  TagObstacle(root);
+  AddMesh(root, mesh);
+  AddBox(root, {6.4f, 1.8f, 1.0f}, {0, 0.9f, -0.1f});
+  int n = 0;
+  for (Vec3 c : {Vec3(-2.4f, 0, -6), Vec3(-0.8f, 0, -6), Vec3(0.8f, 0, -6), Vec3(2.4f, 0, -6),
+                 Vec3(-1.6f, 0, -12), Vec3(0.0f, 0, -12), Vec3(1.6f, 0, -12)}) {
+    GameObject* cone = Child(root, "Cone" + std::to_string(++n), c);
+    TagObstacle(*cone);
+    AddBox(*cone, {0.9f, 1.4f, 0.9f}, {0, 0.7f, 0});
+  }
+  GameObject* gravel = Child(root, "Gravel", {0, 0, 3.0f});
+  TagObstacle(*gravel);
+  AddBox(*gravel, {4.0f, 1.6f, 4.0f}, {0, 0.8f, 0});
+  AddDestroyer(root);
+}
+
+MeshRef TrashBagMesh(const SceneryLook& look) {
+  Shapes s;
+  s.Sphere(1.2f, {-0.5f, 1.0f, 0}, look.bag, Vec3(1.0f, 0.85f, 1.0f), 3);
+  s.Box({0.3f, 0.5f, 0.3f}, {-0.5f, 2.1f, 0}, look.bag);
+  s.Sphere(0.85f, {1.0f, 0.7f, 0.3f}, look.bag, Vec3(1.0f, 0.85f, 1.0f), 3);
+  return s.Share();
+}
+
+void BuildTrashBag(GameObject& root, const MeshRef& mesh) {
+  TagObstacle(root);
+  AddMesh(root, mesh);
+  // Boxes, not balls: a car runs into a bag instead of riding up it and taking off.
+  AddBox(root, {2.4f, 2.2f, 2.4f}, {-0.5f, 1.1f, 0});
+  GameObject* small = Child(root, "SmallBag", {1.0f, 0.0f, 0.3f});
+  TagObstacle(*small);
+  AddBox(*small, {1.7f, 1.5f, 1.7f}, {0, 0.75f, 0});
+  AddDestroyer(root);
+}
+
+MeshRef GoalMarkMesh(const SceneryLook& look) {
+  Shapes s;
+  const float half = names::kRoadHalfWidth;
+  const Vec3 white{0.97f, 0.97f, 0.97f};
+  const Vec3 black{0.1f, 0.1f, 0.12f};
+  for (float side : {-1.0f, 1.0f})
+    s.Box({1.2f, 12.0f, 1.2f}, {side * (half + 1.5f), 6.0f, 0}, look.accent);
+  s.Box({half * 2.0f + 4.2f, 1.0f, 1.0f}, {0, 12.0f, 0}, look.accent);
+  // A checkered banner under the crossbar and a checkered line across the road.
+  for (int i = 0; i < 15; ++i) {
+    float x = -half + 1.0f + static_cast<float>(i) * 2.0f;
+    s.Box({2.0f, 1.0f, 0.2f}, {x, 11.0f, 0}, i % 2 ? white : black);
+    s.Box({2.0f, 1.0f, 0.2f}, {x, 10.0f, 0}, i % 2 ? black : white);
+    s.Box({2.0f, 0.05f, 1.5f}, {x, 0.03f, -0.75f}, i % 2 ? white : black);
+    s.Box({2.0f, 0.05f, 1.5f}, {x, 0.03f, 0.75f}, i % 2 ? black : white);
+  }
+  return s.Share();
+}
+
+void RegisterScenery(World& world, const SceneryLook& look) {
+  TemplateLibrary& t = world.templates();
+  RegisterRoadSegments(world, look);
+  const auto signs = names::SignNames(look);
+  for (int which = 1; which <= 2; ++which) {
+    MeshRef mesh = SignMesh(look, which);
+    const SceneryLook* l = &look;
+    t.Register(signs[static_cast<std::size_t>(which - 1)],
+               [l, which, mesh](GameObject& root) { BuildSign(root, *l, which, mesh); });
+  }
+  const auto trees = names::TreeNames(look);
+  for (int which = 1; which <= 2; ++which) {
+    MeshRef mesh = TreeMesh(look, which);
+    t.Register(trees[static_cast<std::size_t>(which - 1)],
+               [mesh](GameObject& root) { BuildTree(root, mesh); });
+  }
+  MeshRef site = ConstructionSiteMesh(look);
+  t.Register(names::ConstructionSiteName(look),
+             [site](GameObject& root) { BuildConstructionSite(root, site); });
+  MeshRef bag = TrashBagMesh(look);
+  t.Register(names::TrashBagName(look), [bag](GameObject& root) { BuildTrashBag(root, bag); });
+  MeshRef goal = GoalMarkMesh(look);
+  t.Register(names::GoalMarkName(look), [goal](GameObject& root) { AddMesh(root, goal); });
+}
+
+}  // namespace
+
+void RegisterCourseTemplates(World& world) {
+  TemplateLibrary& t = world.templates();
+  t.Register(names::kSpark, BuildSpark);
+  // The loose things first: the cars below refer to them.
+  RegisterOn(world, names::kRubbish, vehicles::kRubbish, AddDestroyer);
+  RegisterOn(world, names::kFlyingWheel, vehicles::kFlyingWheel, AddDestroyer);
+  RegisterOn(world, names::kCardboardBoxes, vehicles::kCardboardBoxes, AddDestroyer);
+  RegisterOn(world, names::kWreck, vehicles::kWreck, AddDestroyer);
+  for (auto [name, build] :
+       {std::pair{names::kSedan, &BuildTrafficSedan}, std::pair{names::kBus, &BuildTrafficBus},
+        std::pair{names::kTruck, &BuildTrafficTruck}}) {
+    t.Register(name, [build](GameObject& root) {
+      build(root);
+      UseCourseLooseThings(root);
+      AddDestroyer(root);
+    });
+  }
+  t.Register(names::kMeanderCar, BuildMeanderCar);
+  for (const SceneryLook* look : SceneryLook::All())
+    RegisterScenery(world, *look);
+}
+
+}  // namespace meander

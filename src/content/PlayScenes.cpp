@@ -1,0 +1,230 @@
+#include "content/PlayScenes.h"
+
+#include <string>
+
+#include "content/CourseTemplates.h"
+#include "content/GarageCars.h"
+#include "content/InGameMenu.h"
+#include "content/SceneryLook.h"
+#include "content/audio/GameSoundSetup.h"
+#include "menus/PauseMenu.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/input/OnScreenJoystick.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+#include "play/PlayScreenManager.h"
+#include "play/RoadManager.h"
+#include "play/ScoreManager.h"
+#include "play/SkyBoxAndLightManager.h"
+#include "play/SpawnPoint.h"
+#include "screens/SoundManager.h"
+#include "vehicles/CameraFollow.h"
+#include "vehicles/CameraShake.h"
+#include "vehicles/InputSystem.h"
+
+namespace meander {
+
+namespace names = course_templates;
+
+namespace {
+
+// Layout units of the play screen's canvas (a 1080 x 2340 portrait screen); the pictures are
+// drawn for a 450-wide screen, so their sizes are scaled by 2.4.
+constexpr float kPictureScale = 2.4f;
+
+Vec2 Picture(float w, float h) {
+  return Vec2(w, h) * kPictureScale;
+}
+
+ElementSpec Spec(Vec2 at, Vec2 size, Vec2 anchor = Vec2(0.5f), Vec2 pivot = Vec2(0.5f)) {
+  ElementSpec s;
+  s.anchoredPosition = at;
+  s.size = size;
+  s.anchor = anchor;
+  s.pivot = pivot;
+  return s;
+}
+
+// The pause button calls the menu's pause handler, once the menu has one.
+GameObject* BuildCameraRig(Scene& scene) {
+  // Behind and above the car, looking down the road; CameraFollow keeps x and y and follows z.
+  GameObject* rig = scene.CreateObject("CameraRig");
+  rig->transform().SetPosition(Vec3(0.0f, 14.0f, -50.0f));
+  rig->AddComponent<CameraFollow>()->zOffset = -50.0f;
+  GameObject* anchor = scene.CreateObject("CameraAnchor", rig);
+  GameObject* cam = scene.CreateObject("Main Camera", rig);
+  cam->transform().SetLocalRotation(math::Euler(14.0f, 0.0f, 0.0f));
+  auto* camera = cam->AddComponent<Camera>();
+  camera->isMain = true;
+  camera->fieldOfView = 60.0f;
+  camera->farClip = 1500.0f;
+  cam->AddComponent<CameraShake>()->parent = anchor;
+  return rig;
+}
+
+SpawnPoint* BuildSpawnPoint(Scene& scene, const SceneryLook& look, GameObject* goal) {
+  World& world = scene.world();
+  GameObject* holder = scene.CreateObject("SpawnPoint");
+  auto* spawn = holder->AddComponent<SpawnPoint>();
+  // The garage's cars, by car number, so a bought car is the car driven.
+  for (const std::string& car : GarageCars::CarTemplateNames())
+    spawn->cars.push_back(world.LoadTemplate(car));
+  spawn->trafficCarPrefabs = {world.LoadTemplate(names::kSedan), world.LoadTemplate(names::kSedan),
+                              world.LoadTemplate(names::kBus), world.LoadTemplate(names::kTruck)};
+  for (const std::string& n : names::SignNames(look))
+    spawn->trafficSignPrefabs.push_back(world.LoadTemplate(n));
+  for (const std::string& n : names::TreeNames(look))
+    spawn->treePrefabs.push_back(world.LoadTemplate(n));
+  spawn->constructionSitePrefab = world.LoadTemplate(names::ConstructionSiteName(look));
+  spawn->trashBagPrefab = world.LoadTemplate(names::TrashBagName(look));
+  spawn->meanderTrafficCar = world.LoadTemplate(names::kMeanderCar);
+  spawn->goalMarkObject = goal;
+  return spawn;
+}
+
+struct PlayScreen {
+  Canvas* canvas = nullptr;
+  PlayScreenManager* manager = nullptr;
+  Text* countdown = nullptr;
+  Button* pause = nullptr;
+};
+
+PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) {
+  PlayScreen ui;
+  ui.canvas = UiBuilder::CreateCanvas(scene, "Canvas");
+  GameObject* canvas = &ui.canvas->gameObject();
+  // The play screen's own sound; the end of a run mutes it.
+  canvas->AddComponent<AudioSource>();
+
+  // The manager's element sits at the screen's bottom-left corner, so its slides land at the
+  // centre of the screen.
+  RectTransform* screen =
+      UiBuilder::CreateElement(scene, "PlayScreen", canvas, Spec({0, 0}, {0, 0}, {0, 0}, {0, 0}));
+  auto* m = screen->gameObject().AddComponent<PlayScreenManager>();
+  m->soundManagerObject = sounds;
+  m->spawnPointObject = spawn;
+  m->cutInSprites = {{"img_oldman_1"}, {"img_oldman_2"}, {"img_oldman_3"}};
+
+  RectTransform* gauge =
+      UiBuilder::CreateElement(scene, "Gauge", canvas, Spec({0, -150}, {820, 100}, {0.5f, 1}));
+  Image* bar =
+      UiBuilder::CreateImage(scene, "GaugeBar", &gauge->gameObject(),
+                             Spec({0, 0}, Picture(340, 36)), {1, 1, 1, 1}, "img_gauge_bar");
+  Image* point =
+      UiBuilder::CreateImage(scene, "GaugePoint", &gauge->gameObject(),
+                             Spec({-360, 0}, Picture(40, 40)), {1, 1, 1, 1}, "img_gauge_point");
+  bar->raycastTarget = false;
+  point->raycastTarget = false;
+  m->gaugeBgObject = &bar->gameObject();
+  m->gaugePointObject = &point->gameObject();
+
+  ui.countdown = UiBuilder::CreateText(
+      scene, "timeDownTXT", canvas, Spec({0, -300}, {400, 130}, {0.5f, 1}), "", 96, {1, 1, 1, 1});
+  ui.countdown->raycastTarget = false;
+
+  ui.pause = UiBuilder::CreateButton(scene, "btnPause", canvas,
+                                     Spec({-140, -150}, Picture(96, 96), {1, 1}), "", {1, 1, 1, 1},
+                                     "btn_pause");
+
+  Image* start =
+      UiBuilder::CreateImage(scene, "StartIcon", canvas,
+                             Spec({-540 - Picture(240, 240).x * 0.5f - 40, 250}, Picture(240, 240)),
+                             {1, 1, 1, 1}, "img_start_icon");
+  start->raycastTarget = false;
+  // Shown when the start sequence begins.
+  start->gameObject().SetActive(false);
+  m->startIconObject = start;
+
+  Image* cutIn = UiBuilder::CreateImage(scene, "CutIn", canvas, Spec({0, 0}, Picture(450, 170)),
+                                        {1, 1, 1, 1}, "img_cutin_banner");
+  cutIn->raycastTarget = false;
+  GameObject* banner = &cutIn->gameObject();
+  Image* icon = UiBuilder::CreateImage(
+      scene, "CutInIcon", banner, Spec({-330, 0}, Picture(120, 120)), {1, 1, 1, 1}, "img_oldman_1");
+  icon->raycastTarget = false;
+  Text* text = UiBuilder::CreateText(scene, "CutInText", banner, Spec({150, 0}, {660, 320}), "", 54,
+                                     {0.1f, 0.08f, 0.06f, 1});
+  text->raycastTarget = false;
+  m->cutInObject = banner;
+  m->cutInIcon = icon;
+  m->cutInText = text;
+  ui.manager = m;
+  return ui;
+}
+
+void BuildPlayScene(Scene& scene, const SceneryLook& look) {
+  World& world = scene.world();
+  auto& render = scene.System<RenderSettings>();
+  render.skybox = look.skies.empty() ? nullptr : look.skies.front();
+  render.fog = true;
+  render.fogStart = 180.0f;
+  render.fogEnd = 650.0f;
+
+  GameObject* sun = scene.CreateObject("Directional Light");
+  sun->transform().SetRotation(math::Euler(look.sunAngles));
+  auto* light = sun->AddComponent<Light>();
+  light->type = Light::Type::Directional;
+  light->color = look.sunColor;
+  light->intensity = look.sunIntensity.empty() ? 1.2f : look.sunIntensity.front();
+  auto* sky = scene.CreateObject("SkyBoxAndLightManager")->AddComponent<SkyBoxAndLightManager>();
+  sky->skyboxMaterials = look.skies;
+  sky->lightOnScene = light;
+  sky->lightIntensity = look.sunIntensity;
+
+  // The road: the first segment, whose trigger adds the next; the manager keeps the cycle.
+  scene.CreateObject("RoadManager")->AddComponent<RoadManager>();
+  scene.Instantiate(world.LoadTemplate(names::RoadNames(look).front()),
+                    Vec3(0.0f, 0.0f, play_scenes::kFirstSegmentZ), math::Identity());
+  GameObject* goal = scene.Instantiate(world.LoadTemplate(names::GoalMarkName(look)), Vec3(0.0f),
+                                       math::Identity());
+  if (goal) goal->SetName("GoalMark");
+
+  // Before the play screen, so that course events due at StartGame fire on the next frame.
+  SpawnPoint* spawn = BuildSpawnPoint(scene, look, goal);
+
+  SoundManager* sounds = GameSoundSetup::AddSoundManager(scene);
+  GameObject* input = scene.CreateObject("InputSystem");
+  auto* driver = input->AddComponent<InputSystem>();
+  driver->controllType = ControllType::Mobile;
+  driver->boostUpgrade = {1.0f, 1.2f, 1.4f, 1.6f};
+  input->AddComponent<OnScreenJoystick>();
+  auto* score = scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
+  BuildCameraRig(scene);
+
+  PlayScreen ui = BuildPlayScreen(scene, &sounds->gameObject(), &spawn->gameObject());
+  score->timeDownTXT = ui.countdown;
+  InGameMenuRefs refs;
+  refs.canvas = &ui.canvas->gameObject();
+  refs.soundManagerObject = &sounds->gameObject();
+  InGameMenuCharacters characters;
+  PauseMenu* menu = InGameMenu::Build(scene, refs, &characters);
+  // The level's character shows on the menu's screens too; the play screen sets them all.
+  ui.manager->gameOverCharObject = characters.gameOver;
+  ui.manager->reviewCharObject = characters.review;
+  ui.manager->videoPopupCharObject = characters.videoPopup;
+  if (menu) {
+    Handle<PauseMenu> target = menu;
+    ui.pause->onClick.Add([target] {
+      if (target) target->OnClickPause();
+    });
+  }
+}
+
+}  // namespace
+
+void RegisterPlayScenes(World& world) {
+  for (const SceneryLook* look : SceneryLook::All()) {
+    world.scenes().Register(look->name, [look](Scene& scene) { BuildPlayScene(scene, *look); });
+  }
+}
+
+}  // namespace meander

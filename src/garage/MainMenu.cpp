@@ -1,0 +1,238 @@
+#include "garage/MainMenu.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/resources/Config.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace meander {
+
+namespace {
+
+constexpr int kYes = 3;
+constexpr int kScreenWidth = 1242;
+constexpr int kScreenHeight = 2688;
+constexpr int kDeveloperCoins = 10000;
+
+std::string CarKey(const char* prefix, int car) {
+  return prefix + std::to_string(car);
+}
+
+// Coin sums stay within an int however often the developer key is pressed.
+int AddCoins(int balance, int amount) {
+  std::int64_t sum = std::int64_t{balance} + amount;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+std::string PriceText(int price) {
+  return std::to_string(price) + " $";
+}
+
+// The next level's price, "Completed" past the last level; a negative stored level is not a
+// level of the table and leaves the label alone.
+void ShowUpgradePrice(const Handle<Text>& label, const std::vector<int>& prices, int level) {
+  if (!label || level < 0) return;
+  label->text = static_cast<std::size_t>(level) < prices.size()
+                    ? PriceText(prices[static_cast<std::size_t>(level)])
+                    : "Completed";
+}
+
+void ShowLevel(const Handle<Slider>& slider, int level) {
+  if (slider) slider->SetValue(static_cast<float>(level));
+}
+
+}  // namespace
+
+bool MainMenu::IsOwned(int car) const {
+  return SettingsStore::GetInt(CarKey("Car", car), 0) == kYes;
+}
+
+bool MainMenu::IsListed(int car) const {
+  return car >= 0 && static_cast<std::size_t>(car) < carList.size();
+}
+
+void MainMenu::Start() {
+  developerKeys_ = Config::GetBool("developer.keys", false);
+  carID = SettingsStore::GetInt("CarID", 0);
+
+  Screen& screen = world().screen();
+  if (SettingsStore::GetFloat("NativeWidth", 0.0f) == 0.0f ||
+      SettingsStore::GetFloat("NativeHeight", 0.0f) == 0.0f) {
+    SettingsStore::SetFloat("NativeWidth", static_cast<float>(screen.width()));
+    SettingsStore::SetFloat("NativeHeight", static_cast<float>(screen.height()));
+  }
+  screen.SetResolution(kScreenWidth, kScreenHeight, true);
+
+  if (SettingsStore::GetInt("FirstRun", 0) != kYes) {
+    SettingsStore::SetInt("Car0", kYes);
+    SettingsStore::SetInt("FirstRun", kYes);
+    SettingsStore::SetInt("Difficulty", 1);
+    SettingsStore::SetFloat("MaxSteer", 14.0f);
+    SettingsStore::SetInt("Aspect", 0);
+    SettingsStore::SetInt("Music", kYes);
+    SettingsStore::SetFloat("MusicVolume", 1.0f);
+    SettingsStore::SetInt("TotalCoins",
+                          AddCoins(SettingsStore::GetInt("TotalCoins", 0), startingScore));
+  }
+
+  ShowCoins();
+  LoadUpgrade();
+  if (lockIcon) lockIcon->SetActive(!IsOwned(carID));
+  if (!IsListed(carID)) {
+    Log::Warning("MainMenu: the stored CarID " + std::to_string(carID) +
+                 " is not a car of the garage (" + std::to_string(carList.size()) + " cars)");
+  }
+  ShowCar();
+  ShowPrice();
+}
+
+void MainMenu::Update() {
+  if (!developerKeys_) return;
+  const Input& input = world().input();
+  if (input.GetKeyDown(Key::H)) {
+    SettingsStore::DeleteAll();
+    Log::Info("MainMenu: developer key H deleted every key of the settings store");
+  }
+  if (input.GetKeyDown(Key::E)) {
+    SettingsStore::SetInt("TotalCoins",
+                          AddCoins(SettingsStore::GetInt("TotalCoins", 0), kDeveloperCoins));
+  }
+}
+
+void MainMenu::LoadUpgrade() {
+  const int health = SettingsStore::GetInt(CarKey("HealthUpgrade", carID), 0);
+  const int speed = SettingsStore::GetInt(CarKey("SpeedUpgrade", carID), 0);
+  const int boost = SettingsStore::GetInt(CarKey("BoostUpgrade", carID), 0);
+  ShowLevel(healthProgress, health);
+  ShowLevel(speedProgress, speed);
+  ShowLevel(boostProgress, boost);
+  ShowUpgradePrice(healthPriceText, healthPrice, health);
+  ShowUpgradePrice(speedPriceText, speedPrice, speed);
+  ShowUpgradePrice(boostPriceText, boostPrice, boost);
+}
+
+void MainMenu::UpgradeHealth() {
+  Upgrade("HealthUpgrade", healthPrice);
+}
+
+void MainMenu::UpgradeSpeed() {
+  Upgrade("SpeedUpgrade", speedPrice);
+}
+
+void MainMenu::UpgradeBoost() {
+  Upgrade("BoostUpgrade", boostPrice);
+}
+
+void MainMenu::Upgrade(const char* key, const std::vector<int>& prices) {
+  if (!IsOwned(carID)) return;
+  const std::string levelKey = CarKey(key, carID);
+  const int level = SettingsStore::GetInt(levelKey, 0);
+  if (level < 0) {
+    Log::Warning("MainMenu: " + levelKey + " holds " + std::to_string(level) +
+                 ", not an upgrade level");
+    return;
+  }
+  if (static_cast<std::size_t>(level) >= prices.size()) return;
+  const int price = prices[static_cast<std::size_t>(level)];
+  const int coins = SettingsStore::GetInt("TotalCoins", 0);
+  if (coins < price) {
+    if (shopOfferWindow) shopOfferWindow->SetActive(true);
+    return;
+  }
+  SettingsStore::SetInt("TotalCoins", AddCoins(coins, -price));
+  SettingsStore::SetInt(levelKey, level + 1);
+  if (auto* sound = GetComponent<AudioSource>()) sound->Play();
+  ShowCoins();
+  LoadUpgrade();
+}
+
+void MainMenu::NextCar() {
+  if (carID < static_cast<int>(carList.size()) - 1) ++carID;
+  SettingsStore::SetInt("CarID", carID);
+  carID = SettingsStore::GetInt("CarID", 0);
+  ShowCar();
+  if (lockIcon) lockIcon->SetActive(!IsOwned(carID));
+  ShowPrice();
+}
+
+void MainMenu::PrevCar() {
+  if (carID > 0) --carID;
+  SettingsStore::SetInt("CarID", carID);
+  carID = SettingsStore::GetInt("CarID", 0);
+  ShowCar();
+  if (lockIcon) lockIcon->SetActive(!IsOwned(carID));
+  ShowPrice();
+}
+
+void MainMenu::SelectCar() {
+  if (!IsOwned(carID)) return;
+  SettingsStore::SetInt("CarID", carID);
+  if (currentMenu) currentMenu->SetActive(false);
+  if (nextMenu) nextMenu->SetActive(true);
+}
+
+void MainMenu::BuyCar() {
+  // A car number the list does not have has no price: nothing to buy.
+  if (carID < 0 || static_cast<std::size_t>(carID) >= carPrices.size()) return;
+  const int price = carPrices[static_cast<std::size_t>(carID)];
+  const int coins = SettingsStore::GetInt("TotalCoins", 0);
+  if (coins < price) {
+    if (shopOfferWindow) shopOfferWindow->SetActive(true);
+    return;
+  }
+  SettingsStore::SetInt(CarKey("Car", carID), kYes);
+  SettingsStore::SetInt("TotalCoins", AddCoins(coins, -price));
+  if (lockIcon) lockIcon->SetActive(false);
+  ShowCoins();
+}
+
+void MainMenu::SetTrue(GameObject* target) {
+  if (target) target->SetActive(true);
+}
+
+void MainMenu::SetFalse(GameObject* target) {
+  if (target) target->SetActive(false);
+}
+
+void MainMenu::ToggleObject(GameObject* target) {
+  if (target) target->SetActive(!target->activeSelf());
+}
+
+void MainMenu::Exit() {
+  world().Quit();
+}
+
+void MainMenu::LoadLevel(const std::string& name) {
+  world().LoadScene(name);
+}
+
+void MainMenu::ShowCoins() {
+  if (totalCoins) totalCoins->text = std::to_string(SettingsStore::GetInt("TotalCoins", 0));
+}
+
+// The car shown replaces whatever car stands in the garage; a car number the list does not have
+// leaves the garage empty.
+void MainMenu::ShowCar() {
+  if (GameObject* shown = scene().FindWithTag("Player")) scene().Destroy(shown);
+  if (!IsListed(carID) || !carList[static_cast<std::size_t>(carID)]) return;
+  Vec3 at = spawnPoint ? spawnPoint->transform().position() : Vec3(0.0f);
+  Quat facing = spawnPoint ? spawnPoint->transform().rotation() : math::Identity();
+  scene().Instantiate(carList[static_cast<std::size_t>(carID)], at, facing);
+}
+
+void MainMenu::ShowPrice() {
+  if (!vehiclePrice || carID < 0 || static_cast<std::size_t>(carID) >= carPrices.size()) return;
+  vehiclePrice->text = PriceText(carPrices[static_cast<std::size_t>(carID)]);
+}
+
+}  // namespace meander

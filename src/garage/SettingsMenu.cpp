@@ -1,0 +1,142 @@
+#include "garage/SettingsMenu.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "platform/resources/Config.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/system/QualitySettings.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace meander {
+
+namespace {
+
+constexpr int kYes = 3;
+constexpr int kNumberedCodes = 10;
+constexpr int kAllKeys = 100;
+
+// Developer code `name` matches `text`; an unset code never matches, not even an empty text.
+bool Matches(const std::string& text, const std::string& name) {
+  std::string code = Config::GetString("developer.cheatCodes." + name);
+  return !code.empty() && text == code;
+}
+
+void AddToCoins(int amount) {
+  std::int64_t sum = std::int64_t{SettingsStore::GetInt("Coins", 0)} + amount;
+  SettingsStore::SetInt("Coins", sum > INT_MAX ? INT_MAX : static_cast<int>(sum));
+}
+
+}  // namespace
+
+void SettingsMenu::Start() {
+  if (showDistance) showDistance->SetIsOn(SettingsStore::GetInt("ShowDistance", 0) == kYes);
+  if (coinAudio) coinAudio->SetIsOn(SettingsStore::GetInt("CoinAudio", 0) == kYes);
+  ShowResolution(SettingsStore::GetInt("Resolution", 0));
+  ShowQuality(SettingsStore::GetInt("Quality", 0));
+  if (engineVolume) engineVolume->SetValue(SettingsStore::GetFloat("EngineVolume", 0.0f));
+  if (musicVolume) musicVolume->SetValue(SettingsStore::GetFloat("MusicVolume", 0.0f));
+}
+
+void SettingsMenu::SetEngineVolume() {
+  if (engineVolume) SettingsStore::SetFloat("EngineVolume", engineVolume->value());
+}
+
+void SettingsMenu::SetMusicVolume() {
+  if (musicVolume) SettingsStore::SetFloat("MusicVolume", musicVolume->value());
+}
+
+void SettingsMenu::SetShowDistance() {
+  StartCoroutine(saveDistance());
+}
+
+void SettingsMenu::SetCoinAudio() {
+  StartCoroutine(saveCoinAudio());
+}
+
+Routine SettingsMenu::saveDistance() {
+  co_await EndOfFrame{};
+  if (showDistance) SettingsStore::SetInt("ShowDistance", showDistance->isOn() ? kYes : 0);
+}
+
+Routine SettingsMenu::saveCoinAudio() {
+  co_await EndOfFrame{};
+  if (coinAudio) SettingsStore::SetInt("CoinAudio", coinAudio->isOn() ? kYes : 0);
+}
+
+void SettingsMenu::SetResolution(int val) {
+  SettingsStore::SetInt("Resolution", val);
+  ShowResolution(val);
+}
+
+void SettingsMenu::SetQualityLevel(int val) {
+  SettingsStore::SetInt("Quality", val);
+  ShowQuality(val);
+  QualitySettings::SetQualityLevel(val, true);
+}
+
+void SettingsMenu::ShowResolution(int val) {
+  if (!currentResolution) return;
+  switch (val) {
+    case 0:
+      currentResolution->text = "500";
+      break;
+    case 1:
+      currentResolution->text = "720P";
+      break;
+    case 2:
+      currentResolution->text = "1080P";
+      break;
+    default:
+      break;
+  }
+}
+
+void SettingsMenu::ShowQuality(int val) {
+  if (!currentQuality) return;
+  switch (val) {
+    case 0:
+      currentQuality->text = "Low";
+      break;
+    case 3:
+      currentQuality->text = "Medium";
+      break;
+    case 5:
+      currentQuality->text = "High";
+      break;
+    default:
+      break;
+  }
+}
+
+void SettingsMenu::EnterCheat() {
+  if (!activateCheats || !cheatBox) return;
+  const std::string text = cheatBox->text();
+  if (Matches(text, "coins10000")) AddToCoins(10000);
+  if (Matches(text, "coins100000")) AddToCoins(100000);
+  if (Matches(text, "coins1000000")) AddToCoins(1000000);
+  for (int n = 1; n <= kNumberedCodes; ++n) {
+    if (Matches(text, "level" + std::to_string(n))) {
+      SettingsStore::SetInt("Level" + std::to_string(n), kYes);
+    }
+  }
+  if (Matches(text, "allLevels")) {
+    for (int n = 0; n < kAllKeys; ++n)
+      SettingsStore::SetInt("Level" + std::to_string(n), kYes);
+  }
+  for (int n = 1; n <= kNumberedCodes; ++n) {
+    if (Matches(text, "car" + std::to_string(n))) {
+      SettingsStore::SetInt("Car" + std::to_string(n), kYes);
+    }
+  }
+  if (Matches(text, "allCars")) {
+    for (int n = 0; n < kAllKeys; ++n)
+      SettingsStore::SetInt("Car" + std::to_string(n), kYes);
+  }
+}
+
+}  // namespace meander

@@ -1,0 +1,307 @@
+#include "play/PlayScreenManager.h"
+
+#include <cmath>
+
+#include "ads/MyAdManager.h"
+#include "menus/PauseMenu.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/system/Trace.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "play/SpawnPoint.h"
+#include "screens/SoundManager.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
+#include "state/StageData.h"
+#include "vehicles/CameraFollow.h"
+#include "vehicles/FrontCrash.h"
+
+namespace meander {
+
+namespace {
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kStartIconHold = 9.0f;
+constexpr float kCutInHold = 1.0f;
+constexpr float kArrived = 0.1f;
+// Holds are sums of many small steps; this keeps a sum that should reach the hold exactly from
+// falling short of it by rounding and costing a frame.
+constexpr float kHoldTolerance = 1e-4f;
+// The name the in-game menu gives its pause panel.
+constexpr const char* kPausePanelName = "pauseMenu";
+}  // namespace
+
+const char* PlayScreenManager::StateName(GameState state) {
+  switch (state) {
+    case GameState::UNKNOWN:
+      return "UNKNOWN";
+    case GameState::SHOW_CUT_IN:
+      return "SHOW_CUT_IN";
+    case GameState::SHOWING_CUT_IN:
+      return "SHOWING_CUT_IN";
+    case GameState::HIDE_CUT_IN:
+      return "HIDE_CUT_IN";
+    case GameState::SHOW_START_GAME:
+      return "SHOW_START_GAME";
+    case GameState::SHOWING_START_GAME:
+      return "SHOWING_START_GAME";
+    case GameState::HIDE_START_GAME:
+      return "HIDE_START_GAME";
+    case GameState::START_GAME:
+      return "START_GAME";
+    case GameState::STARTED_GAME:
+      return "STARTED_GAME";
+    case GameState::END_GAME:
+      return "END_GAME";
+  }
+  return "UNKNOWN";
+}
+
+void PlayScreenManager::SetState(GameState state) {
+  if (state == gameState) return;
+  gameState = state;
+  if (Trace::IsOpen()) Trace::Emit("play_state", {{"state", StateName(state)}});
+}
+
+Vec2 PlayScreenManager::PixelSize(const GameObject& element) {
+  auto* rect = element.GetComponent<RectTransform>();
+  if (!rect) return Vec2(0.0f);
+  Vec3 scale = element.transform().lossyScale();
+  return Vec2(rect->width() * scale.x, rect->height() * scale.y);
+}
+
+Vec3 PlayScreenManager::MoveToward(GameObject& object, Vec3 target, float step) {
+  Vec3 next = math::MoveTowards(object.transform().position(), target, step);
+  object.transform().SetPosition(next);
+  return next;
+}
+
+void PlayScreenManager::Start() {
+  // The pause panel is looked up once, active or not; while it is active nothing advances.
+  for (const auto& o : scene().objects()) {
+    if (!o->IsDestroyed() && o->name() == kPausePanelName) {
+      pausePanel_ = o.get();
+      break;
+    }
+  }
+  StartCoroutine(StartRoutine());
+}
+
+bool PlayScreenManager::PausePanelOpen() const {
+  return pausePanel_ && pausePanel_->activeInHierarchy() && scene().FindFirst<PauseMenu>();
+}
+
+Routine PlayScreenManager::StartRoutine() {
+  SetState(GameState::UNKNOWN);
+  MyAdManager* ads = MyAdManager::GetInstance();
+  ads->ShowBanner(false);
+  ads->ShowRectangle(false);
+
+  if (soundManagerObject) soundManager = soundManagerObject->GetComponent<SoundManager>();
+  if (auto* follow = scene().FindFirst<CameraFollow>()) follow->target = spawnPointObject;
+  if (spawnPointObject) spawnPoint = spawnPointObject->GetComponent<SpawnPoint>();
+
+  if (gaugeBgObject && gaugePointObject) {
+    auto* bar = gaugeBgObject->GetComponent<RectTransform>();
+    auto* point = gaugePointObject->GetComponent<RectTransform>();
+    if (bar && point) {
+      const float bx = gaugeBgObject->transform().localPosition().x;
+      const float bw = bar->width();
+      const float pw = point->width();
+      minPosXGaugePoint = bx - 0.5f * bw + 0.5f * pw;
+      // The point stops short of the bar's right end.
+      maxPosXGaugePoint = bx + 0.5f * bw - 2.25f * pw;
+    }
+  }
+
+  GameController* game = GameController::GetInstance();
+  const int level = game->GetPlayingLevel();
+  const std::string iconName = Consts::Format(Consts::FORMAT_CUTIN_ICON_FILENAME, level);
+  for (const Sprite& sprite : cutInSprites) {
+    if (sprite.name != iconName) continue;
+    for (Image* image : {cutInIcon.get(), startIconObject.get(), gameOverCharObject.get(),
+                         reviewCharObject.get(), videoPopupCharObject.get()}) {
+      if (image) image->sprite = sprite;
+    }
+    break;
+  }
+
+  if (auto comments =
+          StageData::LoadComments(Consts::Format(Consts::FORMAT_CUTIN_COMMENT_FILENAME, level))) {
+    commentData = std::move(comments->comments);
+    ShowRandomComment();
+  }
+
+  ParkCutIn();
+  if (startIconObject) {
+    const float target =
+        transform().position().x + static_cast<float>(world().screen().width() / 2);
+    speedShowStartGameIcon =
+        std::fabs(startIconObject->transform().position().x - target) / kSlideSeconds;
+  }
+
+  co_await EndOfFrame{};
+  timeToCount = 0.0f;
+  SetState(GameState::SHOW_START_GAME);
+}
+
+void PlayScreenManager::ParkCutIn() {
+  if (!cutInObject) return;
+  const float managerY = transform().position().y;
+  const int h = world().screen().height();
+  Transform& t = cutInObject->transform();
+  const Vec3 p = t.position();
+  t.SetPosition(Vec3(p.x, managerY + static_cast<float>(h) + PixelSize(*cutInObject).y, p.z));
+  const float showY = managerY + static_cast<float>(h / 2);
+  speedShowCutIn = std::fabs(t.position().y - showY) / kSlideSeconds;
+}
+
+void PlayScreenManager::ShowRandomComment() {
+  if (!cutInText) return;
+  if (const Comment* c = StageData::RandomComment(commentData)) cutInText->text = c->text;
+}
+
+void PlayScreenManager::ShowCutIn() {
+  if (gameState != GameState::STARTED_GAME) return;
+  Time::SetTimeScale(0.0f);
+  ParkCutIn();
+  SetState(GameState::SHOW_CUT_IN);
+}
+
+void PlayScreenManager::Update() {
+  if (PausePanelOpen()) return;
+  const Vec3 self = transform().position();
+  const int w = world().screen().width();
+  const int h = world().screen().height();
+  const float fixedDt = Time::fixedDeltaTime();
+  const float dt = Time::deltaTime();
+
+  switch (gameState) {
+    case GameState::SHOW_CUT_IN: {
+      if (!cutInObject) break;
+      const Vec3 p = cutInObject->transform().position();
+      const Vec3 target(p.x, self.y + static_cast<float>(h / 2), p.z);
+      const Vec3 now = MoveToward(*cutInObject, target, speedShowCutIn * fixedDt);
+      if (std::fabs(now.y - target.y) < kArrived) SetState(GameState::SHOWING_CUT_IN);
+      break;
+    }
+    case GameState::SHOWING_CUT_IN:
+      if (!cutInObject) break;
+      timeToCount += fixedDt;
+      if (timeToCount >= kCutInHold - kHoldTolerance) {
+        timeToCount = 0.0f;
+        SetState(GameState::HIDE_CUT_IN);
+      }
+      break;
+    case GameState::HIDE_CUT_IN: {
+      if (!cutInObject) break;
+      const Vec3 p = cutInObject->transform().position();
+      const Vec3 target(p.x, self.y - PixelSize(*cutInObject).y, p.z);
+      const Vec3 now = MoveToward(*cutInObject, target, speedShowCutIn * fixedDt);
+      if (std::fabs(now.y - target.y) < kArrived) {
+        SetState(GameState::STARTED_GAME);
+        ShowRandomComment();
+        Time::SetTimeScale(2.0f);
+      }
+      break;
+    }
+    case GameState::SHOW_START_GAME: {
+      if (!startIconObject) break;
+      GameObject& icon = startIconObject->gameObject();
+      icon.SetActive(true);
+      const Vec3 p = icon.transform().position();
+      const Vec3 target(self.x + static_cast<float>(w / 2), p.y, p.z);
+      const Vec3 now = MoveToward(icon, target, speedShowStartGameIcon * dt);
+      if (std::fabs(now.x - target.x) < kArrived) {
+        if (soundManager) soundManager->PlayStartGameSE();
+        SetState(GameState::SHOWING_START_GAME);
+      }
+      break;
+    }
+    case GameState::SHOWING_START_GAME:
+      if (!startIconObject) break;
+      timeToCount += dt;
+      if (timeToCount >= kStartIconHold - kHoldTolerance) {
+        timeToCount = 0.0f;
+        SetState(GameState::HIDE_START_GAME);
+      }
+      break;
+    case GameState::HIDE_START_GAME: {
+      if (!startIconObject) break;
+      GameObject& icon = startIconObject->gameObject();
+      const Vec3 p = icon.transform().position();
+      const Vec3 target(self.x + static_cast<float>(w) + PixelSize(icon).x, p.y, p.z);
+      const Vec3 now = MoveToward(icon, target, speedShowStartGameIcon * dt);
+      if (std::fabs(now.x - target.x) < kArrived) {
+        SetState(GameState::START_GAME);
+        scene().Destroy(&icon);
+      }
+      break;
+    }
+    case GameState::START_GAME:
+      if (!spawnPoint) break;
+      SetState(GameState::STARTED_GAME);
+      // Without a course record the stage starts without music.
+      if (const Stage* stage = spawnPoint->GetStageData(); stage && soundManager) {
+        soundManager->PlayGamePlayBGM(stage->bgm);
+      }
+      if (gaugePointObject) {
+        Transform& t = gaugePointObject->transform();
+        const Vec3 local = t.localPosition();
+        t.SetLocalPosition(Vec3(minPosXGaugePoint, local.y, local.z));
+      }
+      spawnPoint->StartGame();
+      break;
+    case GameState::STARTED_GAME:
+      UpdateGauge();
+      CheckGoal();
+      break;
+    case GameState::UNKNOWN:
+    case GameState::END_GAME:
+      break;
+  }
+}
+
+void PlayScreenManager::UpdateGauge() {
+  if (!gaugePointObject || !spawnPoint) return;
+  const int d = spawnPoint->GetCurrentDistance();
+  const int g = spawnPoint->GetGoalDistance();
+  float x = maxPosXGaugePoint;
+  if (g != 0) {
+    x = minPosXGaugePoint +
+        (maxPosXGaugePoint - minPosXGaugePoint) * static_cast<float>(d) / static_cast<float>(g);
+    x = math::Clamp(x, minPosXGaugePoint, maxPosXGaugePoint);
+  }
+  Transform& t = gaugePointObject->transform();
+  const Vec3 local = t.localPosition();
+  t.SetLocalPosition(Vec3(x, local.y, local.z));
+}
+
+void PlayScreenManager::CheckGoal() {
+  // A stage without a course record has no goal to reach.
+  if (!spawnPoint || !spawnPoint->GetStageData()) return;
+  if (spawnPoint->GetCurrentDistance() < spawnPoint->GetGoalDistance()) return;
+  SetState(GameState::END_GAME);
+  GameController* game = GameController::GetInstance();
+  const int level = game->GetPlayingLevel();
+  const int stage = game->GetPlayingStage();
+  game->ClearStage(level, stage);
+  if (stage < Consts::MAX_STAGE_NUMBER) game->UnlockStage(level, stage + 1);
+  if (soundManager) {
+    soundManager->PlayGameClearSE();
+    soundManager->StopAllBGM();
+  }
+  if (GameObject* player = scene().FindWithTag("Player")) {
+    if (auto* crash = player->GetComponent<FrontCrash>()) crash->FinishGame(true);
+  }
+}
+
+void PlayScreenManager::OnDestroy() {
+  // Only a manager that exists can have a rectangle on screen; the run may already have ended
+  // its ads when the last scene goes.
+  if (MyAdManager::instance) MyAdManager::instance->ShowRectangle(false);
+}
+
+}  // namespace meander

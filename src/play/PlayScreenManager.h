@@ -1,0 +1,104 @@
+#pragma once
+// The flow of one stage on the play screen.
+//
+//   1. At start: ads hidden, the level's character on the cut-in and start icons, a cut-in
+//      comment picked, the gauge's limits taken from the bar, the cut-in parked above the
+//      screen. At the end of the first frame the start sequence begins.
+//   2. Start sequence: the start icon slides to the screen's centre in 0.3 s (start sound),
+//      holds 9.0 s of frame time and slides out to the right; then the stage music starts and
+//      the spawner creates the cars (STARTED_GAME).
+//   3. While started: the gauge point follows distance / goal; at the goal the clear is stored,
+//      the next stage unlocked (below 16), the clear sound played, the music stopped and the
+//      player car's FinishGame(true) ends the run (END_GAME, final).
+//   4. ShowCutIn (asked by the meander car, honoured only while started) freezes the game: the
+//      banner slides down to the centre, holds, and slides out downwards, all on fixed step time
+//      so it runs at time scale 0; then time scale 2 and back to started.
+//
+// While the in-game menu's pause panel is open nothing advances. A stage without a course
+// record runs its start sequence and starts without music, and is never cleared. Screen
+// positions are the screen layer's pixels; the manager's own element sits at the bottom-left
+// corner of the screen.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Sprite.h"
+#include "state/Comment.h"
+
+namespace meander {
+
+class GameObject;
+class Image;
+class SoundManager;
+class SpawnPoint;
+class Text;
+
+class PlayScreenManager : public Component {
+ public:
+  enum class GameState : int {
+    UNKNOWN = 0,
+    SHOW_CUT_IN = 1,
+    SHOWING_CUT_IN = 2,
+    HIDE_CUT_IN = 3,
+    SHOW_START_GAME = 4,
+    SHOWING_START_GAME = 5,
+    HIDE_START_GAME = 6,
+    START_GAME = 7,
+    STARTED_GAME = 8,
+    END_GAME = 9,
+  };
+
+  Handle<GameObject> soundManagerObject;
+  Handle<SoundManager> soundManager;
+  Handle<GameObject> spawnPointObject;
+  /// Screen elements: the gauge's moving point and its bar (siblings), the cut-in banner.
+  Handle<GameObject> gaugePointObject;
+  Handle<GameObject> gaugeBgObject;
+  Handle<GameObject> cutInObject;
+  Handle<Image> cutInIcon;
+  Handle<Text> cutInText;
+  Handle<Image> startIconObject;
+  Handle<Image> gameOverCharObject;
+  Handle<Image> reviewCharObject;
+  Handle<Image> videoPopupCharObject;
+  /// Candidate character pictures; the one named "img_oldman_{level}" is used.
+  std::vector<Sprite> cutInSprites;
+  Handle<SpawnPoint> spawnPoint;
+  std::vector<Comment> commentData;
+  GameState gameState = GameState::UNKNOWN;
+  float minPosXGaugePoint = 0.0f;
+  float maxPosXGaugePoint = 0.0f;
+  /// Time accumulated in a holding state.
+  float timeToCount = 0.0f;
+  /// Pixels per second of fixed step time.
+  float speedShowCutIn = 0.0f;
+  /// Pixels per second of frame time.
+  float speedShowStartGameIcon = 0.0f;
+
+  /// Freezes the game and shows a cut-in; ignored unless the stage is running.
+  void ShowCutIn();
+
+  /// The state's name as the trace writes it ("STARTED_GAME", ...).
+  static const char* StateName(GameState state);
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Routine StartRoutine();
+  void SetState(GameState state);
+  void ParkCutIn();
+  bool PausePanelOpen() const;
+  void UpdateGauge();
+  void CheckGoal();
+  void ShowRandomComment();
+  /// Moves `object` straight towards `target` by at most `step` pixels; returns it.
+  static Vec3 MoveToward(GameObject& object, Vec3 target, float step);
+  static Vec2 PixelSize(const GameObject& element);
+
+  Handle<GameObject> pausePanel_;
+};
+
+}  // namespace meander

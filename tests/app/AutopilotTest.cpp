@@ -1,0 +1,137 @@
+// The autopilot: it taps what is on screen (after a moment) and nothing else, closes full-screen
+// ads, drives round a car that stops dead in its lane, and ends a headless run once the stage is
+// over.
+
+#include "Autopilot.h"
+
+#include <algorithm>
+
+#include "ads/MyAdManager.h"
+#include "content/ContentRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/resources/Resources.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiLayer.h"
+#include "state/GameController.h"
+#include "support/AdTestWorld.h"
+#include "support/TestWorld.h"
+
+namespace meander::test {
+namespace {
+
+/// Hooks an autopilot into the fixture's world as the executable does.
+void Install(World& world, Autopilot& autopilot) {
+  world.SetSceneLoadedHook([&autopilot](Scene& s) {
+    s.System<UiLayer>();
+    autopilot.OnSceneLoaded(s);
+  });
+  world.SetFrameBeginHook([&autopilot] { autopilot.BeginFrame(); });
+}
+
+class AutopilotTapTest : public WorldTest {
+ protected:
+  AutopilotTapTest() : autopilot(world, /*stopAfterStage=*/true) {
+    Install(world, autopilot);
+    world.scenes().Register("Buttons", [this](Scene& s) {
+      Canvas* canvas = UiBuilder::CreateCanvas(s, "Canvas");
+      ElementSpec spec;
+      spec.size = Vec2(300, 300);
+      resume = UiBuilder::CreateButton(s, "btnResume2", &canvas->gameObject(), spec);
+      resume->onClick.Add([this] { ++taps; });
+      resume->gameObject().SetActive(false);
+    });
+    world.LoadSceneNow("Buttons");
+  }
+
+  Autopilot autopilot;
+  Handle<Button> resume;
+  int taps = 0;
+};
+
+TEST_F(AutopilotTapTest, ItTapsAButtonOnScreenAfterAMomentAndOnlyThen) {
+  StepSeconds(3.0);
+  EXPECT_EQ(taps, 0);
+  EXPECT_EQ(logs.Count(LogLevel::Warning), 0);  // nothing tapped that is not there
+  resume->gameObject().SetActive(true);
+  StepSeconds(Autopilot::kReaction - 0.1);
+  EXPECT_EQ(taps, 0);  // a player takes a moment
+  StepSeconds(0.3);
+  EXPECT_EQ(taps, 1);
+  resume->gameObject().SetActive(false);
+  StepSeconds(3.0);
+  EXPECT_EQ(taps, 1);
+}
+
+class AutopilotAdTest : public AdWorldTest {
+ protected:
+  AutopilotAdTest() : autopilot(world, /*stopAfterStage=*/false) {
+    Install(world, autopilot);
+    world.LoadSceneNow("Test");
+  }
+  Autopilot autopilot;
+};
+
+TEST_F(AutopilotAdTest, ItClosesAFullScreenAdOnceItCanBeClosed) {
+  MyAdManager* ads = MyAdManager::GetInstance();
+  int closed = 0;
+  ads->OnInterstitialClosed.Add([&closed] { ++closed; });
+  ASSERT_TRUE(StepUntil([&] { return ads->interstitial && ads->interstitial->IsLoaded(); }));
+  ASSERT_TRUE(ads->ShowInterstitial());
+  ASSERT_TRUE(StepUntil([&] { return closed > 0; }, 10.0));
+  EXPECT_EQ(Find("btnAdClose"), nullptr);
+  EXPECT_TRUE(logs.Contains("autopilot: tap btnAdClose"));
+}
+
+class AutopilotDriveTest : public WorldTest {
+ protected:
+  AutopilotDriveTest() : autopilot(world, /*stopAfterStage=*/true) {
+    RegisterContent(world);
+    Install(world, autopilot);
+    // A course whose meander car stops dead in the middle lane as soon as it can.
+    Resources::SetContentDir(std::string(MEANDER_TEST_FIXTURE_DIR) + "/stop-course");
+    GameController::GetInstance()->SetPlayingLevel(1);
+    GameController::GetInstance()->SetPlayingStage(2);
+    Time::SetTimeScale(2.0f);
+    world.LoadSceneNow("Desert");
+  }
+  Autopilot autopilot;
+};
+
+TEST_F(AutopilotDriveTest, ItDrivesRoundTheStoppedMeanderCarAndPassesIt) {
+  StepSeconds(5.0);  // the start sequence
+  GameObject* car = scene().FindWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  Handle<GameObject> player = car;
+  GameObject* meander = scene().Find("MeanderCar");
+  ASSERT_NE(meander, nullptr);
+  float passedBy = 0.0f;
+  for (int i = 0; i < 60 * 20 && player; ++i) {
+    Step();
+    if (player) {
+      passedBy =
+          std::max(passedBy, player->transform().position().z - meander->transform().position().z);
+    }
+  }
+  ASSERT_TRUE(player) << "the autopilot ran into something";
+  // It got well past (then the meander car boosts by again).
+  EXPECT_GT(passedBy, 30.0f);
+}
+
+TEST_F(AutopilotDriveTest, OnceTheStageIsOverWithNothingToTapTheRunEnds) {
+  StepSeconds(6.0);
+  ASSERT_NE(scene().FindWithTag("Player"), nullptr);
+  EXPECT_FALSE(world.quitRequested());
+  // The run ends for the car; there are no end screens to tap in this scene.
+  scene().Destroy(scene().FindWithTag("Player"));
+  StepSeconds(Autopilot::kReaction);
+  EXPECT_FALSE(world.quitRequested());
+  StepSeconds(10.0);
+  EXPECT_TRUE(world.quitRequested());
+  EXPECT_TRUE(logs.Contains("autopilot: the stage is over"));
+}
+
+}  // namespace
+}  // namespace meander::test

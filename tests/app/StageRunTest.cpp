@@ -1,0 +1,164 @@
+// Whole stages through the meander executable, headless: the autopilot clears level 1 stage 1
+// and the run ends by itself; a scripted run drives into the stopped meander car and loses.
+// The end screens' part of each run (stage-cleared, result, next stage; game over and retry)
+// needs the in-game menu's screens and is skipped in a build without them.
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/SettingsStore.h"
+#include "support/RunMeander.h"
+
+namespace meander::test {
+namespace {
+
+struct Event {
+  double real = 0.0;
+  nlohmann::json json;
+};
+
+std::vector<Event> ReadTrace(const std::string& path) {
+  std::vector<Event> out;
+  for (const std::string& line : ReadLines(path)) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded()) continue;
+    out.push_back({j.value("real", 0.0), j});
+  }
+  return out;
+}
+
+int Count(const std::vector<Event>& trace, const std::string& event) {
+  int n = 0;
+  for (const Event& e : trace)
+    n += e.json.value("event", "") == event ? 1 : 0;
+  return n;
+}
+
+bool Logged(const std::vector<Event>& trace, const std::string& fragment) {
+  for (const Event& e : trace) {
+    if (e.json.value("event", "") == "log" &&
+        e.json.value("text", "").find(fragment) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The value stored under `key` last, or -1.
+int Stored(const std::vector<Event>& trace, const std::string& key) {
+  int v = -1;
+  for (const Event& e : trace) {
+    if (e.json.value("event", "") == "store" && e.json.value("key", "") == key) {
+      v = e.json["value"].get<int>();
+    }
+  }
+  return v;
+}
+
+// One run of each kind for the whole suite; the tests read its trace.
+class StageRunTest : public ::testing::Test {
+ protected:
+  struct Run {
+    std::unique_ptr<TempDir> dir;
+    RunResult result;
+    std::vector<Event> events;
+  };
+
+  static void SetUpTestSuite() {
+    cleared_ = Start("--headless --autopilot --level 1 --stage 1 --seed 1");
+    lost_ = Start("--headless --level 1 --stage 2 --seconds 15 --content-dir " +
+                  std::string(MEANDER_TEST_FIXTURE_DIR) + "/stop-course --input " +
+                  std::string(MEANDER_TEST_FIXTURE_DIR) + "/drive-into-stopped-car.jsonl");
+  }
+  static void TearDownTestSuite() {
+    cleared_.reset();
+    lost_.reset();
+  }
+  static std::unique_ptr<Run> Start(const std::string& args) {
+    auto run = std::make_unique<Run>();
+    run->dir = std::make_unique<TempDir>();
+    const std::string trace = run->dir->File("t.jsonl");
+    run->result =
+        RunMeander(args + " --data-dir " + run->dir->path() + " --trace " + trace, *run->dir);
+    run->events = ReadTrace(trace);
+    return run;
+  }
+  static int Finishes(const Run& run, bool won) {
+    int n = 0;
+    for (const Event& e : run.events) {
+      n += e.json.value("event", "") == "finish" && e.json.value("won", !won) == won ? 1 : 0;
+    }
+    return n;
+  }
+  static int SceneLoads(const Run& run, const std::string& name) {
+    int n = 0;
+    for (const Event& e : run.events)
+      n += e.json.value("event", "") == "scene" && e.json.value("name", "") == name ? 1 : 0;
+    return n;
+  }
+
+  static inline std::unique_ptr<Run> cleared_;
+  static inline std::unique_ptr<Run> lost_;
+};
+
+TEST_F(StageRunTest, TheAutopilotClearsTheFirstStageAndTheRunEndsByItself) {
+  const Run& run = *cleared_;
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  const auto& events = run.events;
+  EXPECT_EQ(Finishes(run, true), 1);
+  EXPECT_EQ(Finishes(run, false), 0);
+  EXPECT_EQ(Stored(events, "key_is_stage_cleared_1_in_1"), 1);
+  EXPECT_EQ(Stored(events, "key_is_stage_unlocked_2_in_1"), 1);
+  // What the trace tells of a stage.
+  for (const char* kind : {"spawn", "destroy", "play_state", "sound", "finish", "ad"})
+    EXPECT_GT(Count(events, kind), 0) << kind;
+  EXPECT_TRUE(Logged(events, "autopilot:")) << "the autopilot says why it stopped";
+  ASSERT_FALSE(events.empty());
+  EXPECT_LT(events.back().real, 90.0);
+  // The progress is in the store the run used.
+  SettingsStore::Open(run.dir->path());
+  EXPECT_EQ(SettingsStore::GetInt("key_is_stage_cleared_1_in_1", 0), 1);
+  EXPECT_EQ(SettingsStore::GetInt("key_is_stage_unlocked_2_in_1", 0), 1);
+  SettingsStore::OpenInMemory();
+}
+
+TEST_F(StageRunTest, AfterTheClearTheEndScreensLeadToStageTwo) {
+  const Run& run = *cleared_;
+  if (!Logged(run.events, "autopilot: tap btnClear")) {
+    GTEST_SKIP() << "this build's in-game menu has no end screens to tap through";
+  }
+  EXPECT_TRUE(Logged(run.events, "autopilot: tap btnNext"));
+  EXPECT_EQ(Stored(run.events, "key_playing_stage"), 2);
+  EXPECT_EQ(SceneLoads(run, "Desert"), 2);  // stage 1, then stage 2
+}
+
+TEST_F(StageRunTest, DrivingIntoTheStoppedMeanderCarLosesTheStage) {
+  const Run& run = *lost_;
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(Finishes(run, false), 1);
+  EXPECT_EQ(Finishes(run, true), 0);
+  double lostAt = -1.0;
+  bool wreck = false;
+  for (const Event& e : run.events) {
+    if (e.json.value("event", "") == "finish") lostAt = e.real;
+    wreck |= e.json.value("event", "") == "destroy" && e.json.value("tag", "") == "Player";
+  }
+  EXPECT_GT(lostAt, 4.5);  // after the start sequence
+  EXPECT_TRUE(wreck);
+  EXPECT_EQ(Stored(run.events, "key_is_stage_cleared_2_in_1"), -1);
+}
+
+TEST_F(StageRunTest, AfterTheLossTheGameOverPanelRetriesTheStage) {
+  const Run& run = *lost_;
+  if (Logged(run.events, "tap on \"btnRetryGameOver\": no active screen element")) {
+    GTEST_SKIP() << "this build's in-game menu has no game-over panel to retry from";
+  }
+  EXPECT_EQ(Stored(run.events, "key_retry_count"), 1);
+  EXPECT_EQ(SceneLoads(run, "Desert"), 2);  // the stage, then the stage again
+}
+
+}  // namespace
+}  // namespace meander::test

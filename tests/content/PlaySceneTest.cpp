@@ -1,0 +1,294 @@
+// The three play scenes and their course templates: every object a play scene needs, the
+// templates the spawner uses, the road that grows and is cleaned up behind the player, and the
+// meander car's spin.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/ContentRegistry.h"
+#include "content/CourseTemplates.h"
+#include "menus/PauseMenu.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/input/OnScreenJoystick.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBounds.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/time/Time.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "play/NextTrigger.h"
+#include "play/PlayScreenManager.h"
+#include "play/RoadManager.h"
+#include "play/ScoreManager.h"
+#include "play/SkyBoxAndLightManager.h"
+#include "play/SpawnPoint.h"
+#include "play/TimedObjectDestroyer.h"
+#include "screens/SoundManager.h"
+#include "state/GameController.h"
+#include "support/TestWorld.h"
+#include "vehicles/CameraFollow.h"
+#include "vehicles/CameraShake.h"
+#include "vehicles/FrontCrash.h"
+#include "vehicles/InputSystem.h"
+#include "vehicles/MeanderTraffic.h"
+#include "vehicles/RacerController.h"
+#include "vehicles/TrafficCar.h"
+
+namespace meander::test {
+namespace {
+
+namespace names = course_templates;
+
+const char* const kSceneries[] = {"Desert", "Jungle", "Snow"};
+
+class PlaySceneTest : public WorldTest {
+ protected:
+  PlaySceneTest() {
+    RegisterContent(world);
+    GameController::GetInstance()->SetPlayingLevel(1);
+    GameController::GetInstance()->SetPlayingStage(2);
+  }
+  GameObject* Make(const Prefab& p) {
+    return scene().Instantiate(p, Vec3(0, 0, 500), p.rotation());
+  }
+  /// Every collider of `o`'s tree sits on an object tagged `tag`; and there is one.
+  void ExpectCollidersTagged(GameObject& o, const std::string& tag) {
+    std::vector<Collider*> colliders;
+    o.GetComponentsInChildren<Collider>(colliders);
+    EXPECT_FALSE(colliders.empty()) << o.name();
+    for (Collider* c : colliders) {
+      EXPECT_FALSE(c->isTrigger) << o.name();
+      EXPECT_EQ(c->gameObject().tag(), tag) << o.name() << "/" << c->gameObject().name();
+    }
+  }
+  bool HasMesh(GameObject& o) {
+    std::vector<MeshRenderer*> meshes;
+    o.GetComponentsInChildren<MeshRenderer>(meshes);
+    return !meshes.empty();
+  }
+};
+
+TEST_F(PlaySceneTest, EachSceneryHoldsEverythingAPlaySceneNeeds) {
+  for (const char* name : kSceneries) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(world.LoadSceneNow(name));
+    Step();
+    Scene& s = scene();
+    auto* spawn = s.FindFirst<SpawnPoint>();
+    ASSERT_NE(spawn, nullptr);
+    ASSERT_NE(spawn->GetStageData(), nullptr);
+    GameObject* goal = s.Find("GoalMark");
+    ASSERT_NE(goal, nullptr);
+    EXPECT_TRUE(HasMesh(*goal));
+    EXPECT_EQ(goal->transform().position().z, static_cast<float>(spawn->GetGoalDistance()));
+
+    EXPECT_NE(s.FindFirst<RoadManager>(), nullptr);
+    auto* trigger = s.FindFirst<NextTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_TRUE(trigger->root);
+    EXPECT_EQ(trigger->root->tag(), "Road");
+    EXPECT_EQ(trigger->roadPrefabs.size(), 3u);
+    EXPECT_LT(trigger->root->transform().position().z, -50.0f);  // the road starts behind
+
+    auto* sky = s.FindFirst<SkyBoxAndLightManager>();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_GE(sky->skyboxMaterials.size(), 2u);
+    EXPECT_GE(sky->lightIntensity.size(), sky->skyboxMaterials.size());
+    ASSERT_TRUE(sky->lightOnScene);
+    EXPECT_EQ(sky->lightOnScene->type, Light::Type::Directional);
+    EXPECT_TRUE(s.System<RenderSettings>().skybox);
+
+    Camera* camera = Camera::FindMain(s);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->GetComponent<CameraShake>(), nullptr);
+    EXPECT_TRUE(camera->GetComponent<CameraShake>()->parent);
+    auto* follow = s.FindFirst<CameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_TRUE(camera->transform().IsChildOf(follow->transform()));
+    // Behind and above the start, looking down the road.
+    const Vec3 eye = camera->transform().position();
+    const Vec3 look = camera->transform().forward();
+    EXPECT_GT(eye.y, 5.0f);
+    EXPECT_LT(eye.z, -20.0f);
+    EXPECT_GT(look.z, 0.9f);
+    EXPECT_LT(look.y, 0.0f);
+
+    auto* sounds = s.FindFirst<SoundManager>();
+    ASSERT_NE(sounds, nullptr);
+    for (const auto* h :
+         {&sounds->topBGM, &sounds->desertBGM, &sounds->jungleBGM, &sounds->snowBGM,
+          &sounds->btnClickSE, &sounds->startGameSE, &sounds->gameClearSE, &sounds->crashSound})
+      EXPECT_TRUE(*h);
+    auto* input = s.FindFirst<InputSystem>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->boostUpgrade.empty());
+    EXPECT_NE(s.FindFirst<OnScreenJoystick>(), nullptr);
+    auto* score = s.FindFirst<ScoreManager>();
+    ASSERT_NE(score, nullptr);
+    ASSERT_TRUE(score->timeDownTXT);
+    EXPECT_TRUE(score->timeDownTXT->text.empty());  // nothing shows unless the countdown runs
+    EXPECT_NE(s.FindFirst<PauseMenu>(), nullptr);
+    GameObject* canvas = s.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NE(canvas->GetComponent<AudioSource>(), nullptr);
+
+    auto* screen = s.FindFirst<PlayScreenManager>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->soundManagerObject && screen->spawnPointObject &&
+                screen->gaugePointObject && screen->gaugeBgObject && screen->cutInObject &&
+                screen->cutInIcon && screen->cutInText && screen->startIconObject);
+    EXPECT_EQ(screen->cutInSprites.size(), 3u);
+    EXPECT_LT(screen->minPosXGaugePoint, screen->maxPosXGaugePoint);
+    GameObject* pause = s.Find("btnPause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_NE(pause->GetComponent<Button>(), nullptr);
+  }
+}
+
+TEST_F(PlaySceneTest, TheSpawnersTemplatesAreWhatTheCourseNeeds) {
+  std::set<std::string> roadNames;
+  for (const char* name : kSceneries) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(world.LoadSceneNow(name));
+    auto* spawn = scene().FindFirst<SpawnPoint>();
+    ASSERT_FALSE(spawn->cars.empty());
+    for (const Prefab& p : spawn->cars) {
+      GameObject* car = Make(p);
+      EXPECT_EQ(car->tag(), "Player");
+      EXPECT_NE(car->GetComponent<RacerController>(), nullptr);
+      EXPECT_NE(car->GetComponent<FrontCrash>(), nullptr);
+      scene().Destroy(car);
+    }
+    ASSERT_FALSE(spawn->trafficCarPrefabs.empty());
+    for (const Prefab& p : spawn->trafficCarPrefabs) {
+      GameObject* car = Make(p);
+      EXPECT_NE(car->GetComponent<TrafficCar>(), nullptr) << p.name();
+      EXPECT_NE(car->GetComponent<TimedObjectDestroyer>(), nullptr) << p.name();
+      auto* traffic = car->GetComponent<TrafficCar>();
+      for (const Prefab& loose : {traffic->rubbishModel, traffic->steeringWheelPrefab}) {
+        GameObject* thing = Make(loose);
+        EXPECT_NE(thing->GetComponent<TimedObjectDestroyer>(), nullptr) << loose.name();
+      }
+    }
+    EXPECT_GE(spawn->trafficSignPrefabs.size(), 2u);
+    EXPECT_GE(spawn->treePrefabs.size(), 2u);
+    std::vector<Prefab> obstacles = spawn->trafficSignPrefabs;
+    obstacles.insert(obstacles.end(), spawn->treePrefabs.begin(), spawn->treePrefabs.end());
+    obstacles.push_back(spawn->constructionSitePrefab);
+    obstacles.push_back(spawn->trashBagPrefab);
+    for (const Prefab& p : obstacles) {
+      ASSERT_TRUE(p);
+      EXPECT_NE(p.name().find(name), std::string::npos) << p.name();  // its own look
+      GameObject* o = Make(p);
+      EXPECT_EQ(o->tag(), "Obstacle") << p.name();
+      ExpectCollidersTagged(*o, "Obstacle");
+      EXPECT_TRUE(HasMesh(*o)) << p.name();
+      EXPECT_NE(o->GetComponent<TimedObjectDestroyer>(), nullptr) << p.name();
+    }
+    auto* trigger = scene().FindFirst<NextTrigger>();
+    for (const std::string& road : trigger->roadPrefabs) {
+      Prefab p = world.LoadTemplate(road);
+      ASSERT_TRUE(p) << road;
+      roadNames.insert(road);
+      GameObject* segment = Make(p);
+      EXPECT_EQ(segment->tag(), "Road");
+      EXPECT_NE(segment->GetComponent<BoxCollider>(), nullptr);
+      EXPECT_NE(segment->GetComponent<TimedObjectDestroyer>(), nullptr);
+      // The next segment is placed by this length, so the pieces meet without gaps.
+      EXPECT_NEAR(RenderedExtent(*segment, Axis::Z), names::kRoadLength, 1e-3f) << road;
+      EXPECT_NE(segment->GetComponentInChildren<NextTrigger>(), nullptr);
+    }
+    Step();
+  }
+  EXPECT_EQ(roadNames.size(), 9u);  // three of its own per scenery
+}
+
+TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
+  ASSERT_TRUE(world.LoadSceneNow("Desert"));
+  auto* spawn = scene().FindFirst<SpawnPoint>();
+  GameObject* car =
+      scene().Instantiate(spawn->meanderTrafficCar, Vec3(0, 0, 100), math::Identity());
+  EXPECT_EQ(car->tag(), "Car");
+  auto* traffic = car->GetComponent<TrafficCar>();
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_TRUE(traffic->isActive);
+  EXPECT_GT(traffic->moveSpeed, 0.0f);
+  auto* meander = car->GetComponent<MeanderTraffic>();
+  ASSERT_NE(meander, nullptr);
+  EXPECT_TRUE(meander->crashParticle);
+  EXPECT_LT(meander->minPositionX, -12.0f);
+  EXPECT_GT(meander->maxPositionX, 12.0f);
+  auto* anim = car->GetComponent<AnimationPlayer>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_TRUE(anim->HasState("Spin") && anim->HasState("Normal"));
+  for (const AnimationState& st : anim->states())
+    EXPECT_FALSE(st.realTime) << st.name;  // game time: it stops while the game is frozen
+  Time::SetTimeScale(2.0f);
+  Step();
+  traffic->carGimmick = TrafficCar::CarGimmick::SPIN_DRIVE;
+  float turned = 0.0f;
+  for (int i = 0; i < 10; ++i) {
+    Step();
+    turned = std::max(turned, 1.0f - car->transform().forward().z);
+    EXPECT_NEAR(car->transform().up().y, 1.0f, 0.05f);  // upright while it spins
+  }
+  EXPECT_GT(turned, 0.5f);
+  // How a boost ends the spin.
+  traffic->carGimmick = TrafficCar::CarGimmick::NORMAL;
+  anim->Play("Normal");
+  EXPECT_NEAR(car->transform().forward().z, 1.0f, 1e-5f);
+  Step();
+  EXPECT_FALSE(anim->IsPlaying("Spin"));
+}
+
+TEST_F(PlaySceneTest, TheRoadGrowsAheadInItsCycleAndWhatIsLeftBehindIsCleanedUp) {
+  // A stage without events: the player's car drives straight on by itself.
+  ASSERT_TRUE(world.LoadSceneNow("Jungle"));
+  auto* spawn = scene().FindFirst<SpawnPoint>();
+  spawn->listGimmicks.clear();
+  spawn->listObstacles.clear();
+  spawn->stageData->mobcar = 0;
+  spawn->meanderTrafficCar = Prefab();
+  spawn->goalDistance = 1000000;
+  Time::SetTimeScale(2.0f);
+  world.input().SetScriptedJoystick(Vec2(0.0f));
+  std::vector<std::string> made;
+  std::set<std::uint64_t> known;
+  for (const auto& o : scene().objects())
+    known.insert(o->serial());
+  std::size_t peakObjects = 0;
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    Step();
+    int roads = 0;
+    for (const auto& o : scene().objects()) {
+      if (o->IsDestroyed() || !o->CompareTag("Road")) continue;
+      ++roads;
+      if (known.insert(o->serial()).second) made.push_back(o->name());
+    }
+    EXPECT_LE(roads, 4) << frame;
+    peakObjects = std::max(peakObjects, scene().objectCount());
+  }
+  GameObject* player = scene().FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  const float z = player->transform().position().z;
+  EXPECT_GT(z, 2500.0f);
+  // Ahead of the car there is always road for traffic 400 units out.
+  ASSERT_GE(made.size(), 4u);
+  EXPECT_EQ(made[0], "RoadJungle2");
+  EXPECT_EQ(made[1], "RoadJungle3");
+  EXPECT_EQ(made[2], "RoadJungle1");
+  const float roadEnd = names::kRoadLength * static_cast<float>(made.size() + 1) - 100.0f;
+  EXPECT_GT(roadEnd - z, 400.0f);
+  EXPECT_LT(peakObjects, 2000u);
+}
+
+}  // namespace
+}  // namespace meander::test

@@ -1,0 +1,335 @@
+// The garage menu in the real "Garage" scene: first-run defaults, the screen size, browsing,
+// buying, upgrading, selecting, a stored car number the list does not have, and the developer
+// keys.
+
+#include <string>
+#include <vector>
+
+#include "content/GarageCars.h"
+#include "garage/GarageFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/resources/Config.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
+
+namespace meander::test {
+namespace {
+
+class MainMenuTest : public GarageFixture {};
+
+const GarageCar& Car(int n) {
+  return GarageCars::Cars()[static_cast<std::size_t>(n)];
+}
+
+TEST_F(MainMenuTest, TheFirstRunWritesItsDefaultsOnceAndAddsTheStartingCoinsToWhatWasThere) {
+  SettingsStore::SetInt("TotalCoins", 300);
+  OpenGarage();
+  EXPECT_EQ(Int("Car0"), 3);
+  EXPECT_EQ(Int("FirstRun"), 3);
+  EXPECT_EQ(Int("Difficulty"), 1);
+  EXPECT_EQ(Float("MaxSteer"), 14.0f);
+  EXPECT_EQ(Int("Aspect"), 0);
+  EXPECT_EQ(Int("Music"), 3);
+  EXPECT_EQ(Float("MusicVolume"), 1.0f);
+  EXPECT_EQ(Int("TotalCoins"), 300 + GarageScene::kStartingScore);
+  EXPECT_EQ(TextOf("txtCoins"), std::to_string(300 + GarageScene::kStartingScore));
+
+  // A later start leaves what the player changed since.
+  SettingsStore::SetInt("TotalCoins", 40);
+  SettingsStore::SetInt("Difficulty", 3);
+  SettingsStore::SetInt("Music", 0);
+  OpenGarage();
+  EXPECT_EQ(Int("TotalCoins"), 40);
+  EXPECT_EQ(Int("Difficulty"), 3);
+  EXPECT_EQ(Int("Music"), 0);
+  EXPECT_EQ(TextOf("txtCoins"), "40");
+}
+
+TEST_F(MainMenuTest, TheNativeSizeIsRecordedOnceAndTheResolutionAskedForAtEveryStart) {
+  world.screen().SetSize(600, 1300);
+  OpenGarage();
+  EXPECT_EQ(Float("NativeWidth"), 600.0f);
+  EXPECT_EQ(Float("NativeHeight"), 1300.0f);
+  int w = 0, h = 0;
+  ASSERT_TRUE(world.screen().TakeResolutionRequest(w, h));
+  EXPECT_EQ(w, 1242);
+  EXPECT_EQ(h, 2688);
+  EXPECT_TRUE(world.screen().fullScreen());
+
+  world.screen().SetSize(1242, 2688);
+  OpenGarage();
+  EXPECT_EQ(Float("NativeWidth"), 600.0f);
+  ASSERT_TRUE(world.screen().TakeResolutionRequest(w, h));
+  EXPECT_EQ(w, 1242);
+
+  // Either size missing records both anew.
+  SettingsStore::SetFloat("NativeHeight", 0.0f);
+  OpenGarage();
+  EXPECT_EQ(Float("NativeWidth"), 1242.0f);
+  EXPECT_EQ(Float("NativeHeight"), 2688.0f);
+}
+
+TEST_F(MainMenuTest, BrowsingStoresTheCarAtOnceLockedOrNotAndPlacesItAtTheSpawnPoint) {
+  OpenGarage();
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->name(), "PlayerCar");
+  EXPECT_FALSE(IsShown("imgLock"));
+  EXPECT_EQ(TextOf("txtVehiclePrice"), "0 $");
+
+  Tap("btnNextCar");
+  EXPECT_EQ(Int("CarID"), 1);
+  EXPECT_EQ(menu().carID, 1);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->name(), GarageCars::kSport);
+  EXPECT_TRUE(IsShown("imgLock"));
+  EXPECT_EQ(TextOf("txtVehiclePrice"), std::to_string(Car(1).price) + " $");
+  GameObject* spawn = scene().Find("SpawnPoint");
+  // Placed there this frame; it has since settled on its wheels.
+  EXPECT_LT(glm::distance(Shown()->transform().position(), spawn->transform().position()), 0.2f);
+  EXPECT_NEAR(glm::dot(Shown()->transform().rotation(), spawn->transform().rotation()), 1.0f,
+              1e-4f);
+
+  Tap("btnNextCar");
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->name(), GarageCars::kVan);
+  // At the end of the list the same car is placed again.
+  Handle<GameObject> van = Shown();
+  Tap("btnNextCar");
+  EXPECT_EQ(Int("CarID"), 2);
+  EXPECT_FALSE(van);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->name(), GarageCars::kVan);
+  EXPECT_EQ(LivePlayers(), 1);
+
+  for (int i = 0; i < 3; ++i)
+    Tap("btnPrevCar");
+  EXPECT_EQ(Int("CarID"), 0);
+  EXPECT_EQ(Shown()->name(), "PlayerCar");
+  EXPECT_FALSE(IsShown("imgLock"));
+  EXPECT_EQ(TextOf("txtVehiclePrice"), "0 $");
+  EXPECT_EQ(LivePlayers(), 1);
+  EXPECT_EQ(logs.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(MainMenuTest, TheSlidersKeepThePreviousCarsLevelsUntilTheNextUpgrade) {
+  SettingsStore::SetInt("Car1", 3);
+  SettingsStore::SetInt("HealthUpgrade0", 2);
+  SettingsStore::SetInt("BoostUpgrade0", 1);
+  OpenGarage();
+  const int coins = Int("TotalCoins");
+  EXPECT_EQ(menu().healthProgress->value(), 2.0f);
+  EXPECT_EQ(menu().boostProgress->value(), 1.0f);
+  EXPECT_EQ(TextOf("txtHealthPrice"), std::to_string(Car(0).healthPrice[2]) + " $");
+
+  Tap("btnNextCar");
+  EXPECT_EQ(menu().healthProgress->value(), 2.0f);
+  EXPECT_EQ(menu().boostProgress->value(), 1.0f);
+  EXPECT_EQ(TextOf("txtHealthPrice"), std::to_string(Car(0).healthPrice[2]) + " $");
+
+  // The press acts on the car shown now, at that car's prices, and then shows its levels.
+  Tap("btnUpgradeHealth");
+  EXPECT_EQ(Int("HealthUpgrade1"), 1);
+  EXPECT_EQ(Int("HealthUpgrade0"), 2);
+  EXPECT_EQ(Int("TotalCoins"), coins - Car(1).healthPrice[0]);
+  EXPECT_EQ(menu().healthProgress->value(), 1.0f);
+  EXPECT_EQ(menu().boostProgress->value(), 0.0f);
+  EXPECT_EQ(TextOf("txtHealthPrice"), std::to_string(Car(1).healthPrice[1]) + " $");
+  EXPECT_EQ(TextOf("txtBoostPrice"), std::to_string(Car(1).boostPrice[0]) + " $");
+}
+
+struct UpgradeCase {
+  const char* button;
+  const char* key;
+  const char* label;
+  std::vector<int> GarageCar::*prices;
+};
+
+const UpgradeCase kUpgrades[] = {
+    {"btnUpgradeHealth", "HealthUpgrade0", "txtHealthPrice", &GarageCar::healthPrice},
+    {"btnUpgradeSpeed", "SpeedUpgrade0", "txtSpeedPrice", &GarageCar::speedPrice},
+    {"btnUpgradeBoost", "BoostUpgrade0", "txtBoostPrice", &GarageCar::boostPrice},
+};
+
+TEST_F(MainMenuTest, AnUpgradeWithExactlyThePriceLeavesNothingAndTheLastLevelReadsCompleted) {
+  for (const UpgradeCase& c : kUpgrades) {
+    SCOPED_TRACE(c.button);
+    const std::vector<int>& prices = Car(0).*c.prices;
+    NotFirstRun();
+    SettingsStore::SetInt(c.key, static_cast<int>(prices.size()) - 1);
+    SettingsStore::SetInt("TotalCoins", prices.back());
+    OpenGarage();
+    AudioSource* sound = menu().GetComponent<AudioSource>();
+    const int plays = sound->playCount();
+    Tap(c.button);
+    EXPECT_EQ(Int("TotalCoins"), 0);
+    EXPECT_EQ(Int(c.key), static_cast<int>(prices.size()));
+    EXPECT_EQ(sound->playCount(), plays + 1);
+    EXPECT_EQ(TextOf("txtCoins"), "0");
+    EXPECT_EQ(TextOf(c.label), "Completed");
+    EXPECT_FALSE(IsShown("ShopOfferWindow"));
+    // Past the last level a press does nothing, coins or not.
+    SettingsStore::SetInt("TotalCoins", 100000);
+    Tap(c.button);
+    EXPECT_EQ(Int("TotalCoins"), 100000);
+    EXPECT_EQ(Int(c.key), static_cast<int>(prices.size()));
+    EXPECT_FALSE(IsShown("ShopOfferWindow"));
+  }
+}
+
+TEST_F(MainMenuTest, AnUpgradeWithoutEnoughCoinsOpensTheShopOfferAndChargesNothing) {
+  for (const UpgradeCase& c : kUpgrades) {
+    SCOPED_TRACE(c.button);
+    NotFirstRun();
+    SettingsStore::SetInt("TotalCoins", (Car(0).*c.prices)[0] - 1);
+    OpenGarage();
+    const int coins = Int("TotalCoins");
+    Tap(c.button);
+    EXPECT_EQ(Int("TotalCoins"), coins);
+    EXPECT_EQ(SettingsStore::HasKey(c.key), false);
+    EXPECT_TRUE(IsShown("ShopOfferWindow"));
+    Tap("btnShopOfferClose");
+    EXPECT_FALSE(IsShown("ShopOfferWindow"));
+  }
+}
+
+TEST_F(MainMenuTest, UpgradesOfACarNotOwnedDoNothing) {
+  NotFirstRun();
+  SettingsStore::SetInt("TotalCoins", 100000);
+  SettingsStore::SetInt("CarID", 2);
+  OpenGarage();
+  for (const UpgradeCase& c : kUpgrades)
+    Tap(c.button);
+  EXPECT_EQ(Int("TotalCoins"), 100000);
+  EXPECT_FALSE(SettingsStore::HasKey("HealthUpgrade2"));
+  EXPECT_FALSE(SettingsStore::HasKey("SpeedUpgrade2"));
+  EXPECT_FALSE(SettingsStore::HasKey("BoostUpgrade2"));
+  EXPECT_FALSE(IsShown("ShopOfferWindow"));
+}
+
+TEST_F(MainMenuTest, BuyingWithExactlyThePriceLeavesNothingAndOwnsTheCar) {
+  NotFirstRun();
+  SettingsStore::SetInt("TotalCoins", Car(2).price);
+  SettingsStore::SetInt("CarID", 2);
+  OpenGarage();
+  EXPECT_TRUE(IsShown("imgLock"));
+  Tap("btnBuyCar");
+  EXPECT_EQ(Int("Car2"), 3);
+  EXPECT_EQ(Int("TotalCoins"), 0);
+  EXPECT_EQ(TextOf("txtCoins"), "0");
+  EXPECT_FALSE(IsShown("imgLock"));
+  EXPECT_FALSE(IsShown("ShopOfferWindow"));
+}
+
+TEST_F(MainMenuTest, BuyingWithoutEnoughCoinsOpensTheShopOfferAndChargesNothing) {
+  OpenGarage();
+  Tap("btnNextCar");
+  Tap("btnNextCar");
+  const int coins = Int("TotalCoins");
+  ASSERT_LT(coins, Car(2).price);
+  Tap("btnBuyCar");
+  EXPECT_TRUE(IsShown("ShopOfferWindow"));
+  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_FALSE(SettingsStore::HasKey("Car2"));
+  EXPECT_TRUE(IsShown("imgLock"));
+  // The offer covers the menu until it is closed.
+  Tap("btnBuyCar");
+  EXPECT_TRUE(logs.Contains("covered by"));
+}
+
+TEST_F(MainMenuTest, SelectingSwapsTheMenusOnlyForAnOwnedCar) {
+  OpenGarage();
+  Tap("btnNextCar");
+  Tap("btnSelectCar");
+  EXPECT_TRUE(IsShown("GarageMenu"));
+  EXPECT_FALSE(IsShown("LevelMenu"));
+  Tap("btnPrevCar");
+  SettingsStore::DeleteKey("CarID");
+  Tap("btnSelectCar");
+  EXPECT_EQ(Int("CarID"), 0);
+  EXPECT_FALSE(IsShown("GarageMenu"));
+  EXPECT_TRUE(IsShown("LevelMenu"));
+  Tap("btnLevelBack");
+  EXPECT_TRUE(IsShown("GarageMenu"));
+}
+
+TEST_F(MainMenuTest, AStoredCarNumberOutsideTheListShowsItsLevelsAndPlacesNoCar) {
+  SettingsStore::SetInt("CarID", 7);
+  SettingsStore::SetInt("HealthUpgrade7", 2);
+  OpenGarage();
+  EXPECT_EQ(Shown(), nullptr);
+  EXPECT_EQ(menu().healthProgress->value(), 2.0f);
+  EXPECT_EQ(menu().speedProgress->value(), 0.0f);
+  EXPECT_EQ(TextOf("txtVehiclePrice"), "");
+  EXPECT_EQ(Int("CarID"), 7);
+  EXPECT_TRUE(logs.Contains("CarID 7"));
+  // Nothing to buy; browsing back finds the list again.
+  const int coins = Int("TotalCoins");
+  Tap("btnBuyCar");
+  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_FALSE(SettingsStore::HasKey("Car7"));
+  Tap("btnPrevCar");
+  EXPECT_EQ(Int("CarID"), 6);
+  EXPECT_EQ(Shown(), nullptr);
+  for (int i = 0; i < 4; ++i)
+    Tap("btnPrevCar");
+  EXPECT_EQ(Int("CarID"), 2);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->name(), GarageCars::kVan);
+}
+
+TEST_F(MainMenuTest, TheDeveloperKeysDoNothingUnlessTheConfigurationTurnsThemOn) {
+  GameController::GetInstance()->SetPlayingLevel(2);
+  OpenGarage();
+  const int coins = Int("TotalCoins");
+  world.input().TapKey(Key::E);
+  world.input().TapKey(Key::H);
+  Step();
+  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_EQ(Int(Consts::KEY_PLAYING_LEVEL), 2);
+
+  ASSERT_TRUE(Config::LoadFromText(R"({"developer": {"keys": true}})"));
+  OpenGarage();
+  world.input().TapKey(Key::E);
+  Step();
+  EXPECT_EQ(Int("TotalCoins"), coins + 10000);
+  EXPECT_EQ(TextOf("txtCoins"), std::to_string(coins));  // shown at the next purchase or start
+  world.input().TapKey(Key::H);
+  Step();
+  EXPECT_TRUE(SettingsStore::values().empty());
+  EXPECT_TRUE(logs.Contains("developer key H"));
+  // The next start is a first run again.
+  OpenGarage();
+  EXPECT_EQ(Int("TotalCoins"), GarageScene::kStartingScore);
+}
+
+TEST_F(MainMenuTest, ObjectSwitchesExitAndSceneLoads) {
+  world.scenes().Register("Elsewhere", [](Scene&) {});
+  OpenGarage();
+  GameObject* target = scene().CreateObject("Target");
+  menu().SetFalse(target);
+  EXPECT_FALSE(target->activeSelf());
+  menu().ToggleObject(target);
+  EXPECT_TRUE(target->activeSelf());
+  menu().ToggleObject(target);
+  EXPECT_FALSE(target->activeSelf());
+  menu().SetTrue(target);
+  EXPECT_TRUE(target->activeSelf());
+  menu().SetTrue(nullptr);
+
+  Tap("btnSettings");
+  EXPECT_TRUE(IsShown("SettingsPanel"));
+  Tap("btnSettingsClose");
+  EXPECT_FALSE(IsShown("SettingsPanel"));
+
+  menu().LoadLevel("Elsewhere");
+  EXPECT_EQ(world.activeSceneName(), GarageScene::kName);
+  Step();
+  EXPECT_EQ(world.activeSceneName(), "Elsewhere");
+
+  OpenGarage();
+  Tap("btnExit");
+  EXPECT_TRUE(world.quitRequested());
+}
+
+}  // namespace
+}  // namespace meander::test

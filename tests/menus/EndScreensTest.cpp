@@ -1,0 +1,430 @@
+// The screens after a stage: the game-over panel after a wreck, the stage-cleared button with
+// its interstitial every second press, the result panel, the review request after stage 10,
+// going on to the next stage, and skipping a stage with the rewarded video.
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "ads/MyAdManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/system/Random.h"
+#include "platform/time/Time.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "play/ScoreManager.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
+#include "support/MenuTestWorld.h"
+
+namespace meander::test {
+namespace {
+
+using M = PauseMenu;
+
+class EndScreensTest : public MenuWorldTest {
+ protected:
+  explicit EndScreensTest(AdsMode mode = AdsMode::Fill) : MenuWorldTest(mode) {}
+
+  GameController* progress() { return GameController::GetInstance(); }
+  /// The end of a run as the end-of-play sequence leaves it: time frozen, the display started.
+  void EndRun(bool won) {
+    Step();  // the comment files are read at the end of the first frame
+    menu()->isFinished = true;
+    Time::SetTimeScale(0.0f);
+    menu()->ShowGameOver(won);
+  }
+  /// A won run up to the result panel (the cleared button has slid in and was pressed).
+  void ToResultPanel() {
+    EndRun(true);
+    Step(16);
+    Press("btnClear");
+  }
+  std::string TextOf(Handle<GameObject> PauseMenu::*field) {
+    return ((menu()->*field)->GetComponent<Text>())->text;
+  }
+  Vec2 AnchoredOf(Handle<GameObject> PauseMenu::*field) {
+    return (menu()->*field)->GetComponent<RectTransform>()->anchoredPosition();
+  }
+  bool Sliding(Handle<GameObject> PauseMenu::*field) {
+    return (menu()->*field)->GetComponent<AnimationPlayer>()->IsPlaying("LevelMoveInFromLeft");
+  }
+  static bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  }
+};
+
+class EndScreensNoFillTest : public EndScreensTest {
+ protected:
+  EndScreensNoFillTest() : EndScreensTest(AdsMode::NoFill) {}
+};
+
+TEST_F(EndScreensTest, AWreckShowsTheGameOverPanelWithARandomCommentThreeSecondsLater) {
+  Open(2, 3);
+  auto* score = world.scene()->CreateObject("ScoreManager")->AddComponent<ScoreManager>();
+  Step();
+  score->StartCoroutine(score->Finished(false));
+  StepSeconds(2.9);
+  EXPECT_FALSE(On(&M::btnRetryGameOver));
+  StepSeconds(0.2);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(On(&M::bgBlur));
+  EXPECT_TRUE(On(&M::btnRetryGameOver));
+  EXPECT_FALSE(On(&M::btnClear));
+  EXPECT_FALSE(On(&M::objResult));
+  EXPECT_TRUE(Contains(GameOverComments(), TextOf(&M::textCommentGameOver)));
+  EXPECT_TRUE(Sliding(&M::objGameOver));
+  // It slides in on real time although time stands, and play cannot be paused any more.
+  StepSeconds(0.35);
+  EXPECT_FALSE(Sliding(&M::objGameOver));
+  EXPECT_EQ(AnchoredOf(&M::objGameOver), Vec2(0, 200));
+  world.input().TapKey(Key::Escape);
+  Step();
+  EXPECT_FALSE(On(&M::pauseMenu));
+
+  Press("btnRetryGameOver");
+  EXPECT_EQ(world.activeSceneName(), "StageA");
+  EXPECT_FALSE(menu()->isFinished);
+  EXPECT_EQ(Time::timeScale(), 2.0f);
+  EXPECT_EQ(progress()->GetRetryCount(), 1);
+}
+
+TEST_F(EndScreensTest, GameOverCommentsAreDrawnAtRandomFromTheWholeList) {
+  std::set<std::string> seen;
+  for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+    Random::Seed(seed);
+    Open(2, 3);
+    EndRun(false);
+    std::string text = TextOf(&M::textCommentGameOver);
+    EXPECT_TRUE(Contains(GameOverComments(), text)) << text;
+    seen.insert(text);
+  }
+  EXPECT_EQ(seen.size(), GameOverComments().size());
+}
+
+TEST_F(EndScreensTest, WithoutCommentsTheLabelsKeepTheirText) {
+  Resources::SetContentDir(content.File("nothing-here"));
+  Open(2, 3);
+  EndRun(false);
+  EXPECT_EQ(TextOf(&M::textCommentGameOver), "");
+  EXPECT_TRUE(On(&M::btnRetryGameOver));
+}
+
+TEST_F(EndScreensTest, AClearedStageSlidesTheClearButtonToItsAnchorInFifteenFixedSteps) {
+  for (double dt : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 144.0}) {
+    SCOPED_TRACE(dt);
+    Open(2, 3);
+    EndRun(true);
+    EXPECT_TRUE(On(&M::bgBlur));
+    EXPECT_TRUE(On(&M::btnClear));
+    EXPECT_LT(AnchoredOf(&M::btnClear).x, -1000.0f);  // off screen to the left
+    Step(14, dt);
+    EXPECT_NE(AnchoredOf(&M::btnClear), Vec2(0.0f));
+    Step(1, dt);
+    EXPECT_EQ(AnchoredOf(&M::btnClear), Vec2(0.0f));
+    // The game-over items are left as they were.
+    EXPECT_FALSE(On(&M::btnRetryGameOver));
+    EXPECT_FALSE(Sliding(&M::objGameOver));
+    EXPECT_LT(AnchoredOf(&M::objGameOver).x, -1000.0f);
+    EXPECT_FALSE(On(&M::objReview));
+  }
+}
+
+TEST_F(EndScreensTest, AnInterstitialIsTriedOnEverySecondClearPress) {
+  for (int press = 1; press <= 4; ++press) {
+    SCOPED_TRACE(press);
+    Open(2, 3);
+    ASSERT_TRUE(WaitForInterstitial());
+    ToResultPanel();
+    EXPECT_TRUE(On(&M::objResult));
+    EXPECT_EQ(sdk->fullScreenAd() != nullptr, press % 2 == 0);
+    EXPECT_EQ(progress()->GetClearCountToShowInterstitialAd(), press % 2);
+    // The result panel covers the button: a second tap cannot count twice.
+    Tap("btnClear");
+    EXPECT_EQ(progress()->GetClearCountToShowInterstitialAd(), press % 2);
+    if (sdk->fullScreenAd()) {
+      StepSeconds(2.0);
+      Press("btnAdClose");
+      Step();
+    }
+  }
+}
+
+TEST_F(EndScreensNoFillTest, TheClearCountStartsOverAlsoWhenNoAdWasReady) {
+  for (int press = 1; press <= 3; ++press) {
+    Open(2, 3);
+    ToResultPanel();
+    EXPECT_EQ(progress()->GetClearCountToShowInterstitialAd(), press % 2);
+    EXPECT_EQ(sdk->fullScreenAd(), nullptr);
+    EXPECT_TRUE(On(&M::objResult));
+  }
+}
+
+TEST_F(EndScreensTest, ResultPanelShowsTheLevelsManAndTheNextButtonAfterAFifthOfASecond) {
+  Open(2, 3);
+  ToResultPanel();
+  EXPECT_TRUE(On(&M::objResult));
+  EXPECT_TRUE(MyAdManager::GetInstance()->rectangleView->visible());
+  EXPECT_EQ(menu()->imgComment->GetComponent<Image>()->sprite.name, "img_oldman_2");
+  EXPECT_TRUE(Contains(ResultComments(2), TextOf(&M::textComment)));
+  EXPECT_TRUE(Sliding(&M::objComment));
+  StepSeconds(0.25);
+  EXPECT_FALSE(On(&M::btnNext));
+  StepSeconds(0.1);
+  EXPECT_TRUE(On(&M::btnNext));
+  EXPECT_FALSE(On(&M::btnRetryOnResult));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_NE(world.scene()->Find("btnAdRectangle"), nullptr);
+  Press("btnNext");  // not under the rectangle ad
+  EXPECT_EQ(world.activeSceneName(), "StageB");
+  EXPECT_EQ(progress()->GetPlayingStage(), 4);
+}
+
+TEST_F(EndScreensTest, ALevelWithoutCommentsOrPictureLeavesThePanelAsBuilt) {
+  struct Case {
+    int level;
+    const char* picture;
+  };
+  for (Case c : {Case{3, "img_oldman_3"}, Case{4, "img_oldman_1"}, Case{0, "img_oldman_1"}}) {
+    SCOPED_TRACE(c.level);
+    progress()->SetClearCountToShowInterstitialAd(0);  // no interstitial over the panel
+    Open(c.level, 3);
+    ToResultPanel();
+    EXPECT_EQ(menu()->imgComment->GetComponent<Image>()->sprite.name, c.picture);
+    EXPECT_EQ(TextOf(&M::textComment), "");
+  }
+}
+
+TEST_F(EndScreensTest, AResultShownAsLostOffersTheRetryButtonInstead) {
+  Open(2, 3);
+  EndRun(false);
+  menu()->StartCoroutine(menu()->DisplayResult(false));
+  StepSeconds(0.35);
+  EXPECT_TRUE(On(&M::btnRetryOnResult));
+  EXPECT_FALSE(On(&M::btnNext));
+  Press("btnRetryOnResult");
+  EXPECT_EQ(world.activeSceneName(), "StageA");
+  EXPECT_EQ(progress()->GetPlayingStage(), 3);
+  EXPECT_EQ(progress()->GetRetryCount(), 1);
+}
+
+TEST_F(EndScreensTest, ReviewRequestComesWithTheClearOfEveryStageTenUntilAgreed) {
+  struct Case {
+    int level, stage;
+    bool agreed;
+    bool popup;
+  };
+  const Case cases[] = {{1, 10, false, true}, {2, 10, false, true},  {3, 10, false, true},
+                        {1, 9, false, false}, {1, 11, false, false}, {1, 10, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + "-" + std::to_string(c.stage) +
+                 (c.agreed ? " agreed" : ""));
+    SettingsStore::DeleteKey(Consts::KEY_REQUEST_REVIEW_APP);
+    if (c.agreed) progress()->SetAlreadyRequestReviewApp();
+    Open(c.level, c.stage);
+    EndRun(true);
+    EXPECT_EQ(On(&M::objReview), c.popup);
+    if (c.popup) {
+      EXPECT_TRUE(Sliding(&M::objReview));
+    }
+  }
+  // Winning is not enough: a lost stage 10 asks nothing.
+  SettingsStore::DeleteKey(Consts::KEY_REQUEST_REVIEW_APP);
+  Open(1, 10);
+  EndRun(false);
+  EXPECT_FALSE(On(&M::objReview));
+}
+
+TEST_F(EndScreensTest, AgreeingOpensTheStorePageOnceAndForAll) {
+  Open(1, 10);
+  EndRun(true);
+  Step(20);
+  Press("btnReviewApp");
+  EXPECT_FALSE(On(&M::objReview));
+  EXPECT_TRUE(logs.Contains("open link " + Consts::URL_REVIEW_APP_ANDROID));
+  EXPECT_TRUE(progress()->IsRequestReviewApp());
+  Press("btnClear");
+  EXPECT_TRUE(On(&M::objResult));
+
+  Open(2, 10);
+  EndRun(true);
+  EXPECT_FALSE(On(&M::objReview));
+}
+
+TEST_F(EndScreensTest, ALaterAnswerAsksAgainAtTheNextStageTen) {
+  Open(1, 10);
+  EndRun(true);
+  Step(20);
+  Press("btnCancelReviewApp");
+  EXPECT_FALSE(On(&M::objReview));
+  EXPECT_FALSE(progress()->IsRequestReviewApp());
+  EXPECT_FALSE(logs.Contains("open link"));
+  Press("btnClear");
+  EXPECT_TRUE(On(&M::objResult));
+
+  Open(3, 10);
+  EndRun(true);
+  EXPECT_TRUE(On(&M::objReview));
+}
+
+TEST_F(EndScreensTest, NextStageLoadsTheNextRecordsSceneOrElseTheCurrentOne) {
+  struct Case {
+    const char* name;
+    int level, stage;
+    const char* openIn;
+    const char* loads;
+  };
+  const Case cases[] = {
+      {"the next record's scene", 1, 3, "StageA", "StageB"},
+      {"no record for the next stage", 1, 4, "StageA", "StageA"},
+      {"a record naming no scene there is", 1, 6, "StageB", "StageB"},
+      {"a record naming no scene at all", 1, 7, "StageA", "StageA"},
+      {"two records: the first wins", 1, 8, "StageA", "StageB"},
+      {"no level file", 3, 2, "StageB", "StageB"},
+      {"stage 15", 2, 15, "StageA", "StageB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    progress()->SetClearCountToShowInterstitialAd(0);  // no interstitial over the panel
+    Open(c.level, c.stage, c.openIn);
+    Handle<PauseMenu> old = menu();
+    ToResultPanel();
+    StepSeconds(0.35);
+    Press("btnNext");
+    EXPECT_FALSE(old);
+    EXPECT_EQ(world.activeSceneName(), c.loads);
+    EXPECT_EQ(progress()->GetPlayingStage(), c.stage + 1);
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    // Going on neither clears this stage nor unlocks the next: only the goal does.
+    EXPECT_FALSE(progress()->IsStageCleared(c.level, c.stage));
+    EXPECT_FALSE(progress()->IsStageUnlocked(c.level, c.stage + 1));
+  }
+  EXPECT_TRUE(logs.Contains("no scene named \"NoSuchScene\""));
+}
+
+TEST_F(EndScreensTest, NextAfterTheLastStageGoesToTheTitleWithTheLoadingLabel) {
+  Open(1, 16, "StageB");
+  ToResultPanel();
+  StepSeconds(0.35);
+  Press("btnNext");
+  EXPECT_TRUE(On(&M::exitLoadingText));
+  EXPECT_NE(world.scene()->Find("exitLoadingText"), nullptr);  // in front, not under a panel
+  EXPECT_EQ(Time::timeScale(), 2.0f);
+  ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == "Top"; }, 1.0));
+  EXPECT_EQ(progress()->GetPlayingStage(), 16);
+  EXPECT_FALSE(progress()->NeedShowInterstitialOnTop());
+}
+
+TEST_F(EndScreensTest, NextStageAlsoAppliesTheRetryCountInterstitial) {
+  progress()->SetRetryCount(3);
+  Open(2, 3);
+  ASSERT_TRUE(WaitForInterstitial());
+  ToResultPanel();
+  StepSeconds(0.35);
+  Press("btnNext");
+  EXPECT_NE(sdk->fullScreenAd(), nullptr);
+  EXPECT_EQ(progress()->GetRetryCount(), 0);
+}
+
+class SkipStageTest : public EndScreensTest {
+ protected:
+  explicit SkipStageTest(AdsMode mode = AdsMode::Fill) : EndScreensTest(mode) {}
+  AudioSource* music() { return sound()->desertBGM.get(); }
+  void OpenOffer(int level, int stage) {
+    Open(level, stage);
+    sound()->PlayGamePlayBGM("desert");
+    Press("btnPause");
+    Press("btnStageSkip");
+  }
+};
+
+class SkipStageNoFillTest : public SkipStageTest {
+ protected:
+  SkipStageNoFillTest() : SkipStageTest(AdsMode::NoFill) {}
+};
+
+TEST_F(SkipStageTest, TheOfferSlidesInOverThePausePanelAndCancelPutsItBack) {
+  OpenOffer(2, 3);
+  const Vec3 rest = menu()->startPosOfVideoPopup;
+  EXPECT_TRUE(On(&M::bgBlurVideo));
+  EXPECT_TRUE(On(&M::objWatchVideoPopup));
+  EXPECT_TRUE(Sliding(&M::objWatchVideoPopup));
+  EXPECT_EQ(sound()->btnClickSE->playCount(), 2);
+  Step(3);  // part way in
+  EXPECT_NE(menu()->objWatchVideoPopup->transform().position(), rest);
+
+  Press("btnCancelWatchVideo");
+  EXPECT_FALSE(On(&M::bgBlurVideo));
+  EXPECT_FALSE(On(&M::objWatchVideoPopup));
+  EXPECT_EQ(menu()->objWatchVideoPopup->transform().position(), rest);
+  EXPECT_TRUE(On(&M::pauseMenu));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(music()->isPaused());
+
+  // The place it was recorded at is where a slide-in ends.
+  Press("btnStageSkip");
+  StepSeconds(0.35);
+  EXPECT_EQ(menu()->objWatchVideoPopup->transform().position(), rest);
+}
+
+TEST_F(SkipStageTest, AWatchedVideoSkipsToTheNextStageAndAfterTheLastToTheTitle) {
+  struct Case {
+    int stage;
+    const char* loads;
+    int stored;
+  };
+  for (Case c : {Case{3, "StageB", 4}, Case{16, "Top", 16}}) {
+    SCOPED_TRACE(c.stage);
+    OpenOffer(1, c.stage);
+    ASSERT_TRUE(WaitForVideo());
+    Press("btnWatchVideo");
+    EXPECT_FALSE(On(&M::objWatchVideoPopup));
+    EXPECT_FALSE(On(&M::bgBlurVideo));
+    Step(3);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(music()->isPaused());
+    StepSeconds(5.5);
+    EXPECT_TRUE(menu()->isRewaredSkipStage);
+    Press("btnAdClose");
+    ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == c.loads; }, 1.0));
+    EXPECT_EQ(progress()->GetPlayingStage(), c.stored);
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    EXPECT_FALSE(progress()->IsStageCleared(1, c.stage));
+  }
+}
+
+TEST_F(SkipStageTest, AVideoClosedEarlyLeavesThePausePanelOpenWithTimeRunning) {
+  OpenOffer(2, 3);
+  ASSERT_TRUE(WaitForVideo());
+  Handle<PauseMenu> same = menu();
+  Press("btnWatchVideo");
+  StepSeconds(1.0);
+  Press("btnAdClose");
+  Step(2);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(world.activeSceneName(), "StageA");
+  EXPECT_FALSE(menu()->isRewaredSkipStage);
+  EXPECT_TRUE(On(&M::pauseMenu));
+  EXPECT_EQ(Time::timeScale(), 2.0f);
+  EXPECT_TRUE(music()->isPlaying());
+  EXPECT_EQ(progress()->GetPlayingStage(), 3);
+}
+
+TEST_F(SkipStageNoFillTest, WithoutAVideoThePanelClosesAndPlayGoesOn) {
+  OpenOffer(2, 3);
+  Press("btnWatchVideo");
+  EXPECT_FALSE(On(&M::objWatchVideoPopup));
+  EXPECT_FALSE(On(&M::pauseMenu));
+  EXPECT_FALSE(On(&M::bgBlur));
+  EXPECT_EQ(Time::timeScale(), 2.0f);
+  EXPECT_TRUE(music()->isPlaying());
+  EXPECT_EQ(progress()->GetPlayingStage(), 3);
+}
+
+}  // namespace
+}  // namespace meander::test
