@@ -62,7 +62,11 @@ void main() {
   vec3 albedo = aColor * aTint.rgb;
   float sun = max(dot(n, -uSunDir), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vLit = albedo * (ambient + uSunColor * sun + vec3(aTint.a));
+  vec3 lit = albedo * (ambient + uSunColor * sun + vec3(aTint.a));
+  // A soft shoulder instead of a hard clip: a strong sun on a bright colour stays that colour,
+  // a little lighter, instead of burning to a flat patch.
+  vec3 over = max(lit - vec3(0.75), vec3(0.0));
+  vLit = min(lit, vec3(0.75)) + 0.25 * (vec3(1.0) - exp(-over * 4.0));
   // Depth along the view, not distance: it is linear across a triangle, so however large the
   // triangle (a road piece), the fog per pixel needs no square root.
   vDepth = dot(world.xyz - uCameraPos, uCameraForward);
@@ -130,7 +134,10 @@ void main() {
   vec4 farPoint = uInvViewProj * vec4(aCorner, 1.0, 1.0);
   vec3 d = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
   float h = d.y;
-  vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
+  // A portrait camera sees little more than 20 degrees above the horizon: the sky turns to its
+  // zenith colour by about 25 degrees, so what shows is the sky's blue, not only its haze.
+  vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(min(h * 2.4, 1.0)))
+                    : mix(uHorizon, uGround, sqrt(min(-h * 2.4, 1.0)));
   c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.1, abs(h))) * 0.6);
   float s = max(dot(d, -uSunDir), 0.0);
   c += uSunColor * (pow(s, 24.0) * 0.35 + pow(s, 4.0) * 0.12) * uSunGlow;
