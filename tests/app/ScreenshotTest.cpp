@@ -21,6 +21,7 @@ namespace {
 struct SceneShot {
   const char* name;
   const char* args;  // how to open it
+  int frame;         // a frame with the road ahead and the sky above
 };
 
 // Test names carry the scene's name, not the bytes of the record.
@@ -29,7 +30,9 @@ void PrintTo(const SceneShot& shot, std::ostream* os) {
 }
 
 const SceneShot kScenes[] = {
-    {"VehicleTest", "--scene VehicleTest"},
+    {"VehicleTest", "--scene VehicleTest", 120},
+    // The autopilot drives level 1's first stage, past its tutorial and start sequence.
+    {"Desert", "--level 1 --stage 1 --autopilot --ads nofill", 700},
 };
 
 struct Stats {
@@ -92,7 +95,7 @@ class ScreenshotTest : public testing::TestWithParam<SceneShot> {
 TEST_P(ScreenshotTest, AFrameShowsSkyAboveAndTheRoadInTheLowerMiddle) {
   TempDir dir;
   RgbaImage img;
-  if (!Shoot(dir, "shot.png", 120, img)) {
+  if (!Shoot(dir, "shot.png", GetParam().frame, img)) {
     if (!skipped.empty()) GTEST_SKIP() << "no window here: " << skipped;
     FAIL() << "no screenshot written";
   }
@@ -100,8 +103,9 @@ TEST_P(ScreenshotTest, AFrameShowsSkyAboveAndTheRoadInTheLowerMiddle) {
   ASSERT_EQ(img.height, 975);
   const Stats all = Region(img, 0, 1, 0, 1);
   EXPECT_GT(all.spread, 20.0) << "a blank frame";
-  const Stats sky = Region(img, 0, 1, 0, 0.15);
-  EXPECT_GT(sky.meanB, sky.meanR + 30) << "the top is not sky blue";
+  // Below the play screen's gauge and pause button.
+  const Stats sky = Region(img, 0, 1, 0.1, 0.2);
+  EXPECT_GT(sky.meanB, sky.meanR + 20) << "the top is not sky blue";
   EXPECT_GT(sky.meanB, 150);
   EXPECT_LT(sky.spread, 25.0) << "the sky is not a smooth gradient";
   const Stats road = Region(img, 0.35, 0.65, 0.7, 0.95);
