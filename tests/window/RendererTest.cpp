@@ -131,12 +131,15 @@ TEST_F(RendererTest, ScreenElementsAreDrawnAtTheirRectanglesAndPressedButtonsAre
   EXPECT_LT(pressed.r, 230);
   EXPECT_GT(pressed.r, 150);
   button->OnPointerUp(b);
-  // Half faded, it lets the sky through.
+  // Half faded, it is half way between white and what lies behind it.
+  button->GetComponent<Image>()->color.a = 0.0f;
+  const Rgb behind = PixelAt(Draw(), bx, by);
   button->GetComponent<Image>()->color.a = 0.5f;
   img = Draw();
   const Rgb faded = PixelAt(img, bx, by);
-  EXPECT_LT(faded.r, 235);
-  EXPECT_GT(faded.b, faded.r);
+  EXPECT_NEAR(faded.r, (255 + behind.r) / 2, 8);
+  EXPECT_NEAR(faded.g, (255 + behind.g) / 2, 8);
+  EXPECT_NEAR(faded.b, (255 + behind.b) / 2, 8);
 }
 
 TEST_F(RendererTest, EveryTemplatesMeshesAreOnTheGpuBeforeTheTemplateIsUsed) {
