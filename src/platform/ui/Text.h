@@ -16,7 +16,8 @@ class Text : public Graphic {
   /// Height of a line in layout units.
   int fontSize = 40;
   TextAlignment alignment = TextAlignment::Center;
-  /// The font's resource name; empty for the game's default font.
+  /// The font's resource name; empty for the game's default font (DejaVu Sans), "bold" (any
+  /// name with "bold" in it) for its bold face.
   std::string font;
 };
 
