@@ -13,6 +13,7 @@
 // (flames, sparks) instead of covering what lies behind (smoke).
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -59,8 +60,8 @@ class ParticleEmitter : public Component {
   float damping = 0.0f;
   /// Size at the end of a particle's life as a multiple of startSize.
   float sizeOverLife = 1.5f;
-  /// Colour at the end of a particle's life.
-  Vec3 endColor{1.0f};
+  /// Colour at the end of a particle's life; unset, it keeps `color` throughout.
+  std::optional<Vec3> endColor;
   bool glow = false;
 
   /// Seconds of game time the effect runs; 0 for ever.

@@ -79,7 +79,7 @@ void ParticleSystem::Emit(ParticleEmitter& e, int count, Vec3 emitterVelocity, i
     const float speed = e.startSpeed * (0.75f + 0.5f * Random01());
     p.velocity = heading * speed + emitterVelocity * e.inheritVelocity;
     p.startColor = e.color;
-    p.endColor = e.endColor;
+    p.endColor = e.endColor.value_or(e.color);
     p.lifetime = std::max(0.05f, e.lifetime * (0.8f + 0.4f * Random01()));
     p.startSize = e.startSize;
     p.endSize = e.startSize * e.sizeOverLife;
