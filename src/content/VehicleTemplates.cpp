@@ -5,12 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/InGameMenu.h"
 #include "content/TestTrackScenery.h"
 #include "content/VehicleLooks.h"
 #include "content/VehicleTestTrack.h"
 #include "content/audio/EngineSound.h"
 #include "content/audio/GameSounds.h"
-#include "menus/PauseMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -25,6 +25,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/ProceduralMesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiBuilder.h"
 #include "play/ScoreManager.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
@@ -398,7 +400,7 @@ void BuildVehicleTestScene(Scene& scene) {
   sm->gameClearSE = source("gameClearSE", 2.0f, false);
   sm->crashSound = source("crashSound", 1.2f, false);
 
-  GameObject* canvas = scene.CreateObject("Canvas");
+  GameObject* canvas = &UiBuilder::CreateCanvas(scene, "Canvas")->gameObject();
   canvas->AddComponent<AudioSource>()->clip = MakeClip("ambience", 30.0f);
 
   GameObject* input = scene.CreateObject("InputSystem");
@@ -417,7 +419,12 @@ void BuildVehicleTestScene(Scene& scene) {
   cam->AddComponent<CameraShake>()->parent = anchor;
 
   scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
-  scene.CreateObject("PauseMenu")->AddComponent<PauseMenu>();
+  // The real in-game menu, so the track pauses and ends as a stage does (and a stored first
+  // stage's tutorial can be closed).
+  InGameMenuRefs menu;
+  menu.canvas = canvas;
+  menu.soundManagerObject = &sm->gameObject();
+  InGameMenu::Build(scene, menu);
 
   auto* track = scene.CreateObject("VehicleTestTrack")->AddComponent<VehicleTestTrack>();
   track->playerCar = world.LoadTemplate(names::kPlayerCar);
