@@ -130,7 +130,13 @@ int RunGame(const Options& options) {
   if (windowed) GameAudio::Open(&world.mainThread());
   RegisterContent(world);
   std::optional<Autopilot> autopilot;
-  if (o.autopilot) autopilot.emplace(world, /*stopAfterStage=*/!windowed);
+  if (o.autopilot) {
+    // Headless, one stage and its end; in a window it plays on as a demo.
+    AutopilotPlan plan = windowed ? AutopilotPlan{} : AutopilotPlan::OneStage();
+    if (o.autopilotStages) plan.stages = *o.autopilotStages;
+    if (o.autopilotTries) plan.tries = *o.autopilotTries;
+    autopilot.emplace(world, plan);
+  }
   // Every scene gets a screen layer, so scripted taps are reported even where nothing is drawn.
   world.SetSceneLoadedHook([&autopilot](Scene& scene) {
     scene.System<UiLayer>();
