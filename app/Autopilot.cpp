@@ -281,7 +281,7 @@ void Autopilot::Count(const std::string& name) {
 
 void Autopilot::HandleTitle(Scene& scene) {
   const double now = Time::realtimeSinceStartup();
-  if (finishing_) return;
+  if (finishing_ || frame_ <= scriptEnd_) return;
   UiLayer& ui = scene.System<UiLayer>();
   // The deepest page that is up: its button leads on.
   const std::string* next = nullptr;

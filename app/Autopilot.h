@@ -60,6 +60,9 @@ class Autopilot {
   /// Taps of a stage button on the title page that may lead nowhere before a bounded run ends.
   static constexpr int kTitleAttempts = 3;
 
+  /// Scripted input runs until `frame`: on the title page the script goes first, and the
+  /// autopilot taps there only after it.
+  void SetScriptEnd(long frame) { scriptEnd_ = frame; }
   /// Stages cleared so far in this run.
   int cleared() const { return cleared_; }
 
@@ -144,6 +147,7 @@ class Autopilot {
   std::string levelButton_;
   std::string stageButton_;
   Pending titleTap_;
+  long scriptEnd_ = 0;
   int stageTaps_ = 0;
 
   // Own car.

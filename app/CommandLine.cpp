@@ -66,8 +66,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->needs(autopilot);
   app.add_option("--ads", o.ads,
                  "Offline ads: fill (serve house ads), nofill (no ad loads) or off (ads fail "
-                 "at once); default fill in a window, nofill headless")
-      ->check(CLI::IsMember({"fill", "nofill", "off"}));
+                 "at once); default fill in a window, nofill headless. Served, but faulty: "
+                 "failshow (every show fails), closeatonce (ads close as soon as they are up), "
+                 "late (every callback comes late)")
+      ->check(CLI::IsMember({"fill", "nofill", "off", "failshow", "closeatonce", "late"}));
 
   auto* level = app.add_option("--level", o.level, "With --stage: open that stage's scene")
                     ->check(CLI::Range(1, 3));

@@ -23,7 +23,7 @@ struct Options {
   std::optional<int> autopilotTries;   // end once a stage is lost this many times in a row
   std::optional<int> level;            // with stage: open this stage as the title page would
   std::optional<int> stage;
-  std::string ads;              // "fill", "nofill", "off"; empty: configuration, else by window
+  std::string ads;  // "fill", "nofill", "off", or a fault; empty: configuration, else by window
   std::string exportSoundsDir;  // write the game's clips as WAV files here and exit
 };
 
