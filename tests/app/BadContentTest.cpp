@@ -76,6 +76,13 @@ const char* FaultName(Fault f) {
 }
 
 constexpr long kLargeBytes = 100L << 20;
+// Under AddressSanitizer memory says more about its shadow than about the game: the figures come
+// from the plain build, and the sanitizer build checks everything else.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasureMemory = false;
+#else
+constexpr bool kMeasureMemory = true;
+#endif
 // More than a run with intact content may take: a file read whole would be ten times this.
 constexpr long kMemoryMarginKb = 40L << 10;
 
@@ -201,6 +208,7 @@ class BadContentTest : public ::testing::TestWithParam<std::tuple<int, int>> {
  protected:
   // The memory of runs with intact content, the yardstick for the damaged ones.
   static void SetUpTestSuite() {
+    if (!kMeasureMemory) return;
     TempDir dir;
     const std::string content = std::string(MEANDER_TEST_SOURCE_DIR);
     const std::string common = "--headless --content-dir " + content + " --data-dir ";
@@ -230,8 +238,10 @@ class BadContentTest : public ::testing::TestWithParam<std::tuple<int, int>> {
     ASSERT_FALSE(r.exit.hung) << "hung\n" << r.err;
     ASSERT_TRUE(r.exit.exited) << "ended by signal " << r.exit.signal << "\n" << r.err;
     EXPECT_EQ(r.exit.code, code) << r.err;
-    EXPECT_LT(r.exit.peakRssKb, baselineKb + kMemoryMarginKb)
-        << "intact content peaks at " << baselineKb << " KiB";
+    if (kMeasureMemory) {
+      EXPECT_LT(r.exit.peakRssKb, baselineKb + kMemoryMarginKb)
+          << "intact content peaks at " << baselineKb << " KiB";
+    }
     // The damage is told, not repeated frame after frame.
     std::map<std::string, int> lines;
     std::size_t start = 0;
