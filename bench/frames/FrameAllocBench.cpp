@@ -1,7 +1,7 @@
 // Heap allocations per frame while the autopilot plays whole stages headless, counted by a hook:
-// this program replaces the global operator new and delete and installs Bullet's allocator, and
-// counts what the main thread allocates inside World::Step (the autopilot's own look and plan,
-// which no player's game runs, is left out).
+// this program replaces the global operator new and delete, through which Bullet's allocator also
+// reaches the heap, and counts what the main thread allocates inside World::Step (the autopilot's
+// own look and plan, which no player's game runs, is left out).
 //
 //   build/bench/bench_frames                    figures per stage
 //   build/bench/bench_frames --alloc_sites      also where the quiet play frames allocate
@@ -13,15 +13,13 @@
 // and should allocate nothing. Counters:
 //   play_frames, quiet_frames       frames of play, and the quiet ones among them
 //   quiet_allocs                    allocations in all quiet frames together (the goal is 0)
-//   quiet_allocs_bullet             of those, made inside Bullet
+//   quiet_allocs_bullet             of those, made for Bullet (its allocator asking for room)
 //   quiet_frames_allocating         quiet frames with at least one allocation
 //   allocs_per_event_frame          the average of the other frames of play
 //   allocs_per_frame_all            the average over every frame of the run, start-up included
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +38,7 @@
 #include "content/ContentRegistry.h"
 #include "menus/PauseMenu.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsAllocator.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
@@ -55,7 +54,6 @@ namespace {
 // The hook's state: counted only on the thread that asked, only while it asks.
 thread_local bool t_counting = false;
 thread_local long t_allocs = 0;
-thread_local long t_bulletAllocs = 0;  // of t_allocs, made by Bullet
 bool g_sites = false;
 constexpr int kDepth = 14;
 struct Site {
@@ -91,14 +89,6 @@ void* AllocateAligned(std::size_t n, std::size_t alignment) {
     throw std::bad_alloc();
   }
   return p;
-}
-
-void* BulletAlloc(std::size_t n, int alignment) {
-  if (t_counting) ++t_bulletAllocs;
-  return AllocateAligned(n, static_cast<std::size_t>(alignment));
-}
-void BulletFree(void* p) {
-  std::free(p);
 }
 
 }  // namespace
@@ -160,7 +150,6 @@ struct Frames {
 void BM_FrameAllocations(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const int stage = static_cast<int>(state.range(1));
-  btAlignedAllocSetCustomAligned(BulletAlloc, BulletFree);
   Log::SetStderrLevel(LogLevel::Error);
   Resources::SetContentDir(Resources::DefaultContentDir());
   auto levelData = StageData::LoadLevel(level);
@@ -199,14 +188,14 @@ void BM_FrameAllocations(benchmark::State& state) {
       std::vector<Site> buffer(kSitesPerFrame);
       for (long n = 0; n < 36000 && !world.quitRequested(); ++n) {
         t_allocs = 0;
-        t_bulletAllocs = 0;
+        const long bulletBefore = PhysicsAllocator::stats().heapRequests;
         t_siteCount = 0;
         t_siteBuffer = buffer.data();
         t_counting = true;
         world.Step(1.0 / 60.0);
         t_counting = false;
         frames.allocs.push_back(t_allocs);
-        frames.bullet.push_back(t_bulletAllocs);
+        frames.bullet.push_back(PhysicsAllocator::stats().heapRequests - bulletBefore);
         if (g_sites) frames.sites.emplace_back(buffer.begin(), buffer.begin() + t_siteCount);
         auto* menu = world.scene()->FindFirst<PauseMenu>();
         if (menu && menu->isFinished && Time::timeScale() == 0.0f) break;
