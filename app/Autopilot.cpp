@@ -13,7 +13,11 @@
 #include "platform/render/Camera.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayer.h"
+#include "screens/TopPage.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
 
 namespace meander {
 
@@ -87,8 +91,7 @@ constexpr float kDriveRate[] = {2.0f, -0.25f, -2.0f};  // of the top drive per g
 
 }  // namespace
 
-Autopilot::Autopilot(World& world, bool stopAfterStage)
-    : world_(&world), stopAfterStage_(stopAfterStage) {
+Autopilot::Autopilot(World& world, AutopilotPlan plan) : world_(&world), plan_(plan) {
   tracks_.reserve(64);
   threats_.reserve(64);
   scratch_.reserve(128);
@@ -109,15 +112,17 @@ Autopilot::Autopilot(World& world, bool stopAfterStage)
 }
 
 void Autopilot::OnSceneLoaded(Scene& scene) {
-  if (over_ && stopAfterStage_) {
+  if (over_ && finishing_) {
     Log::Info("autopilot: the next scene has loaded; done");
     world_->Quit();
+    return;
   }
   scene_ = &scene;
   camera_.reset();
   player_.reset();
   sawPlayer_ = false;
   over_ = false;
+  counted_ = false;
   tracks_.clear();
   meanderKnown_ = false;
   meanderSeen_ = false;
@@ -128,6 +133,45 @@ void Autopilot::OnSceneLoaded(Scene& scene) {
   mode_ = kGo;
   for (Pending& p : pending_)
     p.since = -1.0;
+
+  title_ = scene.FindFirst<TopPage>() != nullptr;
+  titleTap_ = {};
+  stageTaps_ = 0;
+  if (title_) {
+    ChooseNextStage();
+  } else if (scene.FindFirst<PauseMenu>()) {
+    GameController* progress = GameController::GetInstance();
+    const int level = progress->GetPlayingLevel();
+    const int stage = progress->GetPlayingStage();
+    if (level != playingLevel_ || stage != playingStage_) losses_ = 0;
+    playingLevel_ = level;
+    playingStage_ = stage;
+    Log::Info("autopilot: level " + std::to_string(level) + " stage " + std::to_string(stage) +
+              ", try " + std::to_string(losses_ + 1));
+  }
+}
+
+void Autopilot::ChooseNextStage() {
+  GameController* progress = GameController::GetInstance();
+  int level = 1;
+  int stage = 1;
+  if (lastClearedStage_ >= Consts::MAX_STAGE_NUMBER) {
+    // The level is done: on to the next one (after the last, the first again).
+    level = lastClearedLevel_ % 3 + 1;
+  } else {
+    bool found = false;
+    for (int l = 1; l <= 3 && !found; ++l) {
+      for (int s = 1; s <= Consts::MAX_STAGE_NUMBER && !found; ++s) {
+        if (progress->IsStageUnlocked(l, s) && !progress->IsStageCleared(l, s)) {
+          level = l;
+          stage = s;
+          found = true;
+        }
+      }
+    }
+  }
+  levelButton_ = "btnLevel" + std::to_string(level);
+  stageButton_ = "btnStage" + std::to_string(stage);
 }
 
 bool Autopilot::StageOver(Scene& scene) const {
@@ -136,6 +180,7 @@ bool Autopilot::StageOver(Scene& scene) const {
 }
 
 void Autopilot::BeginFrame() {
+  if (world_->quitRequested()) return;  // the run is over
   ++frame_;
   Scene* scene = world_->scene();
   if (!scene) return;
@@ -149,11 +194,14 @@ void Autopilot::BeginFrame() {
     over_ = true;
     overSince_ = now;
   }
-  if (frame_ % kTapEvery == 0) HandleTaps(*scene);
-  if (over_ && stopAfterStage_ && now - std::max(overSince_, lastTap_) > kNothingToTap) {
+  if (frame_ % kTapEvery == 0) {
+    HandleTaps(*scene);
+    if (title_) HandleTitle(*scene);
+  }
+  if (over_ && plan_.bounded() && now - std::max(overSince_, lastTap_) > kNothingToTap) {
     Log::Info("autopilot: the stage is over and nothing is left to tap; done");
     world_->Quit();
-  } else if (over_ && stopAfterStage_ && now - overSince_ > kEndScreensAtMost) {
+  } else if (over_ && plan_.bounded() && now - overSince_ > kEndScreensAtMost) {
     // Taps that lead nowhere (a button covered by something it does not know to close).
     Log::Warning("autopilot: the end screens led nowhere; done");
     world_->Quit();
@@ -185,7 +233,8 @@ void Autopilot::HandleTaps(Scene& scene) {
     const bool endScreen = p.name == "btnClear" || p.name == "btnNext" ||
                            p.name == "btnRetryGameOver" || p.name == "btnCancelReviewApp";
     // A player taps what is on screen and within reach, not what a panel covers.
-    const bool reachable = (!endScreen || over_) && scene.System<UiLayer>().CanTapByName(p.name);
+    bool reachable = (!endScreen || over_) && scene.System<UiLayer>().CanTapByName(p.name);
+    if (reachable && p.name == "btnAdClose") reachable = AdCanClose(scene);
     if (!reachable) {
       p.since = -1.0;
       continue;
@@ -196,7 +245,71 @@ void Autopilot::HandleTaps(Scene& scene) {
     world_->input().RequestTap(p.name);
     lastTap_ = now;
     p.since = -1.0;  // if the tap did not take, try again after another moment
+    Count(p.name);
   }
+}
+
+bool Autopilot::AdCanClose(Scene& scene) const {
+  // The video's label counts down to its reward; a player waits for it.
+  const GameObject* label = scene.Find("txtAdCountdown");
+  const Text* text = label ? label->GetComponent<Text>() : nullptr;
+  return !text || text->text.rfind("Reward in", 0) != 0;
+}
+
+void Autopilot::Count(const std::string& name) {
+  if (counted_) return;
+  if (name == "btnClear") {
+    counted_ = true;
+    ++cleared_;
+    losses_ = 0;
+    lastClearedLevel_ = playingLevel_;
+    lastClearedStage_ = playingStage_;
+    if (plan_.stages > 0 && cleared_ >= plan_.stages) finishing_ = true;
+  } else if (name == "btnRetryGameOver") {
+    counted_ = true;
+    ++losses_;
+    if (plan_.tries > 0 && losses_ >= plan_.tries) {
+      finishing_ = true;
+      if (plan_.tries > 1) {
+        Log::Warning("autopilot: level " + std::to_string(playingLevel_) + " stage " +
+                     std::to_string(playingStage_) + " lost " + std::to_string(losses_) +
+                     " times in a row; giving up");
+      }
+    }
+  }
+}
+
+void Autopilot::HandleTitle(Scene& scene) {
+  const double now = Time::realtimeSinceStartup();
+  if (finishing_ || frame_ <= scriptEnd_) return;
+  UiLayer& ui = scene.System<UiLayer>();
+  // The deepest page that is up: its button leads on.
+  const std::string* next = nullptr;
+  const std::string* const order[] = {&stageButton_, &levelButton_, &startButton_};
+  for (const std::string* name : order) {
+    if (ui.CanTapByName(*name)) {
+      next = name;
+      break;
+    }
+  }
+  if (!next) {
+    titleTap_.since = -1.0;
+    return;
+  }
+  if (titleTap_.name != *next || titleTap_.since < 0.0) titleTap_ = {*next, now};
+  if (now - titleTap_.since < kReaction || now - lastTap_ < kReaction) return;
+  if (next == &stageButton_ && ++stageTaps_ > kTitleAttempts) {
+    // The stage does not start (its data or scene is missing): a player would give up too.
+    if (plan_.bounded() && stageTaps_ == kTitleAttempts + 1) {
+      Log::Warning("autopilot: " + stageButton_ + " of " + levelButton_ + " starts nothing; done");
+      world_->Quit();
+    }
+    return;
+  }
+  Log::Info("autopilot: tap " + *next);
+  world_->input().RequestTap(*next);
+  lastTap_ = now;
+  titleTap_.since = -1.0;
 }
 
 bool Autopilot::Footprint(const GameObject& object, bool anyHeight, Vec3& center,

@@ -12,9 +12,12 @@
 //      (it is put back behind the player in the player's lane, and boosts past). It then picks
 //      a place across the road and a speed that keeps the car clear of everything over the next
 //      few seconds, and steers and brakes through the on-screen joystick.
-//   3. When it is to stop after one stage (headless runs), it asks the world to quit once the
-//      stage is over and the next scene has loaded, or when the stage is over and nothing is
-//      left to tap for a while.
+//   3. On the title page it starts the next stage as a player would: the start button, the
+//      level, the stage. After stage 16 of a level that is stage 1 of the next level; otherwise
+//      the first stage that is unlocked and not yet cleared.
+//   4. A headless run ends after a number of stages (see AutopilotPlan): the world is asked to
+//      quit once the last stage is over and the next scene has loaded, or when that stage is
+//      over and nothing is left to tap for a while.
 
 #include <cstdint>
 #include <string>
@@ -31,10 +34,21 @@ class GameObject;
 class Scene;
 class World;
 
+/// How long the autopilot plays. 0 in a field means no end by that rule.
+struct AutopilotPlan {
+  /// The run ends once this many stages have been cleared.
+  int stages = 0;
+  /// The run ends once a stage has been lost this many times in a row.
+  int tries = 0;
+
+  bool bounded() const { return stages > 0 || tries > 0; }
+  /// One stage, won or lost: a headless run's default.
+  static AutopilotPlan OneStage() { return {1, 1}; }
+};
+
 class Autopilot {
  public:
-  /// With `stopAfterStage` the run ends once the first stage is over (see above).
-  Autopilot(World& world, bool stopAfterStage);
+  Autopilot(World& world, AutopilotPlan plan);
 
   /// One frame's look, decision and taps; call at the start of every frame.
   void BeginFrame();
@@ -43,6 +57,14 @@ class Autopilot {
 
   /// Real seconds an element must have been on screen before it is tapped.
   static constexpr double kReaction = 0.6;
+  /// Taps of a stage button on the title page that may lead nowhere before a bounded run ends.
+  static constexpr int kTitleAttempts = 3;
+
+  /// Scripted input runs until `frame`: on the title page the script goes first, and the
+  /// autopilot taps there only after it.
+  void SetScriptEnd(long frame) { scriptEnd_ = frame; }
+  /// Stages cleared so far in this run.
+  int cleared() const { return cleared_; }
 
  private:
   struct Track {
@@ -72,6 +94,13 @@ class Autopilot {
   };
 
   void HandleTaps(Scene& scene);
+  /// The title page's taps towards the next stage.
+  void HandleTitle(Scene& scene);
+  void ChooseNextStage();
+  /// The end-screen tap `name` was just made: count the stage's outcome.
+  void Count(const std::string& name);
+  /// Whether a full-screen ad may be closed now (a rewarded video is watched to its reward).
+  bool AdCanClose(Scene& scene) const;
   void Drive(Scene& scene, GameObject& player, float gameDt);
   void Look(Scene& scene, const GameObject& player, float gameDt);
   /// The space across and along the road that `object` takes, at a car's height unless
@@ -92,7 +121,7 @@ class Autopilot {
   bool StageOver(Scene& scene) const;
 
   World* world_;
-  bool stopAfterStage_;
+  AutopilotPlan plan_;
   Scene* scene_ = nullptr;
   Handle<Camera> camera_;
   Handle<GameObject> player_;
@@ -102,6 +131,24 @@ class Autopilot {
   double lastTap_ = -100.0;
   long frame_ = 0;
   double gameTime_ = 0.0;
+
+  // The run's stages.
+  int cleared_ = 0;
+  int losses_ = 0;          // in a row, of the stage being played
+  bool counted_ = false;    // the outcome of the stage on screen is counted
+  bool finishing_ = false;  // the stage that is over is the run's last
+  int playingLevel_ = 0;    // the stage of the play scene on screen
+  int playingStage_ = 0;
+  int lastClearedLevel_ = 0;  // the stage cleared last
+  int lastClearedStage_ = 0;
+  // The title page.
+  bool title_ = false;
+  std::string startButton_ = "btnStart";
+  std::string levelButton_;
+  std::string stageButton_;
+  Pending titleTap_;
+  long scriptEnd_ = 0;
+  int stageTaps_ = 0;
 
   // Own car.
   Vec3 lastPlayer_{0.0f};

@@ -78,13 +78,26 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--trace", o.tracePath, "Write events as JSON lines to FILE");
   app.add_option("--input", o.inputPath, "Play scripted input from FILE (JSON lines)")
       ->check(CLI::ExistingFile);
-  app.add_flag("--autopilot", o.autopilot,
-               "Let the autopilot drive and tap; headless it stops once the first stage is "
-               "over and the next scene has loaded");
+  auto* autopilot =
+      app.add_flag("--autopilot", o.autopilot,
+                   "Let the autopilot drive and tap; headless it stops once the first stage is "
+                   "over and the next scene has loaded");
+  app.add_option("--autopilot-stages", o.autopilotStages,
+                 "With --autopilot: end the run once N stages are cleared (headless default 1, "
+                 "0: never)")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(autopilot);
+  app.add_option("--autopilot-tries", o.autopilotTries,
+                 "With --autopilot: end the run once a stage is lost N times in a row "
+                 "(headless default 1, 0: never)")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(autopilot);
   app.add_option("--ads", o.ads,
                  "Offline ads: fill (serve house ads), nofill (no ad loads) or off (ads fail "
-                 "at once); default fill in a window, nofill headless")
-      ->check(CLI::IsMember({"fill", "nofill", "off"}));
+                 "at once); default fill in a window, nofill headless. Served, but faulty: "
+                 "failshow (every show fails), closeatonce (ads close as soon as they are up), "
+                 "late (every callback comes late)")
+      ->check(CLI::IsMember({"fill", "nofill", "off", "failshow", "closeatonce", "late"}));
 
   auto* level = app.add_option("--level", o.level, "With --stage: open that stage's scene")
                     ->check(CLI::Range(1, 3));

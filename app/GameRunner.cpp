@@ -147,15 +147,29 @@ int RunGame(const Options& options) {
     }
   }
   std::optional<Autopilot> autopilot;
-  if (o.autopilot) autopilot.emplace(world, /*stopAfterStage=*/!windowed);
+  if (o.autopilot) {
+    // Headless, one stage and its end; in a window it plays on as a demo.
+    AutopilotPlan plan = windowed ? AutopilotPlan{} : AutopilotPlan::OneStage();
+    if (o.autopilotStages) plan.stages = *o.autopilotStages;
+    if (o.autopilotTries) plan.tries = *o.autopilotTries;
+    autopilot.emplace(world, plan);
+    if (script && !script->events().empty()) {
+      autopilot->SetScriptEnd(static_cast<long>(script->events().back().frame));
+    }
+  }
   // Every scene gets a screen layer, so scripted taps are reported even where nothing is drawn.
   world.SetSceneLoadedHook([&autopilot, &window](Scene& scene) {
     scene.System<UiLayer>();
     if (autopilot) autopilot->OnSceneLoaded(scene);
     if (window) window->SceneLoaded();
   });
-  OfflineAdSdk ads(world, OfflineAdSettings::FromConfig(
-                              OfflineAdSettings::ResolveMode(ParseAdsMode(o.ads), windowed)));
+  // A fault serves ads, then misbehaves with them.
+  const std::optional<AdFault> fault = ParseAdFault(o.ads);
+  const std::optional<AdsMode> mode = fault ? AdsMode::Fill : ParseAdsMode(o.ads);
+  OfflineAdSettings adSettings =
+      OfflineAdSettings::FromConfig(OfflineAdSettings::ResolveMode(mode, windowed));
+  if (fault) adSettings.fault = *fault;
+  OfflineAdSdk ads(world, std::move(adSettings));
   OfflineAnalytics analytics(OfflineAnalyticsSettings{dataDir});
   if (o.level) Time::SetTimeScale(2.0f);  // as the title page leaves it for a stage
   if (!world.scenes().Has(first)) {

@@ -77,7 +77,7 @@ void BM_Stage(benchmark::State& state) {
     World world;
     RegisterContent(world);
     Time::SetTimeScale(2.0f);
-    Autopilot autopilot(world, /*stopAfterStage=*/true);
+    Autopilot autopilot(world, AutopilotPlan::OneStage());
     PhysicsClock clock;
     const SceneBuilder* build = world.scenes().Find(sceneName);
     world.scenes().Register("Bench", [build, &clock](Scene& s) {

@@ -4,9 +4,11 @@
 //
 // Mapping rules: keys are the field names (case-sensitive); unknown keys are ignored; a missing
 // or wrong-typed list reads as empty, string as empty, number as 0; array entries that are not
-// objects are skipped. A missing, unreadable or malformed file is absent.
+// objects are skipped. A missing, unreadable or malformed file is absent. The loaders log one
+// line for a file that is absent or malformed, and one for a file with wrong-typed fields.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +19,12 @@ namespace meander {
 
 class StageData {
  public:
-  static std::optional<Level> ParseLevel(std::string_view json);
-  static std::optional<CommentData> ParseComments(std::string_view json);
+  /// The records of `json`, or nothing when it is not a JSON object. With `typeProblems`, fields
+  /// that are there but of the wrong type are summed up in it (empty when there are none).
+  static std::optional<Level> ParseLevel(std::string_view json,
+                                         std::string* typeProblems = nullptr);
+  static std::optional<CommentData> ParseComments(std::string_view json,
+                                                  std::string* typeProblems = nullptr);
 
   /// The level file "data/level{level}", or nothing.
   static std::optional<Level> LoadLevel(int level);

@@ -9,6 +9,7 @@
 #include "ads/MyAdManager.h"
 #include "content/ContentRegistry.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/resources/Resources.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -33,7 +34,7 @@ void Install(World& world, Autopilot& autopilot) {
 
 class AutopilotTapTest : public WorldTest {
  protected:
-  AutopilotTapTest() : autopilot(world, /*stopAfterStage=*/true) {
+  AutopilotTapTest() : autopilot(world, AutopilotPlan::OneStage()) {
     Install(world, autopilot);
     world.scenes().Register("Buttons", [this](Scene& s) {
       Canvas* canvas = UiBuilder::CreateCanvas(s, "Canvas");
@@ -67,7 +68,7 @@ TEST_F(AutopilotTapTest, ItTapsAButtonOnScreenAfterAMomentAndOnlyThen) {
 
 class AutopilotAdTest : public AdWorldTest {
  protected:
-  AutopilotAdTest() : autopilot(world, /*stopAfterStage=*/false) {
+  AutopilotAdTest() : autopilot(world, AutopilotPlan{}) {
     Install(world, autopilot);
     world.LoadSceneNow("Test");
   }
@@ -87,7 +88,8 @@ TEST_F(AutopilotAdTest, ItClosesAFullScreenAdOnceItCanBeClosed) {
 
 class AutopilotDriveTest : public WorldTest {
  protected:
-  AutopilotDriveTest() : autopilot(world, /*stopAfterStage=*/true) {
+  explicit AutopilotDriveTest(AutopilotPlan plan = AutopilotPlan::OneStage())
+      : autopilot(world, plan) {
     RegisterContent(world);
     Install(world, autopilot);
     // A course whose meander car stops dead in the middle lane as soon as it can.
@@ -131,6 +133,48 @@ TEST_F(AutopilotDriveTest, OnceTheStageIsOverWithNothingToTapTheRunEnds) {
   StepSeconds(10.0);
   EXPECT_TRUE(world.quitRequested());
   EXPECT_TRUE(logs.Contains("autopilot: the stage is over"));
+}
+
+// A run of stages: here one that is lost every time, retried until its tries run out.
+class AutopilotTriesTest : public AutopilotDriveTest {
+ protected:
+  AutopilotTriesTest() : AutopilotDriveTest(AutopilotPlan{0, 2}) {}
+
+  /// Waits for the car, then wrecks it on a rock dropped in its way.
+  void LoseTheStage() {
+    ASSERT_TRUE(StepUntilPlayer());
+    Step(2);  // the car has started (and found what it reports its end to)
+    GameObject* car = scene().FindWithTag("Player");
+    GameObject* rock = scene().CreateObject("Rock");
+    rock->SetTag("Obstacle");
+    rock->transform().SetPosition(car->transform().position() + Vec3(0.0f, 1.0f, 0.0f));
+    rock->AddComponent<BoxCollider>()->size = Vec3(4.0f, 2.0f, 9.0f);
+    Handle<GameObject> player = car;
+    for (int i = 0; i < 60 && player; ++i)
+      Step();
+    ASSERT_FALSE(player) << "the car drove on through the rock";
+  }
+  bool StepUntilPlayer() {
+    for (int i = 0; i < 60 * 30; ++i) {
+      if (scene().FindWithTag("Player")) return true;
+      Step();
+    }
+    return false;
+  }
+};
+
+TEST_F(AutopilotTriesTest, ALostStageIsRetriedUntilItsTriesRunOutThenTheRunEnds) {
+  LoseTheStage();
+  // The game-over panel, the retry, and the same stage again.
+  StepSeconds(6.0);
+  EXPECT_FALSE(world.quitRequested());
+  EXPECT_TRUE(logs.Contains("autopilot: tap btnRetryGameOver"));
+  EXPECT_TRUE(logs.Contains("autopilot: level 1 stage 2, try 2"));
+  LoseTheStage();
+  StepSeconds(6.0);
+  EXPECT_TRUE(world.quitRequested());
+  EXPECT_TRUE(logs.Contains("lost 2 times in a row; giving up"));
+  EXPECT_EQ(autopilot.cleared(), 0);
 }
 
 }  // namespace

@@ -59,6 +59,25 @@ TEST_F(TextInputsTest, ConfigLooksUpDottedPathsWithDefaults) {
   EXPECT_EQ(Config::GetString("links.twitter"), "https://x");  // a bad text changes nothing
 }
 
+TEST_F(TextInputsTest, AConfigValueOfTheWrongTypeReadsAsTheDefaultAndIsLoggedOnce) {
+  ASSERT_TRUE(Config::LoadFromText(
+      R"({"ads": {"bannerId": 7, "testDevices": "x", "latency": "1", "on": 1, "ids": ["a", 2]}})"));
+  logs.Clear();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Config::GetString("ads.bannerId", "d"), "d");
+    EXPECT_TRUE(Config::GetStringList("ads.testDevices").empty());
+    EXPECT_EQ(Config::GetNumber("ads.latency", 2.0), 2.0);
+    EXPECT_FALSE(Config::GetBool("ads.on", false));
+    EXPECT_EQ(Config::GetStringList("ads.ids"), std::vector<std::string>{"a"});
+  }
+  EXPECT_EQ(logs.Count(LogLevel::Warning), 5) << ::testing::PrintToString(logs.Texts());
+  EXPECT_TRUE(logs.Contains("configuration: ads.bannerId is not a string"));
+  // A new file is looked at afresh.
+  ASSERT_TRUE(Config::LoadFromText(R"({"ads": {"bannerId": 7}})"));
+  Config::GetString("ads.bannerId");
+  EXPECT_EQ(logs.Count(LogLevel::Warning), 6);
+}
+
 TEST_F(TextInputsTest, TheShippedConfigurationLoads) {
   EXPECT_TRUE(Config::Load());
   EXPECT_FALSE(Config::GetString("links.wembrel").empty());

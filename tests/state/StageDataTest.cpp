@@ -109,6 +109,46 @@ TEST_F(StageDataTest, MalformedInputReadsAsAbsentOrDefaultsWithoutACrash) {
   EXPECT_TRUE(wrong->stages[0].gimmicks.empty());
 }
 
+TEST_F(StageDataTest, FieldsOfTheWrongTypeAreSummedUpWhileTheRestStillReads) {
+  struct Case {
+    const char* text;
+    std::string problems;
+  };
+  const Case levels[] = {
+      {R"({"stages": [{"stage": 1, "background": "Desert", "goal": 900}]})", ""},
+      {R"({"stages": [{"stage": 1, "goal": "1000"}]})",
+       "1 field of the wrong type, read as defaults (first stages[0].goal)"},
+      {R"({"stages": [{"stage": 1.5, "bgm": 3, "gimmicks": {}}, 7]})",
+       "4 fields of the wrong type, read as defaults (first stages[0].stage)"},
+      {R"({"stages": [{"stage": 2, "obstacles": [{"name": 1, "distanceToTrigger": 400}]}]})",
+       "1 field of the wrong type, read as defaults (first stages[0].obstacles[0].name)"},
+      {R"({"stages": "all of them"})",
+       "1 field of the wrong type, read as defaults (first stages)"},
+  };
+  for (const Case& c : levels) {
+    SCOPED_TRACE(c.text);
+    std::string problems = "not set";
+    ASSERT_TRUE(StageData::ParseLevel(c.text, &problems));
+    EXPECT_EQ(problems, c.problems == "" ? "not set" : c.problems);
+  }
+  std::string problems;
+  auto comments =
+      StageData::ParseComments(R"({"comments": [{"text": "a"}, {"text": 7}]})", &problems);
+  ASSERT_TRUE(comments);
+  EXPECT_EQ(comments->comments.size(), 2u);
+  EXPECT_EQ(problems, "1 field of the wrong type, read as defaults (first comments[1].text)");
+
+  // A loader says so once per load, naming the file.
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("data"));
+  std::ofstream(dir.File("data/level1.json")) << levels[2].text;
+  Resources::SetContentDir(dir.path());
+  logs.Clear();
+  ASSERT_TRUE(StageData::LoadLevel(1));
+  EXPECT_EQ(logs.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(logs.Contains("level file data/level1: 4 fields of the wrong type"));
+}
+
 TEST_F(StageDataTest, CommentsParseAndAreChosenUniformly) {
   auto data = StageData::ParseComments(
       R"({"comments": [{"text": "a"}, {"text": "b"}, {"text": "c"}, {"nope": 1}]})");

@@ -33,6 +33,7 @@ constexpr double kSlack = 1e-9;
 
 const char* kNotReady = "The ad is not ready";
 const char* kAnotherShowing = "Another ad is on screen";
+const char* kShowFailed = "The ad failed to show";
 
 }  // namespace
 
@@ -72,6 +73,11 @@ struct OfflineAdSdk::Core : AdViewHost, MainThreadPoller, std::enable_shared_fro
   void Deliver(Pending& p);
   void Later(std::shared_ptr<AdObject> ad, std::function<void(Core&)> work, double dueReal = 0.0,
              std::int64_t dueFrame = 0);
+  /// When a callback meant for `dueReal` reaches the game (late, with AdFault::Late).
+  double Due(double dueReal) const {
+    if (settings.fault != AdFault::Late) return dueReal;
+    return std::max(dueReal, Time::realtimeSinceStartup()) + settings.callbackDelay;
+  }
   void EnsureViews();
   void BuildFullScreenView();
   void BuildBannerView(const std::shared_ptr<AdObject>& ad, Handle<GameObject>& slotView);
@@ -175,6 +181,7 @@ void OfflineAdSdk::Core::Hand(std::uint64_t seq, Pending p) {
 
 void OfflineAdSdk::Core::Later(std::shared_ptr<AdObject> ad, std::function<void(Core&)> work,
                                double dueReal, std::int64_t dueFrame) {
+  dueReal = Due(dueReal);
   const AdObject* key = ad.get();
   pending.push_back(
       {key, dueReal, dueFrame, [ad = std::move(ad), work = std::move(work)](Core& c) { work(c); }});
@@ -452,7 +459,7 @@ void OfflineAdSdk::Initialize(std::function<void(const InitializationStatus&)> o
                         if (done) done(InitializationStatus{true});
                       }});
       },
-      Time::realtimeSinceStartup());
+      c->Due(Time::realtimeSinceStartup()));
 }
 
 void OfflineAdSdk::Load(const std::shared_ptr<AdObject>& ad, const AdRequest& request) {
@@ -466,7 +473,7 @@ void OfflineAdSdk::Load(const std::shared_ptr<AdObject>& ad, const AdRequest& re
   }
   const AdsMode mode = c->settings.mode;
   const double due =
-      Time::realtimeSinceStartup() + (mode == AdsMode::Off ? 0.0 : c->settings.loadLatency);
+      c->Due(Time::realtimeSinceStartup() + (mode == AdsMode::Off ? 0.0 : c->settings.loadLatency));
   const std::uint64_t generation = ad->backend.generation;
   std::string unit = ad->adUnitId();
   // The worker takes the ad only to hand it back with the answer: it is released on the main
@@ -520,6 +527,8 @@ bool OfflineAdSdk::ShowFullScreen(const std::shared_ptr<AdObject>& ad) {
   if (c->failNextShowSet) {
     failure = std::move(c->failNextShow);
     c->failNextShowSet = false;
+  } else if (c->settings.fault == AdFault::FailShow) {
+    failure = kShowFailed;
   } else if (ad->loadState() != AdObject::LoadState::Loaded) {
     failure = kNotReady;
   } else if (c->full.ad) {
@@ -541,6 +550,8 @@ bool OfflineAdSdk::ShowFullScreen(const std::shared_ptr<AdObject>& ad) {
   c->Later(
       ad, [ad](Core&) { ad->RaiseOpening(); }, 0.0,
       Time::frameCount() + std::max(c->settings.openingDelayFrames, 1));
+  // Gone before anyone could look at it; the closing follows the opening.
+  if (c->settings.fault == AdFault::CloseAtOnce) c->CloseFullScreen();
   return true;
 }
 
@@ -568,6 +579,10 @@ AdsMode OfflineAdSdk::mode() const {
   return core_->settings.mode;
 }
 
+void OfflineAdSdk::SetFault(AdFault fault) {
+  core_->settings.fault = fault;
+}
+
 void OfflineAdSdk::SetLoadLatency(double seconds) {
   core_->settings.loadLatency = std::max(seconds, 0.0);
 }
@@ -577,7 +592,7 @@ void OfflineAdSdk::SetReward(Reward reward) {
 }
 
 void OfflineAdSdk::FailNextShow(std::string message) {
-  core_->failNextShow = message.empty() ? std::string("The ad failed to show") : std::move(message);
+  core_->failNextShow = message.empty() ? std::string(kShowFailed) : std::move(message);
   core_->failNextShowSet = true;
 }
 

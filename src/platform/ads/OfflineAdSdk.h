@@ -16,6 +16,8 @@
 //      closed early. The overlay is rebuilt in the next scene when its scene ends under it.
 //   4. Banner views are drawn at their screen edge ("btnAdBanner", "btnAdRectangle") while asked
 //      to be on screen and loaded.
+//   5. For tests it can misbehave as SDKs in the field do (OfflineAdSettings::fault): fail every
+//      show, close every full-screen ad as soon as it is up, or hold every callback back.
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +56,8 @@ class OfflineAdSdk final : public AdBackend {
   void SetMode(AdsMode mode);
   AdsMode mode() const;
   void SetLoadLatency(double seconds);
+  /// How later calls misbehave (see AdFault).
+  void SetFault(AdFault fault);
   /// What later rewarded videos grant.
   void SetReward(Reward reward);
   /// The next show fails with `message` (a rewarded video reports it as failed to show).

@@ -8,6 +8,13 @@
 
 namespace meander {
 
+std::optional<AdFault> ParseAdFault(std::string_view text) {
+  if (text == "failshow") return AdFault::FailShow;
+  if (text == "closeatonce") return AdFault::CloseAtOnce;
+  if (text == "late") return AdFault::Late;
+  return std::nullopt;
+}
+
 OfflineAdSettings OfflineAdSettings::FromConfig(AdsMode mode) {
   OfflineAdSettings s;
   s.mode = mode;
@@ -17,6 +24,20 @@ OfflineAdSettings OfflineAdSettings::FromConfig(AdsMode mode) {
   } else {
     Log::Warning("ads.loadLatency must be between 0 and 60 seconds; using " +
                  std::to_string(s.loadLatency));
+  }
+  if (Config::Has("ads.fault")) {
+    if (auto fault = ParseAdFault(Config::GetString("ads.fault"))) {
+      s.fault = *fault;
+    } else {
+      Log::Warning("ads.fault must be \"failshow\", \"closeatonce\" or \"late\"; ignored");
+    }
+  }
+  double delay = Config::GetNumber("ads.callbackDelay", s.callbackDelay);
+  if (delay >= 0.0 && delay <= 60.0) {
+    s.callbackDelay = delay;
+  } else {
+    Log::Warning("ads.callbackDelay must be between 0 and 60 seconds; using " +
+                 std::to_string(s.callbackDelay));
   }
   for (const std::string& app : Config::GetStringList("ads.houseAds")) {
     std::string key = "links.";

@@ -2,8 +2,10 @@
 // Settings of the offline advertising SDK: what its requests come to, how long they take, and
 // the house ads it serves.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ads/AdTypes.h"
@@ -14,6 +16,12 @@ struct HouseAd {
   std::string app;   // the name shown
   std::string link;  // its store link (may be empty)
 };
+
+/// How the offline SDK misbehaves, as SDKs in the field do (for tests): every show fails; a
+/// full-screen ad closes by itself as soon as it is up; every callback arrives late.
+enum class AdFault : std::uint8_t { None, FailShow, CloseAtOnce, Late };
+/// "failshow", "closeatonce" or "late"; nothing for any other text.
+std::optional<AdFault> ParseAdFault(std::string_view text);
 
 struct OfflineAdSettings {
   AdsMode mode = AdsMode::NoFill;
@@ -29,9 +37,13 @@ struct OfflineAdSettings {
   int openingDelayFrames = 2;
   /// Served in turn; without any, ads advertise nothing in particular.
   std::vector<HouseAd> houseAds;
+  AdFault fault = AdFault::None;
+  /// Real seconds every callback is held back with AdFault::Late.
+  double callbackDelay = 3.0;
 
-  /// The settings of the configuration: "ads.loadLatency" (seconds) and "ads.houseAds" (app
-  /// names, each with its store link at "links.<name in lower case>").
+  /// The settings of the configuration: "ads.loadLatency" (seconds), "ads.houseAds" (app
+  /// names, each with its store link at "links.<name in lower case>"), "ads.fault" (see
+  /// ParseAdFault) and "ads.callbackDelay" (seconds).
   static OfflineAdSettings FromConfig(AdsMode mode);
   /// The mode to run with: the command line's choice, else "ads.mode" of the configuration,
   /// else fill in a window and nofill headless.

@@ -193,10 +193,10 @@ void Scene::RunFixedStep(float dt) {
 
 void Scene::RunStart() {
   if (pendingStart_.empty()) return;
-  std::vector<Component*> batch;
-  batch.swap(pendingStart_);
-  pendingStart_.reserve(batch.capacity());
-  for (Component* c : batch) {
+  // Components of inactive objects wait here frame after frame: the two lists trade places and
+  // keep their room, so that waiting allocates nothing.
+  startBatch_.swap(pendingStart_);
+  for (Component* c : startBatch_) {
     if (c->IsDestroyed() || c->started_) continue;
     if (!c->awoken_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) {
       pendingStart_.push_back(c);  // waits until it is enabled and active
@@ -205,6 +205,7 @@ void Scene::RunStart() {
     c->started_ = true;
     c->Start();
   }
+  startBatch_.clear();
 }
 
 void Scene::RunUpdate() {

@@ -141,6 +141,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;    // creation order
   std::vector<Component*> pendingStart_;  // not yet started
+  std::vector<Component*> startBatch_;    // RunStart's scratch
   std::vector<Component*> pendingAwake_;  // created during a construction
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

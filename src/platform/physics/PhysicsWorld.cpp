@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsAllocator.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/time/Time.h"
@@ -902,7 +903,10 @@ void PhysicsLink::OnTransformChanged() {
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : SceneSystem(scene), impl_(std::make_unique<Impl>(scene)) {}
+    : SceneSystem(scene), impl_(std::make_unique<Impl>(scene)) {
+  // Links the allocator in, which installs itself before main.
+  static_cast<void>(PhysicsAllocator::installed());
+}
 
 PhysicsWorld::~PhysicsWorld() {
   // The scene frees its objects before its systems, so normally nothing is left here. Whatever

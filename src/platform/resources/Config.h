@@ -2,7 +2,7 @@
 // The game's configuration file ("data/config.json" in the content directory): links, ad unit
 // and test-device identifiers and other settings that must not be built into the code.
 // Values are looked up by dotted path ("links.wembrel"); a missing or wrong-typed value reads as
-// the caller's default.
+// the caller's default (a wrong-typed one is logged, once per path).
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 // thread after the load latency, full-screen ads are an overlay that takes every tap and survives
 // scene changes, banners are drawn at the bottom while shown and loaded.
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +239,78 @@ TEST_F(OfflineAdSdkTest, BannerIsDrawnAtTheBottomOnlyWhileShownAndLoaded) {
   failed->Show();
   StepSeconds(1.0);
   EXPECT_EQ(Find("btnAdBanner"), nullptr);
+}
+
+// The faults of SDKs in the field, on an interstitial and a video: what each callback comes to,
+// in order, and the frame it arrives in (the load latency is 0.5 s, 30 frames).
+TEST_F(OfflineAdSdkTest, FaultsFailTheShowCloseAtOnceOrHoldEveryCallbackBack) {
+  struct Case {
+    AdFault fault;
+    bool rewarded;
+    std::vector<std::string> events;
+    int loadedAt;  // frames after the request
+    int tapAt;     // frames after the show at which the close is tapped, or -1
+    int closedAt;  // frames after the show, or -1
+  };
+  const Case cases[] = {
+      {AdFault::FailShow, false, {"loaded"}, 30, -1, -1},
+      {AdFault::FailShow, true, {"loaded", "show failed: The ad failed to show"}, 30, -1, -1},
+      {AdFault::CloseAtOnce, false, {"loaded", "opening", "closed"}, 30, -1, 2},
+      {AdFault::CloseAtOnce, true, {"loaded", "opening", "closed"}, 30, -1, 2},
+      // Each callback is held back by 3 s (180 frames): the closing comes 3 s after the frame
+      // of the tap.
+      {AdFault::Late, false, {"loaded", "opening", "closed"}, 210, 150, 150 + 1 + 180},
+      {AdFault::Late,
+       true,
+       {"loaded", "opening", "earned 1 skip", "closed"},
+       210,
+       330,
+       330 + 1 + 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.fault)) + (c.rewarded ? " rewarded" : ""));
+    sdk->SetFault(c.fault);
+    std::vector<std::string> events;
+    std::shared_ptr<AdObject> ad;
+    if (c.rewarded) {
+      auto r = Rewarded(events);
+      r->LoadAd(Request());
+      ad = r;
+    } else {
+      auto i = Interstitial(events);
+      i->LoadAd(Request());
+      ad = i;
+    }
+    Step(c.loadedAt - 1);
+    EXPECT_TRUE(events.empty());
+    Step();
+    ASSERT_EQ(events, std::vector<std::string>{"loaded"});
+    if (c.rewarded) {
+      std::static_pointer_cast<RewardedAd>(ad)->Show();
+    } else {
+      std::static_pointer_cast<InterstitialAd>(ad)->Show();
+    }
+    int frames = 0;
+    bool tapped = false;
+    while (frames < 600 && std::find(events.begin(), events.end(), "closed") == events.end()) {
+      if (frames == c.tapAt && sdk->fullScreenAd()) {
+        Tap("btnAdClose");
+        tapped = true;
+      } else {
+        Step();
+      }
+      ++frames;
+    }
+    EXPECT_EQ(events, c.events);
+    if (c.closedAt >= 0) {
+      EXPECT_EQ(frames, c.closedAt);
+      EXPECT_EQ(tapped, c.tapAt >= 0);
+    }
+    EXPECT_EQ(sdk->fullScreenAd(), nullptr);
+    if (sdk->fullScreenAd()) Tap("btnAdClose");
+    Step(400);  // nothing more comes
+    EXPECT_EQ(events, c.events);
+  }
 }
 
 }  // namespace
