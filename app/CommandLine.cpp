@@ -122,6 +122,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_flag(
       "--stats", o.stats,
       "Print frame time (median, p99), time to the first frame and peak memory at the end");
+  app.add_flag("--clear-only", o.clearOnly,
+               "Play as usual but only clear the window each frame: what a frame costs when "
+               "nothing is drawn, for comparing with --stats")
+      ->excludes("--headless");
 
   try {
     app.parse(argc, argv);

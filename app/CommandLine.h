@@ -29,7 +29,8 @@ struct Options {
   long atFrame = 1;
   int windowWidth = 450;  // window size in window units (--size WxH)
   int windowHeight = 975;
-  bool stats = false;  // print frame-time, start-up and memory figures at the end
+  bool stats = false;      // print frame-time, start-up and memory figures at the end
+  bool clearOnly = false;  // each frame only clears and shows the window (a yardstick)
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

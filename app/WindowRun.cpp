@@ -66,6 +66,7 @@ bool WindowRun::Open(const Options& o, std::string& error) {
   settings.height = o.windowHeight;
   // Screenshots run as fast as they can at a fixed frame length; nothing waits for a display.
   settings.vsync = o.screenshotPath.empty();
+  clearOnly_ = o.clearOnly;
   if (!window_->Open(settings, error)) return false;
   window_->SetIcon(*renderer_->pictures().Rasterize("app_icon", 64, 64));
   devices_->SetLetterbox(window_->letterbox());
@@ -78,7 +79,11 @@ bool WindowRun::Attach(World& world, std::string& error) {
     error = "cannot draw: the renderer's shaders do not build on this driver";
     return false;
   }
-  world.SetRenderHook([this, &world] { renderer_->Render(world, window_->letterbox()); });
+  if (clearOnly_) {
+    world.SetRenderHook([this] { renderer_->Clear(window_->letterbox()); });
+  } else {
+    world.SetRenderHook([this, &world] { renderer_->Render(world, window_->letterbox()); });
+  }
 #ifdef __GLIBC__
   malloc_trim(0);  // what the picture workers freed
 #endif
@@ -158,6 +163,7 @@ int WindowRun::Run(World& world, const Options& o) {
 }
 
 std::string WindowRun::DrawSummary() const {
+  if (clearOnly_) return "each frame only cleared";
   const SceneRenderer::Stats& s = renderer_->sceneStats();
   return "last frame: " + std::to_string(s.drawCalls) + " draw calls, " +
          std::to_string(s.meshInstances) + " meshes, " + std::to_string(s.vertices) +

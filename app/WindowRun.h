@@ -45,6 +45,7 @@ class WindowRun {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<DeviceInput> devices_;
   FrameStats stats_;
+  bool clearOnly_ = false;
 };
 
 }  // namespace meander

@@ -172,11 +172,15 @@ void Renderer::Render(World& world, const Letterbox& box) {
   if (Scene* scene = world.scene()) {
     DrawFrame(*scene, box, Time::deltaTime());
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
-    glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear(box);
   }
+}
+
+void Renderer::Clear(const Letterbox& box) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
+  glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 bool Renderer::ReadPixels(RgbaImage& out) const {

@@ -47,6 +47,8 @@ class Renderer {
 
   /// Draws the world's current scene into `box` of the window's framebuffer.
   void Render(World& world, const Letterbox& box);
+  /// Only clears the window to the bars' colour: the least a frame can draw.
+  void Clear(const Letterbox& box);
   /// The game's screen (without the bars) as drawn by the last Render, top row first.
   bool ReadPixels(RgbaImage& out) const;
   /// The game's pictures (loaded by StartPictures).
