@@ -643,7 +643,7 @@ void RegisterCourseTemplates(World& world) {
   for (auto [name, build] :
        {std::pair{names::kSedan, &BuildTrafficSedan}, std::pair{names::kBus, &BuildTrafficBus},
         std::pair{names::kTruck, &BuildTrafficTruck}}) {
-    t.Register(name, [build](GameObject& root) {
+    t.Register(name, [build = build](GameObject& root) {
       build(root);
       UseCourseLooseThings(root);
       AddDestroyer(root);
