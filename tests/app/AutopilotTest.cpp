@@ -18,6 +18,7 @@
 #include "platform/ui/UiLayer.h"
 #include "state/GameController.h"
 #include "support/AdTestWorld.h"
+#include "support/SourcePaths.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -93,7 +94,7 @@ class AutopilotDriveTest : public WorldTest {
     RegisterContent(world);
     Install(world, autopilot);
     // A course whose meander car stops dead in the middle lane as soon as it can.
-    Resources::SetContentDir(std::string(MEANDER_TEST_FIXTURE_DIR) + "/stop-course");
+    Resources::SetContentDir(FixturePath("stop-course"));
     GameController::GetInstance()->SetPlayingLevel(1);
     GameController::GetInstance()->SetPlayingStage(2);
     Time::SetTimeScale(2.0f);

@@ -22,6 +22,7 @@
 #include "platform/store/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/RunMeander.h"
+#include "support/SourcePaths.h"
 
 namespace meander::test {
 namespace {
@@ -226,8 +227,7 @@ class BadContentTest : public ::testing::TestWithParam<std::tuple<int, int>> {
   Fault fault() const { return kFaults[std::get<1>(GetParam())]; }
 
   BadContentTest() {
-    fs::copy(std::string(MEANDER_TEST_SOURCE_DIR) + "/data", content.File("data"),
-             fs::copy_options::recursive);
+    fs::copy(SourcePath("data"), content.File("data"), fs::copy_options::recursive);
     WriteDamaged(content.File(file().path), file(), fault());
   }
 

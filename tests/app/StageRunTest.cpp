@@ -11,6 +11,7 @@
 
 #include "platform/store/SettingsStore.h"
 #include "support/RunMeander.h"
+#include "support/SourcePaths.h"
 
 namespace meander::test {
 namespace {
@@ -70,8 +71,8 @@ class StageRunTest : public ::testing::Test {
   static void SetUpTestSuite() {
     cleared_ = Start("--headless --autopilot --level 1 --stage 1 --seed 1");
     lost_ = Start("--headless --level 1 --stage 2 --seconds 15 --content-dir " +
-                  std::string(MEANDER_TEST_FIXTURE_DIR) + "/stop-course --input " +
-                  std::string(MEANDER_TEST_FIXTURE_DIR) + "/drive-into-stopped-car.jsonl");
+                  FixturePath("stop-course") + " --input " +
+                  FixturePath("drive-into-stopped-car.jsonl"));
   }
   static void TearDownTestSuite() {
     cleared_.reset();

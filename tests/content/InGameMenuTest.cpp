@@ -24,6 +24,7 @@
 #include "platform/ui/UiLayer.h"
 #include "state/GameController.h"
 #include "support/MenuTestWorld.h"
+#include "support/SourcePaths.h"
 
 namespace meander::test {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(InGameMenuTest, EveryFieldRefersToTheElementOfItsName) {
 }
 
 TEST_F(InGameMenuTest, EveryPictureComesFromTheManifest) {
-  std::ifstream in(std::string(MEANDER_TEST_SOURCE_DIR) + "/data/pictures/pictures.json");
+  std::ifstream in(SourcePath("data/pictures/pictures.json"));
   ASSERT_TRUE(in);
   std::set<std::string> manifest;
   const nlohmann::json doc = nlohmann::json::parse(in);

@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayer.h"
 #include "support/RunMeander.h"
+#include "support/SourcePaths.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/RacerController.h"
 
@@ -245,7 +246,7 @@ std::vector<std::string> FirstWrites(const std::vector<json>& trace) {
   return out;
 }
 
-const std::string kScript = std::string(MEANDER_TEST_FIXTURE_DIR) + "/garage-buy-and-drive.jsonl";
+const std::string kScript = FixturePath("garage-buy-and-drive.jsonl");
 
 TEST_F(GarageSceneTest, ScriptedTapsBuyUpgradeAndPickACarAndLoadTheLevelsScene) {
   for (const std::string& level : GarageScene::LevelNames()) {

@@ -20,7 +20,11 @@ std::string Slurp(const std::string& path) {
 RunResult RunMeander(const std::string& args, const TempDir& dir) {
   std::string outFile = dir.File("stdout");
   std::string errFile = dir.File("stderr");
-  std::string cmd = std::string(MEANDER_BINARY) + " " + args + " >" + outFile + " 2>" + errFile;
+  // Appended piece by piece: GCC 12 sees a false out-of-bounds copy in the one-line form.
+  std::string cmd = MEANDER_BINARY;
+  cmd += " " + args;
+  cmd += " >" + outFile;
+  cmd += " 2>" + errFile;
   int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
+#include "support/SourcePaths.h"
 #include "support/TestWorld.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/HealthTrigger.h"
@@ -179,7 +180,7 @@ class VehicleTestSceneTest : public VehicleTemplatesTest {
 };
 
 TEST_F(VehicleTestSceneTest, ScriptedSteeringDrivesThePlayerIntoTheTrafficCar) {
-  auto trace = Run(std::string(MEANDER_TEST_FIXTURE_DIR) + "/vehicletest-crash.jsonl");
+  auto trace = Run(FixturePath("vehicletest-crash.jsonl"));
   const auto* player = FindEvent(trace, "spawn", "template", names::kPlayerCar);
   ASSERT_NE(player, nullptr);
   EXPECT_EQ((*player)["tag"], "Player");
