@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioOutput.h"
@@ -186,6 +187,102 @@ TEST_F(AudioDeviceTest, AStoppedOrPausedWaitingSourceDoesNotStartWhenItsClipArri
   paused->UnPause();
   Step();
   EXPECT_TRUE(out().IsSounding(*paused));
+}
+
+// Music is made on request and kept only while a source wants it.
+class AudioDeviceMusicTest : public AudioDeviceTest {
+ protected:
+  void SetUp() override {
+    AudioDeviceTest::SetUp();
+    if (IsSkipped()) return;
+    AudioDevice::bank()->SetMaker([this](const std::string& name) { asked.push_back(name); });
+  }
+
+  AudioSource* Music(const std::string& clip) {
+    auto* s = scene().CreateObject("Music " + clip)->AddComponent<AudioSource>();
+    s->clip = MakeClip(clip, 2.0f, /*isMusic=*/true);
+    s->loop = true;
+    return s;
+  }
+  ClipBank& bank() { return *AudioDevice::bank(); }
+  bool InBank(const std::string& clip) { return bank().Find(clip) != nullptr; }
+
+  std::vector<std::string> asked;  // what the bank asked its maker for, in order
+};
+
+TEST_F(AudioDeviceMusicTest, MusicIsAskedForWhenFirstPlayedAndStartsWhereItsClockIs) {
+  AudioSource* music = Music("song");
+  music->Play();
+  EXPECT_EQ(asked, std::vector<std::string>{"song"});
+  EXPECT_TRUE(out().IsWaitingForClip(*music));
+  Step(30);       // half a second on the source's clock while the clip is made
+  music->Play();  // asked for already: not asked again
+  EXPECT_EQ(asked.size(), 1u);
+  Step(30);
+  ASSERT_TRUE(bank().Deliver("song", Tone(2.0, 2)));
+  Step();
+  EXPECT_TRUE(out().IsSounding(*music));
+  EXPECT_NEAR(out().PlayedSeconds(*music), music->time(), 0.05);
+  EXPECT_GT(music->time(), 0.4f);
+  // A clip nobody asked for is not taken.
+  EXPECT_FALSE(bank().Deliver("unasked", Tone(2.0, 2)));
+  EXPECT_FALSE(InBank("unasked"));
+}
+
+TEST_F(AudioDeviceMusicTest, OtherMusicAskedForDropsTheMusicNoSourceHolds) {
+  AudioSource* stopped = Music("stopped");
+  AudioSource* paused = Music("paused");
+  AudioSource* playing = Music("playing");
+  AudioSource* waiting = Music("waiting");
+  AudioSource* given = Music("given up");
+  for (AudioSource* s : {stopped, paused, playing, waiting, given})
+    s->Play();
+  for (const char* name : {"stopped", "paused", "playing"})
+    ASSERT_TRUE(bank().Deliver(name, Tone(2.0, 2)));
+  Step();
+  stopped->Stop();
+  paused->Pause();
+  given->Stop();
+  AudioSource* effect = Source("tone", 2.0f);  // kept clips are never dropped
+  effect->Play();
+  effect->Stop();
+
+  AudioSource* next = Music("next");
+  next->Play();
+  const struct {
+    const char* clip;
+    bool inBank;
+    bool asked;
+  } cases[] = {
+      {"stopped", false, false},  // no source holds it: dropped
+      {"paused", true, false},    // a paused source still holds its clip
+      {"playing", true, false},
+      {"waiting", false, true},    // still asked for: the source waits for it
+      {"given up", false, false},  // its source stopped waiting: the request is withdrawn
+      {"next", false, true},
+      {"tone", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    EXPECT_EQ(InBank(c.clip), c.inBank);
+    EXPECT_EQ(bank().IsRequested(c.clip), c.asked);
+  }
+  EXPECT_FALSE(bank().Deliver("given up", Tone(2.0, 2)));
+  ASSERT_TRUE(bank().Deliver("waiting", Tone(2.0, 2)));
+  Step();
+  EXPECT_TRUE(out().IsSounding(*waiting));
+  paused->UnPause();
+  EXPECT_TRUE(out().IsSounding(*paused));
+
+  // Dropped music comes back when it is asked for again.
+  asked.clear();
+  stopped->Play();
+  EXPECT_EQ(asked, std::vector<std::string>{"stopped"});
+  EXPECT_TRUE(out().IsWaitingForClip(*stopped));
+  ASSERT_TRUE(bank().Deliver("stopped", Tone(2.0, 2)));
+  Step();
+  EXPECT_TRUE(out().IsSounding(*stopped));
+  EXPECT_TRUE(InBank("next") || bank().IsRequested("next"));
 }
 
 TEST_F(AudioDeviceTest, DestroyedSourcesGiveTheirChannelsBack) {

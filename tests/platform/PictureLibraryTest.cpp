@@ -137,6 +137,7 @@ TEST_F(PictureLibraryTest, ManifestEntriesThatAreWrongAreSkippedEachWithAnError)
   Write("a.svg", kHalves);
   ASSERT_TRUE(Load(R"({"pictures": [
       {"name": "good", "file": "a.svg", "size": [20, 10], "slice": [4, 3, 5, 2]},
+      {"name": "later", "file": "a.svg", "size": [20, 20], "preload": false},
       {"name": "up", "file": "../a.svg", "size": [20, 20]},
       {"name": "absolute", "file": "/etc/a.svg", "size": [20, 20]},
       {"name": "png", "file": "a.png", "size": [20, 20]},
@@ -149,9 +150,12 @@ TEST_F(PictureLibraryTest, ManifestEntriesThatAreWrongAreSkippedEachWithAnError)
       {"file": "a.svg", "size": [20, 20]},
       "not an object",
       {"name": "good", "file": "a.svg", "size": [40, 40]}]})"));
-  ASSERT_EQ(pictures.pictures().size(), 1u);
+  ASSERT_EQ(pictures.pictures().size(), 2u);
   const PictureInfo* good = pictures.Find("good");
   ASSERT_NE(good, nullptr);
+  EXPECT_TRUE(good->preload);
+  ASSERT_NE(pictures.Find("later"), nullptr);
+  EXPECT_FALSE(pictures.Find("later")->preload);
   EXPECT_EQ(good->width, 20);
   EXPECT_EQ(good->height, 10);
   EXPECT_TRUE(good->slice.any());

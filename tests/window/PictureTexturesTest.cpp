@@ -43,7 +43,11 @@ TEST_F(PictureTexturesTest, TexturesFollowTheScreensScale) {
   textures->Prepare(1.0f);
   textures->Poll(true);
   EXPECT_TRUE(textures->ready());
-  EXPECT_EQ(textures->count(), library.pictures().size());
+  // All but the window's icon, which is never drawn on screen.
+  EXPECT_EQ(textures->count(), library.pictures().size() - 1);
+  const PictureInfo* icon = library.Find("app_icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->preload);
   const GlPictureTextures::Texture* t = textures->Get("btn_pause", 10, 10);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width, info->width);
@@ -54,6 +58,11 @@ TEST_F(PictureTexturesTest, TexturesFollowTheScreensScale) {
   t = textures->Get("btn_pause", 10, 10);
   EXPECT_EQ(t->width, info->width * 2);
   EXPECT_EQ(t->height, info->height * 2);
+  // A picture left out of the set is made when it is first drawn, at the screen's scale.
+  t = textures->Get("app_icon", 100, 100);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, icon->width * 2);
+  EXPECT_EQ(textures->count(), library.pictures().size());
 }
 
 TEST_F(PictureTexturesTest, APictureDrawnLargerGetsASharperCopy) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "content/audio/SoundRenderer.h"
 #include "platform/audio/AudioDevice.h"
@@ -29,14 +30,23 @@ bool GameAudio::Open(MainThreadQueue* reports) {
   if (!AudioDevice::Open()) return false;
   InstallSoundSwitch(*AudioDevice::output());
   if (!Renderer()) {
+    auto post = [reports](std::string text) {
+      if (reports) reports->Post([text = std::move(text)] { Log::Info(text); });
+    };
     Renderer() = std::make_unique<SoundRenderer>(
-        AudioDevice::bank(), [reports](const SoundRenderer::Report& r) {
-          if (!reports || r.stopped) return;
+        AudioDevice::bank(),
+        [post](const SoundRenderer::Report& r) {
+          if (r.stopped) return;
           char line[128];
           std::snprintf(line, sizeof line,
-                        "sounds ready: title music after %.0f ms, all %d clips after %.0f ms",
-                        r.titleMs, r.clips, r.allMs);
-          reports->Post([text = std::string(line)] { Log::Info(text); });
+                        "sounds ready: title music after %.0f ms, %d clips after %.0f ms",
+                        r.titleMs, r.clips, r.readyMs);
+          post(line);
+        },
+        [post](const std::string& name, double ms) {
+          char line[128];
+          std::snprintf(line, sizeof line, "sound: %s made in %.0f ms", name.c_str(), ms);
+          post(line);
         });
   }
   return true;

@@ -3,7 +3,7 @@
 // sources outside the sound manager, and starts making the game's clips.
 //
 //   GameAudio::Open(&world.mainThread());   // window runs only; headless runs never call it
-//   ...                                     // the game plays; clips arrive within a second
+//   ...                                     // the game plays; clips arrive when asked for
 //   GameAudio::Close();                     // before the world goes
 //
 // The sound switch: the SoundManager gates what it starts by GameController::IsSoundOn() and

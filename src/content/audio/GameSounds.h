@@ -4,7 +4,7 @@
 // Scenes get a clip with Clip(name) in every run: its name and length are known without making
 // a single sample, so headless and window runs build identical scenes. Window runs make the
 // samples with Render(name) (see SoundRenderer, which fills the audio device's clip bank on a
-// worker thread, title music first).
+// worker thread: title music first, then the effects, stage music when it is asked for).
 
 #include <string>
 #include <string_view>
@@ -27,8 +27,7 @@ class GameSounds {
   static constexpr const char* kCrash = "se_crash";
   static constexpr const char* kEngine = "engine_loop";
 
-  /// Every clip name, in the order a device makes them (title music first, the effects next,
-  /// then the stage music).
+  /// Every clip name: title music first, the effects next, then the stage music.
   static const std::vector<std::string>& Names();
   /// The clip `name` (shared, never changes), or nullptr for a name that is not the game's.
   static AudioClipRef Clip(std::string_view name);

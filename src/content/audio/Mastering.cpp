@@ -32,10 +32,18 @@ PcmBuffer Mastering::ToPcm(MixBuffer mix, float rms, float ceiling) {
   PcmBuffer pcm;
   pcm.sampleRate = kSampleRate;
   pcm.channels = channels;
-  pcm.samples.resize(samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    pcm.samples[i] =
-        static_cast<std::int16_t>(std::clamp(std::lround(samples[i] * scale), -32767L, 32767L));
+  // A music track's float mix is twice the size of its samples: the samples grow a block at a
+  // time while the mix hands back what was read, so making a track never holds both whole.
+  constexpr std::size_t kBlock = 1 << 16;
+  pcm.samples.reserve(samples.size());
+  for (std::size_t at = 0; at < samples.size(); at += kBlock) {
+    const std::size_t end = std::min(samples.size(), at + kBlock);
+    pcm.samples.resize(end);
+    for (std::size_t i = at; i < end; ++i) {
+      pcm.samples[i] =
+          static_cast<std::int16_t>(std::clamp(std::lround(samples[i] * scale), -32767L, 32767L));
+    }
+    mix.ReleaseFront(end);
   }
   return pcm;
 }

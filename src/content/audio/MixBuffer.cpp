@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace meander::synth {
 
@@ -57,6 +63,20 @@ float MixBuffer::Peak() const {
   for (float s : samples_)
     peak = std::max(peak, std::fabs(s));
   return peak;
+}
+
+void MixBuffer::ReleaseFront(std::size_t count) {
+#ifdef __linux__
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(samples_.data());
+  const auto to = from + std::min(count, samples_.size()) * sizeof(float);
+  const std::uintptr_t first = (from + page - 1) / page * page;
+  const std::uintptr_t last = to / page * page;
+  // Private anonymous memory (heap or mapped) reads back as zeros, which is what we promise.
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+  (void)count;
+#endif
 }
 
 }  // namespace meander::synth

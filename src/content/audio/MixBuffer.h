@@ -3,6 +3,7 @@
 // looping buffer wraps what runs past its end round to its start, as it would sound when the
 // clip loops, so the seam between the end and the start is as smooth as any other moment.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,6 +27,9 @@ class MixBuffer {
   void Mix(const MixBuffer& other, float gain);
   /// The largest absolute sample.
   float Peak() const;
+  /// Gives the memory under samples [0, count) back to the system where it can (whole pages),
+  /// for a buffer read once from the front to its end: those samples read as zero afterwards.
+  void ReleaseFront(std::size_t count);
 
  private:
   int channels_;

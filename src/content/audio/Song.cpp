@@ -154,8 +154,9 @@ void Song::SetEcho(double beats, float feedback, int repeats) {
 MixBuffer Song::Render() const {
   MixBuffer mix(2, frames_, loops_);
   const bool echo = echoRepeats_ > 0 && echoBeats_ > 0.0;
-  // The echo repeats a mono mix of what is sent to it, from side to side.
-  MixBuffer send(1, echo ? frames_ : 1, loops_);
+  // The echo repeats, from side to side, a mono copy of each note sent to it. Each repeat is
+  // added note by note rather than from a mix of the sends: no second track-long buffer.
+  const std::int64_t delay = echo ? Frames(echoBeats_ * 60.0 / bpm_) : 0;
   // Like a sampler, the same note on the same track is made once and replayed: music repeats
   // itself a lot, and this makes rendering several times faster. Notes are taken in groups of
   // equal ones so only one sound is kept at a time.
@@ -188,17 +189,15 @@ MixBuffer Song::Render() const {
     mix.Add(sound, start, pan.left * track.gain, pan.right * track.gain);
     if (echo && track.echo > 0.0f) {
       const float g = track.gain * track.echo;
-      send.Add(sound, start, pan.left * g, pan.right * g);
-    }
-  }
-  if (echo) {
-    const std::int64_t delay = Frames(echoBeats_ * 60.0 / bpm_);
-    float gain = 1.0f;
-    for (int r = 1; r <= echoRepeats_; ++r) {
-      gain *= echoFeedback_;
-      const bool toLeft = r % 2 == 1;
-      mix.Add(send.samples(), delay * r, toLeft ? gain : gain * 0.35f,
-              toLeft ? gain * 0.35f : gain);
+      const float sent = 0.5f * (pan.left * g + pan.right * g);
+      float gain = 1.0f;
+      for (int r = 1; r <= echoRepeats_; ++r) {
+        gain *= echoFeedback_;
+        const bool toLeft = r % 2 == 1;
+        const float near = sent * gain;
+        const float far = sent * (gain * 0.35f);
+        mix.Add(sound, start + delay * r, toLeft ? near : far, toLeft ? far : near);
+      }
     }
   }
   return mix;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -104,9 +105,9 @@ struct MixerOutput::Impl {
     int appliedVolume = -1;
   };
 
-  explicit Impl(const ClipBank& b) : bank(b) {}
+  explicit Impl(ClipBank& b) : bank(b) {}
 
-  const ClipBank& bank;
+  ClipBank& bank;
   std::vector<std::unique_ptr<Slot>> slots;  // index = mixer channel
   std::vector<int> freeChannels;
   std::vector<Uint8> carrierBytes;
@@ -117,6 +118,7 @@ struct MixerOutput::Impl {
   std::function<bool(AudioSource&)> follows;
   bool switchOn = true;
   std::int64_t switchFrame = -1;
+  std::vector<std::string_view> wanted;  // scratch of DropMusicNotWanted
 
   Slot* Find(const AudioSource& source) const {
     const int ch = source.channel;
@@ -182,6 +184,19 @@ struct MixerOutput::Impl {
     slot.voice.pcm = nullptr;
   }
 
+  // Music is long: only what plays (or is paused, or waits for its clip) stays in the bank,
+  // so the bank lets go of every other music clip when one is asked for.
+  void DropMusicNotWanted(std::string_view asked) {
+    wanted.clear();
+    wanted.push_back(asked);
+    for (const auto& slot : slots) {
+      if (slot->source && slot->waiting && slot->source->clip) {
+        wanted.push_back(slot->source->clip->name);
+      }
+    }
+    bank.DropUnwanted(wanted);
+  }
+
   void Start(Slot& slot, double seconds) {
     const int ch = slot.channel;
     Voice& v = slot.voice;
@@ -209,7 +224,7 @@ struct MixerOutput::Impl {
   }
 };
 
-MixerOutput::MixerOutput(const ClipBank& bank) : impl_(std::make_unique<Impl>(bank)) {
+MixerOutput::MixerOutput(ClipBank& bank) : impl_(std::make_unique<Impl>(bank)) {
   int freq = 0;
   Uint16 format = 0;
   int channels = 0;
@@ -239,17 +254,23 @@ void MixerOutput::Play(AudioSource& source) {
   slot->follows = impl_->follows ? impl_->follows(source) : false;
   impl_->ApplyVolume(*slot, /*freshSwitch=*/true);
   if (!source.clip) return;
+  const std::string& name = source.clip->name;
   slot->bankVersionSeen = impl_->bank.version();
-  slot->pcm = impl_->bank.Find(source.clip->name);
+  slot->pcm = impl_->bank.Find(name);
+  if (source.clip->isMusic) impl_->DropMusicNotWanted(name);
   if (!slot->pcm) {
     slot->waiting = true;
+    impl_->bank.Request(name);
     return;
   }
   impl_->Start(*slot, 0.0);
 }
 
 void MixerOutput::Stop(AudioSource& source) {
-  if (Impl::Slot* slot = impl_->Find(source)) impl_->Halt(*slot);
+  Impl::Slot* slot = impl_->Find(source);
+  if (!slot) return;
+  impl_->Halt(*slot);
+  slot->pcm.reset();  // a stopped source no longer keeps its clip in memory
 }
 
 void MixerOutput::Pause(AudioSource& source) {
@@ -298,6 +319,7 @@ void MixerOutput::Update(AudioSource& source) {
     // buffer out before the channel goes.
     if (!running && slot->voice.ended.load()) {
       impl_->Halt(*slot);
+      slot->pcm.reset();
     } else {
       slot->voice.loop.store(source.loop, std::memory_order_relaxed);
     }

@@ -7,9 +7,11 @@
 // pause holds it, unpause continues, looping wraps without a gap, and pitch resamples. The mixer
 // still does the channel work: playing, halting, pausing, volume and the final mix.
 //
-// A source asked to play before its clip is in the bank waits; when the clip arrives it starts
-// at the position the source's own clock has reached, so what is heard matches what a headless
-// run reports.
+// A source asked to play before its clip is in the bank waits, and the bank is asked for the
+// clip; when it arrives the source starts at the position its own clock has reached, so what
+// is heard matches what a headless run reports. When a music clip is asked for, the bank drops
+// every other music clip that no source holds: stopped music lets go of its clip, paused music
+// keeps it.
 //
 // The sound switch: with SetSoundSwitch the game names which sources follow its switch and how
 // to read the switch; those sources keep playing but are silent while it is off.
@@ -29,7 +31,7 @@ class MixerOutput : public AudioOutput {
  public:
   /// Needs an open mixer (AudioDevice opens one); plays the clips it finds in `bank`, which
   /// must outlive the output.
-  explicit MixerOutput(const ClipBank& bank);
+  explicit MixerOutput(ClipBank& bank);
   /// Halts every channel it used.
   ~MixerOutput() override;
   MixerOutput(const MixerOutput&) = delete;

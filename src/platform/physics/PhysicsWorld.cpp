@@ -874,8 +874,17 @@ struct PhysicsWorld::Impl {
     Deliver();
   }
 
+  // Bullet's own pools start with room for 4096 touching pairs, written through at once (over
+  // 3 MB a world). A scene has a few dozen; past the pools Bullet simply allocates.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+
   Scene* scene;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

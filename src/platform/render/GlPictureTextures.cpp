@@ -57,6 +57,10 @@ void GlPictureTextures::Prepare(float scale) {
   if (scale <= 0.0f || std::abs(scale - scale_) < 1e-4f) return;
   scale_ = scale;
   batch_ = pictures_.RequestsAtScale(scale);
+  std::erase_if(batch_, [this](const PictureRequest& r) {
+    const PictureInfo* info = pictures_.Find(r.name);
+    return info && !info->preload;
+  });
   pictures_.StartBackground(batch_);
   batchPending_ = true;
 }

@@ -35,8 +35,8 @@ class GlPictureTextures {
   GlPictureTextures(const GlPictureTextures&) = delete;
   GlPictureTextures& operator=(const GlPictureTextures&) = delete;
 
-  /// Makes every picture at `scale` screen pixels per nominal pixel, on workers; nothing when
-  /// that scale is already there or on its way.
+  /// Makes every picture marked for preloading at `scale` screen pixels per nominal pixel, on
+  /// workers; nothing when that scale is already there or on its way.
   void Prepare(float scale);
   /// Uploads what the workers finished; with `wait`, first waits for the whole set.
   void Poll(bool wait);

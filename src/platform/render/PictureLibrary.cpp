@@ -241,6 +241,7 @@ bool PictureLibrary::LoadManifest(std::string_view json, std::string directory) 
         info.width = static_cast<int>(std::lround((*size)[0].get<double>()));
         info.height = static_cast<int>(std::lround((*size)[1].get<double>()));
       }
+      info.preload = JsonText::Bool(entry, "preload", true);
       const nlohmann::json* slice = JsonText::Array(entry, "slice");
       bool sliceOk = true;
       if (slice != nullptr) {

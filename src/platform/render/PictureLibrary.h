@@ -42,6 +42,9 @@ struct PictureInfo {
   int width = 0;     // nominal size in layout pixels
   int height = 0;
   PictureInsets slice;
+  /// Made as a texture with the whole set at start-up ("preload", default true); false for a
+  /// picture the screen rarely or never shows, made when it is first drawn.
+  bool preload = true;
 };
 
 /// A picture wanted at a pixel size.
