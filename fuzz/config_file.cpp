@@ -4,9 +4,12 @@
 #include <string_view>
 
 #include "platform/resources/Config.h"
+#include "platform/system/Log.h"
 #include "state/Consts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Wrong-typed values are warned about; the fuzzer only wants crashes.
+  meander::Log::SetStderrLevel(meander::LogLevel::Error);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   meander::Config::Clear();
   if (meander::Config::LoadFromText(text)) {
