@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include <charconv>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +28,28 @@ CLI::Validator NonNegative() {
         return "expected a number of 0 or more, got \"" + s + "\"";
       },
       "NUMBER>=0");
+}
+
+// CLI11 reads whole numbers in base 0, so "010" would be eight and "0x2" two, and values past the
+// type's range wrap. Counts, seeds, levels and stages are written in decimal: accept only digits,
+// and hand on the number without leading zeros so the conversion after this cannot misread it.
+CLI::Validator WholeNumber(std::uint64_t max = std::numeric_limits<int>::max()) {
+  return CLI::Validator(
+      [max](std::string& s) -> std::string {
+        std::uint64_t v = 0;
+        const char* end = s.data() + s.size();
+        const bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+        if (digits) {
+          auto [ptr, ec] = std::from_chars(s.data(), end, v);
+          if (ec == std::errc() && ptr == end && v <= max) {
+            s = std::to_string(v);
+            return {};
+          }
+          return "\"" + s + "\" is too large";
+        }
+        return "expected a whole number of 0 or more, got \"" + s + "\"";
+      },
+      "UINT");
 }
 
 bool ParseSize(const std::string& s, int& width, int& height) {
@@ -66,11 +91,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.set_version_flag("--version", std::string("meander ") + Version());
   app.add_flag("--headless", o.headless, "Run without a window or audio device");
   app.add_option("--scene", o.scene, "Open this scene instead of the title page");
-  app.add_option("--frames", o.frames, "Stop after N frames")->check(NonNegative());
+  app.add_option("--frames", o.frames, "Stop after N frames")
+      ->transform(WholeNumber(std::numeric_limits<long>::max()));
   app.add_option("--seconds", o.seconds, "Stop after S real seconds")->check(NonNegative());
   app.add_option("--frame-dt", o.frameDt, "Length of a headless frame in real seconds")
       ->check(CLI::Range(1e-4, 1.0));
-  app.add_option("--seed", o.seed, "Seed of the game's random generator");
+  app.add_option("--seed", o.seed, "Seed of the game's random generator")
+      ->transform(WholeNumber(std::numeric_limits<std::uint64_t>::max()));
   app.add_option("--data-dir", o.dataDir, "Directory of the saved progress")
       ->check(CLI::ExistingDirectory);
   app.add_option("--content-dir", o.contentDir, "Directory holding the game's data/ folder")
@@ -85,12 +112,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--autopilot-stages", o.autopilotStages,
                  "With --autopilot: end the run once N stages are cleared (headless default 1, "
                  "0: never)")
-      ->check(CLI::NonNegativeNumber)
+      ->transform(WholeNumber())
       ->needs(autopilot);
   app.add_option("--autopilot-tries", o.autopilotTries,
                  "With --autopilot: end the run once a stage is lost N times in a row "
                  "(headless default 1, 0: never)")
-      ->check(CLI::NonNegativeNumber)
+      ->transform(WholeNumber())
       ->needs(autopilot);
   app.add_option("--ads", o.ads,
                  "Offline ads: fill (serve house ads), nofill (no ad loads) or off (ads fail "
@@ -100,8 +127,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->check(CLI::IsMember({"fill", "nofill", "off", "failshow", "closeatonce", "late"}));
 
   auto* level = app.add_option("--level", o.level, "With --stage: open that stage's scene")
+                    ->transform(WholeNumber())
                     ->check(CLI::Range(1, 3));
   auto* stage = app.add_option("--stage", o.stage, "With --level: open that stage's scene")
+                    ->transform(WholeNumber())
                     ->check(CLI::Range(1, 16));
   level->needs(stage);
   stage->needs(level);
@@ -114,6 +143,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                               "(fixed frame length --frame-dt, so runs repeat)");
   shot->excludes("--headless");
   app.add_option("--at-frame", o.atFrame, "With --screenshot: the frame to capture (from 1)")
+      ->transform(WholeNumber())
       ->check(CLI::PositiveNumber)
       ->needs(shot);
   std::string size;

@@ -52,6 +52,15 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
       "--headless --frames 1 --level 4 --stage 1",
       "--headless --frames 1 --level 1 --stage 17",
       "--headless --frames 1 --level 1 --stage 1 --scene Top",
+      // Whole numbers are decimal digits only, within their option's range.
+      "--frames 0x10",
+      "--frames 1.5",
+      "--frames 99999999999999999999",
+      "--seed -1",
+      "--seed 99999999999999999999999",
+      "--headless --frames 1 --level 0x2 --stage 1",
+      "--headless --frames 1 --level 1 --stage 4294967306",
+      "--headless --autopilot --autopilot-tries +2",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -61,6 +70,22 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(LineCount(r.err), 1) << r.err;
   }
+}
+
+TEST(CommandLineTest, LeadingZerosDoNotMakeANumberOctal) {
+  TempDir dir;
+  RunResult r = RunMeander("--headless --frames 2 --level 02 --stage 010 --data-dir " + dir.path() +
+                               " --trace " + dir.File("t.jsonl"),
+                           dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  bool level = false;
+  bool stage = false;
+  for (const std::string& line : ReadLines(dir.File("t.jsonl"))) {
+    level |= line.find(R"("key":"key_playing_level","value":2)") != std::string::npos;
+    stage |= line.find(R"("key":"key_playing_stage","value":10)") != std::string::npos;
+  }
+  EXPECT_TRUE(level);
+  EXPECT_TRUE(stage);
 }
 
 TEST(CommandLineTest, AStageShortcutNeedsItsLevelFileAndStageRecord) {
