@@ -26,6 +26,7 @@
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayer.h"
+#include "screens/Settings.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/StageData.h"
@@ -91,6 +92,7 @@ int RunGame(const Options& options) {
   const bool windowed = !o.headless;
   std::optional<WindowRun> window;
   if (windowed) {
+    Settings::ApplyStoredQuality();
     window.emplace();
     std::string error;
     if (!window->Open(o, error)) {

@@ -40,6 +40,14 @@ void Settings::Set_MusicVolume() {
   if (musicVolume) SettingsStore::SetFloat(kMusicVolumeKey, musicVolume->value());
 }
 
+void Settings::ApplyStoredQuality() {
+  if (SettingsStore::HasKey(kQualityKey)) {
+    QualitySettings::SetQualityLevel(SettingsStore::GetInt(kQualityKey, 0), true);
+  } else {
+    SettingsStore::SetInt(kQualityKey, QualitySettings::GetQualityLevel());
+  }
+}
+
 Routine Settings::Music_Save() {
   co_await EndOfFrame{};
   if (Music) SettingsStore::SetInt(kMusicKey, Music->isOn() ? kOn : kOff);

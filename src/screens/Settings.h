@@ -37,6 +37,11 @@ class Settings : public Component {
   Routine Music_Save();
   /// Stores "Effect" = 3 when the toggle is on at the end of this frame, else 0.
   Routine Effect_Save();
+
+  /// For a run that draws, before its first frame: switches to the stored quality, so a choice
+  /// made in the panel lasts. With none stored yet it stores the engine's own level instead, so
+  /// that opening the panel shows what is drawn rather than dropping it to the first entry.
+  static void ApplyStoredQuality();
 };
 
 }  // namespace meander

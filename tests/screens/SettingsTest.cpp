@@ -114,6 +114,38 @@ TEST_F(SettingsTest, QualityIsStoredAndSwitchedAtOnceAndTheVolumeFollowsTheSlide
   EXPECT_TRUE(MusicPlays());
 }
 
+TEST_F(SettingsTest, ADrawingRunStartsAtTheStoredQualityOrStoresItsOwnForThePanel) {
+  struct Case {
+    const char* what;
+    int stored;  // -1: nothing stored
+    int level;   // the level the run starts at
+    int after;   // "Quality" then
+  };
+  const int finest = QualitySettings::defaultLevel();
+  const Case cases[] = {
+      {"first start", -1, finest, finest},
+      {"cheapest chosen", 0, 0, 0},
+      {"beyond the list", 9, finest, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsStore::DeleteAll();
+    QualitySettings::Reset();
+    if (c.stored >= 0) SettingsStore::SetInt("Quality", c.stored);
+    Settings::ApplyStoredQuality();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
+    EXPECT_EQ(SettingsStore::GetInt("Quality", -1), c.after);
+  }
+
+  // After a first start the panel opens on the level that is drawn and leaves it there.
+  SettingsStore::DeleteAll();
+  QualitySettings::Reset();
+  Settings::ApplyStoredQuality();
+  Settings& s = OpenSettings();
+  EXPECT_EQ(s.qualityDrop->value(), finest);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), finest);
+}
+
 class StartingHelpTest : public TitleTest {};
 
 TEST_F(StartingHelpTest, TheHelpStaysTenRealSecondsOnceAtAnyTimeScaleAndNeverAgain) {
