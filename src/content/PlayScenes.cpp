@@ -114,14 +114,16 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
   m->spawnPointObject = spawn;
   m->cutInSprites = {{"img_oldman_1"}, {"img_oldman_2"}, {"img_oldman_3"}};
 
+  // The bar ends short of the pause button in the top-right corner, so its goal flag shows.
+  constexpr float kGaugeScale = 0.88f;
   RectTransform* gauge =
-      UiBuilder::CreateElement(scene, "Gauge", canvas, Spec({0, -150}, {820, 100}, {0.5f, 1}));
-  Image* bar =
-      UiBuilder::CreateImage(scene, "GaugeBar", &gauge->gameObject(),
-                             Spec({0, 0}, Picture(340, 36)), {1, 1, 1, 1}, "img_gauge_bar");
-  Image* point =
-      UiBuilder::CreateImage(scene, "GaugePoint", &gauge->gameObject(),
-                             Spec({-360, 0}, Picture(40, 40)), {1, 1, 1, 1}, "img_gauge_point");
+      UiBuilder::CreateElement(scene, "Gauge", canvas, Spec({-120, -150}, {720, 100}, {0.5f, 1}));
+  Image* bar = UiBuilder::CreateImage(scene, "GaugeBar", &gauge->gameObject(),
+                                      Spec({0, 0}, Picture(340, 36) * kGaugeScale), {1, 1, 1, 1},
+                                      "img_gauge_bar");
+  Image* point = UiBuilder::CreateImage(scene, "GaugePoint", &gauge->gameObject(),
+                                        Spec({-320, 0}, Picture(40, 40) * kGaugeScale),
+                                        {1, 1, 1, 1}, "img_gauge_point");
   bar->raycastTarget = false;
   point->raycastTarget = false;
   m->gaugeBgObject = &bar->gameObject();
