@@ -242,7 +242,7 @@ class Builder {
     Picture("imgHelp", help, Centred(320, 252, 0, 14), "img_help", true);
     Ribbon("imgHelpCaption", help, "Overtake the meander car!", "ribbon_purple", 310, 58, 0, -116,
            18);
-    PanelButton("btnCloseHelp", help, Centred(44, 44, 150, 130), "btn_close", help, false);
+    PanelButton("btnCloseHelp", help, Centred(56, 56, 152, 132), "btn_close", help, false);
     return help;
   }
 

@@ -21,9 +21,7 @@ namespace {
 
 // Known to be smaller, left to the screen's owner to enlarge (scene: element). Listed here so
 // that every other control stays guarded; each is printed when the test runs.
-const std::set<std::string> kKnownSmall = {
-    "Top: btnCloseHelp",  // the help panel's close button, 44 dp
-};
+const std::set<std::string> kKnownSmall = {};
 
 class TouchTargetsTest : public AdWorldTest {
  protected:
