@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/PngFile.h"
 #include "support/DriverLeaks.h"
@@ -157,20 +160,65 @@ TEST(ScreenshotOptionsTest, ARunThatEndsBeforeTheFrameSaysSoAndFails) {
   EXPECT_NE(r.err.find("before frame 50"), std::string::npos) << r.err;
 }
 
+// Sets or unsets environment variables for the runs of one test, then puts them back.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    for (const auto& [name, value] : vars) {
+      const char* before = std::getenv(name);
+      saved_.push_back({name, before != nullptr, before ? before : ""});
+      if (value) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+  ~ScopedEnv() {
+    for (const Saved& s : saved_) {
+      if (s.was) {
+        setenv(s.name, s.value.c_str(), 1);
+      } else {
+        unsetenv(s.name);
+      }
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  struct Saved {
+    const char* name;
+    bool was;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
 TEST(WindowRunTest, WithoutAWindowTheRunSaysSoInOneLineAndExitsWithOne) {
   TempDir dir;
-  const char* before = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = before ? before : "";
-  setenv("SDL_VIDEODRIVER", "nonexistent", 1);
-  RunResult r = RunMeander("--scene VehicleTest --frames 5 --data-dir " + dir.path(), dir);
-  if (saved.empty()) {
-    unsetenv("SDL_VIDEODRIVER");
-  } else {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  struct Case {
+    const char* what;
+    const char* driver;  // SDL_VIDEODRIVER, or unset
+  };
+  const Case cases[] = {
+      {"a driver that does not exist", "nonexistent"},
+      // No display and no driver asked for: SDL would settle for drawing nowhere.
+      {"no display", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The runtime directory is set so the Wayland client library stays quiet when it finds
+    // no compositor there.
+    ScopedEnv env{{"SDL_VIDEODRIVER", c.driver},
+                  {"DISPLAY", nullptr},
+                  {"WAYLAND_DISPLAY", nullptr},
+                  {"XDG_RUNTIME_DIR", dir.path().c_str()}};
+    RunResult r = RunMeander("--scene VehicleTest --frames 5 --data-dir " + dir.path(), dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("meander: cannot"), std::string::npos) << r.err;
   }
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find("meander: cannot"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/input/DeviceInput.h"
 #include "platform/system/Log.h"
 #include "platform/window/SdlEvents.h"
@@ -14,6 +17,13 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 constexpr int kSmallest = 16;
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 void SetContextAttributes(bool gles) {
   SDL_GL_ResetAttributes();
@@ -36,6 +46,21 @@ SdlWindow::~SdlWindow() {
   Close();
 }
 
+bool SdlWindow::ShowsOnADisplay(std::string_view driver) {
+  return !EqualNoCase(driver, "offscreen") && !EqualNoCase(driver, "dummy");
+}
+
+bool SdlWindow::Requested(std::string_view asked, std::string_view driver) {
+  // SDL takes a comma-separated list of drivers to try in turn.
+  while (!asked.empty()) {
+    const std::size_t comma = asked.find(',');
+    if (EqualNoCase(asked.substr(0, comma), driver)) return true;
+    if (comma == std::string_view::npos) break;
+    asked.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 std::string SdlWindow::driver() const {
   const char* d = sdlStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
   return d ? d : "";
@@ -52,6 +77,16 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+  // With no display to show on, SDL quietly settles for a driver that draws nowhere. A window
+  // nobody sees is only wanted when someone asked for it (tests, screenshots on servers).
+  const char* picked = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (picked && !ShowsOnADisplay(picked) && !Requested(asked ? asked : "", picked)) {
+    error = std::string("cannot open a window: no display to show it on (SDL fell back to its ") +
+            picked + " driver; set SDL_VIDEODRIVER=" + picked + " to run unseen)";
+    Close();
+    return false;
+  }
 
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // Desktop GL 3.3 core first; an ES 3.0 context serves where that is all there is.
@@ -200,9 +235,9 @@ void SdlWindow::Present() {
 
 void SdlWindow::SetIcon(const RgbaImage& icon) {
   if (!window_ || icon.empty()) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);

@@ -15,6 +15,7 @@
 // Letterbox.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/RgbaImage.h"
@@ -42,7 +43,9 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   /// Opens the window and makes its GL context current; false with `error` set (one line) when
-  /// no window or context can be had. Everything opened so far is closed again then.
+  /// no window or context can be had, or when SDL could only find a driver that shows nothing
+  /// ("offscreen", "dummy") and SDL_VIDEODRIVER did not ask for it. Everything opened so far is
+  /// closed again then.
   bool Open(const WindowSettings& settings, std::string& error);
   /// Closes the window, its context and the gamepads; safe to call twice.
   void Close();
@@ -72,6 +75,11 @@ class SdlWindow {
   void Resize(int width, int height);
   /// The icon the desktop shows for the window.
   void SetIcon(const RgbaImage& icon);
+
+  /// False for SDL's video drivers that draw nowhere a player could see.
+  static bool ShowsOnADisplay(std::string_view driver);
+  /// True when `driver` is among `asked`, SDL_VIDEODRIVER's comma-separated list (any case).
+  static bool Requested(std::string_view asked, std::string_view driver);
 
  private:
   void RefreshLetterbox(DeviceInput* devices);
