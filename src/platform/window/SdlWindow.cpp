@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/input/DeviceInput.h"
 #include "platform/system/Log.h"
@@ -243,10 +244,42 @@ void SdlWindow::SetIcon(const RgbaImage& icon) {
   SDL_FreeSurface(surface);
 }
 
+WindowSize SdlWindow::FitWithin(WindowSize requested, WindowSize room) {
+  if (requested.width <= 0 || requested.height <= 0 || room.width <= 0 || room.height <= 0) {
+    return requested;
+  }
+  const double scale = std::min({1.0, static_cast<double>(room.width) / requested.width,
+                                 static_cast<double>(room.height) / requested.height});
+  if (scale >= 1.0) return requested;
+  // Rounded down, so the fitted side never spills past the room by a pixel.
+  return {std::max(1, static_cast<int>(std::floor(requested.width * scale + 1e-9))),
+          std::max(1, static_cast<int>(std::floor(requested.height * scale + 1e-9)))};
+}
+
 void SdlWindow::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
-  SDL_SetWindowSize(window_, width, height);
+  // A phone's resolution is taller than most desktop displays: the window keeps its shape but
+  // shrinks to stay whole on the display it is on, frame and all.
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0) display = 0;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    Log::Warning(std::string("cannot read the display's size: ") + SDL_GetError());
+    SDL_SetWindowSize(window_, width, height);
+    RefreshLetterbox(nullptr);
+    return;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;  // no frame, or the window system does not say
+  }
+  const WindowSize room{usable.w - left - right, usable.h - top - bottom};
+  const WindowSize size = FitWithin({width, height}, room);
+  SDL_SetWindowSize(window_, size.width, size.height);
+  // Centred in the room the display leaves, the frame's edges counted in.
+  SDL_SetWindowPosition(window_, usable.x + left + std::max(0, (room.width - size.width) / 2),
+                        usable.y + top + std::max(0, (room.height - size.height) / 2));
   RefreshLetterbox(nullptr);
 }
 

@@ -27,6 +27,14 @@ namespace meander {
 
 class DeviceInput;
 
+/// A size in window units.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const WindowSize&) const = default;
+};
+
 struct WindowSettings {
   std::string title = "meander";
   /// Size in window units (pixels on an ordinary display).
@@ -71,11 +79,16 @@ class SdlWindow {
   bool gles() const { return gles_; }
   /// The video driver in use ("x11", "wayland", "offscreen", ...).
   std::string driver() const;
-  /// Asks for a new window size in window units (not in full screen).
+  /// Asks for a new window size in window units (not in full screen). A size larger than the
+  /// display's usable area (less the window's frame) is scaled down to fit, keeping its aspect,
+  /// and the window is centred on its display.
   void Resize(int width, int height);
   /// The icon the desktop shows for the window.
   void SetIcon(const RgbaImage& icon);
 
+  /// `requested` scaled down, keeping its aspect, to fit within `room`; never scaled up. An
+  /// empty `room` (the display did not say) leaves it as asked.
+  static WindowSize FitWithin(WindowSize requested, WindowSize room);
   /// False for SDL's video drivers that draw nowhere a player could see.
   static bool ShowsOnADisplay(std::string_view driver);
   /// True when `driver` is among `asked`, SDL_VIDEODRIVER's comma-separated list (any case).
