@@ -160,6 +160,33 @@ TEST(ScreenshotOptionsTest, ARunThatEndsBeforeTheFrameSaysSoAndFails) {
   EXPECT_NE(r.err.find("before frame 50"), std::string::npos) << r.err;
 }
 
+// The garage asks for a phone's resolution (1242 x 2688), taller than the offscreen driver's
+// display: the window shrinks to fit, keeping the shape, and the very next frame is laid out
+// for the new size (the settings button in the top-left corner, where it belongs).
+TEST(WindowRunTest, TheGaragesResolutionFitsTheDisplayFromTheNextFrameOn) {
+  IgnoreGlDriverLeaks();
+  TempDir dir;
+  for (int frame : {2, 3, 30}) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const std::string file = dir.File("garage" + std::to_string(frame) + ".png");
+    RunResult r = RunMeander("--scene Garage --screenshot " + file + " --at-frame " +
+                                 std::to_string(frame) + " --data-dir " + dir.path(),
+                             dir);
+    if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos) {
+      GTEST_SKIP() << "no window here: " << r.err;
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    RgbaImage img;
+    ASSERT_TRUE(PngFile::Read(file, img));
+    EXPECT_LT(img.height, 2688);
+    EXPECT_NEAR(static_cast<double>(img.width) / img.height, 1242.0 / 2688.0, 0.01);
+    const Stats gear = Region(img, 0.05, 0.11, 0.04, 0.07);
+    // Teal: green well above red and not below blue (the blue arrow buttons are not it).
+    EXPECT_GT(gear.meanG, gear.meanR + 40) << "no settings button in the top-left corner";
+    EXPECT_GT(gear.meanG, gear.meanB - 15) << "no settings button in the top-left corner";
+  }
+}
+
 // Sets or unsets environment variables for the runs of one test, then puts them back.
 class ScopedEnv {
  public:
