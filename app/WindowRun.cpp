@@ -137,6 +137,7 @@ int WindowRun::Run(World& world, const Options& o) {
     const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last), 0.0, kLongestRealFrame);
     last = start;
     world.Step(dt);
+    window_->SetTextInput(world.input().textEntryWanted());
     ++frame;
     real += dt;
     if (fixed && frame == o.atFrame) {

@@ -139,6 +139,10 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
   }
   // Nobody touches the keyboard or mouse while steering with a pad, or watching the title.
   SDL_DisableScreenSaver();
+  // SDL starts text input on desktops; off until a text field wants it, so an input method does
+  // not catch the driving keys.
+  SDL_StopTextInput();
+  textInput_ = false;
   RefreshLetterbox(nullptr);
   return true;
 }
@@ -232,6 +236,16 @@ bool SdlWindow::PollEvents(DeviceInput& devices) {
 
 void SdlWindow::Present() {
   if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::SetTextInput(bool on) {
+  if (!window_ || on == textInput_) return;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+  textInput_ = on;
 }
 
 void SdlWindow::SetIcon(const RgbaImage& icon) {

@@ -85,6 +85,10 @@ class SdlWindow {
   void Resize(int width, int height);
   /// The icon the desktop shows for the window.
   void SetIcon(const RgbaImage& icon);
+  /// Turns the system's text input on while something takes typed text (an input method, a
+  /// phone's on-screen keyboard) and off again; off when the window opens.
+  void SetTextInput(bool on);
+  bool textInput() const { return textInput_; }
 
   /// `requested` scaled down, keeping its aspect, to fit within `room`; never scaled up. An
   /// empty `room` (the display did not say) leaves it as asked.
@@ -108,6 +112,7 @@ class SdlWindow {
   float dpi_ = 160.0f;
   bool gles_ = false;
   bool sdlStarted_ = false;
+  bool textInput_ = false;
 };
 
 }  // namespace meander
