@@ -95,13 +95,17 @@ void WindowRun::SceneLoaded() {
 }
 
 void WindowRun::SyncScreen(World& world) {
+  // The request first, so this frame is laid out for the window it will be drawn in.
+  int w = 0, h = 0;
+  if (world.screen().TakeResolutionRequest(w, h)) {
+    window_->Resize(w, h);
+    devices_->SetLetterbox(window_->letterbox());
+  }
   const Letterbox& box = window_->letterbox();
   world.screen().SetSize(box.width(), box.height());
   // The layout is a phone's: its density follows the screen's width, as a phone's would, not
   // the desktop monitor's (so a banner of 320 dp spans most of the width, as on a phone).
   world.screen().SetDpi(160.0f * static_cast<float>(box.width()) / kPortraitWidthDp);
-  int w = 0, h = 0;
-  if (world.screen().TakeResolutionRequest(w, h)) window_->Resize(w, h);
 }
 
 bool WindowRun::WriteScreenshot(const std::string& path) {
@@ -133,6 +137,7 @@ int WindowRun::Run(World& world, const Options& o) {
     const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last), 0.0, kLongestRealFrame);
     last = start;
     world.Step(dt);
+    window_->SetTextInput(world.input().textEntryWanted());
     ++frame;
     real += dt;
     if (fixed && frame == o.atFrame) {

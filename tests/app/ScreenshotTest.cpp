@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/PngFile.h"
 #include "support/DriverLeaks.h"
@@ -157,20 +160,92 @@ TEST(ScreenshotOptionsTest, ARunThatEndsBeforeTheFrameSaysSoAndFails) {
   EXPECT_NE(r.err.find("before frame 50"), std::string::npos) << r.err;
 }
 
+// The garage asks for a phone's resolution (1242 x 2688), taller than the offscreen driver's
+// display: the window shrinks to fit, keeping the shape, and the very next frame is laid out
+// for the new size (the settings button in the top-left corner, where it belongs).
+TEST(WindowRunTest, TheGaragesResolutionFitsTheDisplayFromTheNextFrameOn) {
+  IgnoreGlDriverLeaks();
+  TempDir dir;
+  for (int frame : {2, 3, 30}) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const std::string file = dir.File("garage" + std::to_string(frame) + ".png");
+    RunResult r = RunMeander("--scene Garage --screenshot " + file + " --at-frame " +
+                                 std::to_string(frame) + " --data-dir " + dir.path(),
+                             dir);
+    if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos) {
+      GTEST_SKIP() << "no window here: " << r.err;
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    RgbaImage img;
+    ASSERT_TRUE(PngFile::Read(file, img));
+    EXPECT_LT(img.height, 2688);
+    EXPECT_NEAR(static_cast<double>(img.width) / img.height, 1242.0 / 2688.0, 0.01);
+    const Stats gear = Region(img, 0.05, 0.11, 0.04, 0.07);
+    // Teal: green well above red and not below blue (the blue arrow buttons are not it).
+    EXPECT_GT(gear.meanG, gear.meanR + 40) << "no settings button in the top-left corner";
+    EXPECT_GT(gear.meanG, gear.meanB - 15) << "no settings button in the top-left corner";
+  }
+}
+
+// Sets or unsets environment variables for the runs of one test, then puts them back.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    for (const auto& [name, value] : vars) {
+      const char* before = std::getenv(name);
+      saved_.push_back({name, before != nullptr, before ? before : ""});
+      if (value) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+  ~ScopedEnv() {
+    for (const Saved& s : saved_) {
+      if (s.was) {
+        setenv(s.name, s.value.c_str(), 1);
+      } else {
+        unsetenv(s.name);
+      }
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  struct Saved {
+    const char* name;
+    bool was;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
 TEST(WindowRunTest, WithoutAWindowTheRunSaysSoInOneLineAndExitsWithOne) {
   TempDir dir;
-  const char* before = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = before ? before : "";
-  setenv("SDL_VIDEODRIVER", "nonexistent", 1);
-  RunResult r = RunMeander("--scene VehicleTest --frames 5 --data-dir " + dir.path(), dir);
-  if (saved.empty()) {
-    unsetenv("SDL_VIDEODRIVER");
-  } else {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  struct Case {
+    const char* what;
+    const char* driver;  // SDL_VIDEODRIVER, or unset
+  };
+  const Case cases[] = {
+      {"a driver that does not exist", "nonexistent"},
+      // No display and no driver asked for: SDL would settle for drawing nowhere.
+      {"no display", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The runtime directory is set so the Wayland client library stays quiet when it finds
+    // no compositor there.
+    ScopedEnv env{{"SDL_VIDEODRIVER", c.driver},
+                  {"DISPLAY", nullptr},
+                  {"WAYLAND_DISPLAY", nullptr},
+                  {"XDG_RUNTIME_DIR", dir.path().c_str()}};
+    RunResult r = RunMeander("--scene VehicleTest --frames 5 --data-dir " + dir.path(), dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("meander: cannot"), std::string::npos) << r.err;
   }
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find("meander: cannot"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The "Garage" scene as a whole: its named elements and their layout on a phone held upright,
 // the cars it sells, the showroom, the drag surface that turns the orbit camera, and the whole
 // flow from browsing to the level's scene, by scripted taps in a test world and in the meander
-// executable.
+// executable, and a cheat code typed into the settings' cheat box.
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -317,6 +318,44 @@ TEST_F(GarageSceneTest, TheExecutableRunsTheScriptedGarageIntoTheLevelWithTheCar
     EXPECT_EQ(loadedAt, -1);
     EXPECT_TRUE(refused);
   }
+}
+
+TEST_F(GarageSceneTest, TheExecutableTakesACheatCodeTypedIntoTheSettingsBox) {
+  // The shipped configuration keeps the box hidden; a developer's copy of the content shows it.
+  TempDir content, data;
+  std::filesystem::copy(SourcePath("data"), content.File("data"),
+                        std::filesystem::copy_options::recursive);
+  json config;
+  {
+    std::ifstream in(content.File("data/config.json"));
+    config = json::parse(in);
+  }
+  config["developer"]["cheatBox"] = true;
+  std::ofstream(content.File("data/config.json")) << config.dump();
+  const std::string code = config["developer"]["cheatCodes"]["coins10000"].get<std::string>();
+  ASSERT_GT(code.size(), 2u);
+  // Typed in pieces with a slip put right, then Return.
+  const std::string script = data.File("cheat.jsonl");
+  std::ofstream(script) << json{{"frame", 5}, {"tap", "btnSettings"}}.dump() << "\n"
+                        << json{{"frame", 8}, {"text", "ignored: nothing has the focus"}}.dump()
+                        << "\n"
+                        << json{{"frame", 10}, {"tap", "inpCheat"}}.dump() << "\n"
+                        << json{{"frame", 12}, {"text", code.substr(0, 2)}}.dump() << "\n"
+                        << json{{"frame", 13}, {"text", "#"}}.dump() << "\n"
+                        << json{{"frame", 14}, {"key", "backspace"}}.dump() << "\n"
+                        << json{{"frame", 15}, {"text", code.substr(2)}}.dump() << "\n"
+                        << json{{"frame", 20}, {"key", "return"}}.dump() << "\n";
+  const std::string trace = data.File("t.jsonl");
+  RunResult r =
+      RunMeander("--headless --scene Garage --frames 30 --content-dir " + content.path() +
+                     " --data-dir " + data.path() + " --trace " + trace + " --input " + script,
+                 data);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> coins;
+  for (const json& j : ReadTrace(trace)) {
+    if (j["event"] == "store" && j["key"] == "Coins") coins.push_back(j["value"].dump());
+  }
+  EXPECT_EQ(coins, std::vector<std::string>{"10000"}) << r.err;
 }
 
 }  // namespace

@@ -100,7 +100,10 @@ TEST_F(TextInputsTest, InputScriptEventsApplyInTheirFrame) {
       "{\"frame\": 1, \"key\": \"escape\"}\n"
       "{\"frame\": 3, \"key\": \"left\", \"down\": true}\n"
       "{\"frame\": 5, \"key\": \"LEFT\", \"down\": false}\n"
-      "{\"frame\": 3, \"tap\": \"btnRetry\"}\r\n",
+      "{\"frame\": 3, \"tap\": \"btnRetry\"}\r\n"
+      "{\"frame\": 6, \"text\": \"ab\\u0008c\"}\n"  // a control character is not typed
+      "{\"frame\": 6, \"key\": \"Backspace\"}\n"
+      "{\"frame\": 6, \"text\": \"d\"}\n",
       error);
   ASSERT_TRUE(script) << error;
   Input input;
@@ -123,6 +126,12 @@ TEST_F(TextInputsTest, InputScriptEventsApplyInTheirFrame) {
   script->Apply(5, input);
   input.BeginFrame(1.0f / 60);
   EXPECT_TRUE(input.GetKeyUp(Key::Left));
+  EXPECT_EQ(input.typedText(), "");
+  script->Apply(6, input);
+  input.BeginFrame(1.0f / 60);
+  EXPECT_EQ(input.typedText(), "abc\bd");
+  input.BeginFrame(1.0f / 60);
+  EXPECT_EQ(input.typedText(), "");
 }
 
 TEST_F(TextInputsTest, BadInputScriptLinesAreRefusedWithTheirLineNumber) {
@@ -136,6 +145,9 @@ TEST_F(TextInputsTest, BadInputScriptLinesAreRefusedWithTheirLineNumber) {
       {"{\"frame\": 1, \"joystick\": \"up\"}", "joystick"},
       {"{\"frame\": 1, \"tap\": \"\"}", "tap"},
       {"{\"frame\": 1, \"key\": \"a\", \"down\": 1}", "down"},
+      {"{\"frame\": 1, \"key\": \"backspace\", \"down\": true}", "not held"},
+      {"{\"frame\": 1, \"text\": 5}", "text"},
+      {"{\"frame\": 1, \"typed\": \"a\"}", "needs one of"},
       {"[1, 2]", "JSON object"},
       {"frame 1 key escape", "JSON object"},
   };

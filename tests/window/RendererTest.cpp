@@ -1,12 +1,15 @@
 // The renderer in a real GL context (SDL's offscreen driver): the sky and the meshes land where
 // the camera sees them, screen elements are drawn at their rectangles in the letterboxed
 // screen, a pressed button shows darker, the reduced-resolution path draws the same picture,
-// and every template's meshes are on the GPU before a template is first used.
+// a label keeps its glyphs in the frame the glyph atlas grows, and every template's meshes are
+// on the GPU before a template is first used.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ContentRegistry.h"
 #include "platform/render/Camera.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayer.h"
 #include "platform/window/SdlWindow.h"
@@ -140,6 +144,41 @@ TEST_F(RendererTest, ScreenElementsAreDrawnAtTheirRectanglesAndPressedButtonsAre
   EXPECT_NEAR(faded.r, (255 + behind.r) / 2, 8);
   EXPECT_NEAR(faded.g, (255 + behind.g) / 2, 8);
   EXPECT_NEAR(faded.b, (255 + behind.b) / 2, 8);
+}
+
+TEST_F(RendererTest, ALabelStaysWholeInTheFrameWhereLaterTextGrowsTheGlyphAtlas) {
+  Stage(1000.0f);
+  Canvas* canvas = UiBuilder::CreateCanvas(scene(), "Canvas");
+  ElementSpec top;
+  top.size = Vec2(900, 200);
+  top.anchoredPosition = Vec2(0, 900);
+  UiBuilder::CreateText(scene(), "txtSmall", &canvas->gameObject(), top, "Coins 2000", 120);
+  // Drawn after the small label, at the largest glyph size: more glyphs than the atlas holds
+  // as it starts out (a window grown to a phone's resolution asks for such sizes).
+  std::vector<Text*> big;
+  for (const char* line : {"WM", "QB", "GD"}) {
+    ElementSpec row;
+    row.size = Vec2(1080, 300);
+    row.anchoredPosition = Vec2(0, -150.0f - 350.0f * static_cast<float>(big.size()));
+    big.push_back(UiBuilder::CreateText(scene(), "txtBig", &canvas->gameObject(), row, line, 700));
+    big.back()->gameObject().SetActive(false);
+  }
+  const RgbaImage alone = Draw();
+  const int atlasWidth = renderer->glyphAtlas().width();
+  for (Text* t : big)
+    t->gameObject().SetActive(true);
+  const RgbaImage with = Draw();
+  ASSERT_GT(renderer->glyphAtlas().width(), atlasWidth) << "the big labels did not grow the atlas";
+  // The small label's rows, top of the screen: the same pixels as when it was drawn alone.
+  const int rows = static_cast<int>(alone.height * 0.12);
+  int differing = 0;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < alone.width; ++x) {
+      const Rgb a = PixelAt(alone, x, y), b = PixelAt(with, x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RendererTest, EveryTemplatesMeshesAreOnTheGpuBeforeTheTemplateIsUsed) {

@@ -1,13 +1,17 @@
 // SDL's events reach the game's devices: focus and the app's going to the background, keys by
-// their place on the keyboard, the mouse (but not SDL's copies of touches), gamepad axes.
+// their place on the keyboard, typed text and Backspace into a focused text field, the mouse
+// (but not SDL's copies of touches), gamepad axes.
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/input/DeviceInput.h"
+#include "platform/ui/InputField.h"
 #include "platform/window/SdlEvents.h"
 #include "support/TestWorld.h"
 
@@ -101,6 +105,60 @@ TEST_F(SdlEventsTest, KeysAreReadByTheirPlaceOnTheKeyboard) {
   Send(repeat);
   Frame();
   EXPECT_FALSE(world.input().GetKey(Key::Space));
+}
+
+TEST_F(SdlEventsTest, TypedTextAndBackspaceReachTheFocusedFieldInTheirOrder) {
+  auto* field = scene().CreateObject("Cheats")->AddComponent<InputField>();
+  std::vector<std::string> submitted;
+  field->onEndEdit.Add([&](const std::string& t) { submitted.push_back(t); });
+  auto text = [](const char* typed) {
+    SDL_Event e = OfType(SDL_TEXTINPUT);
+    std::strncpy(e.text.text, typed, sizeof e.text.text - 1);
+    return e;
+  };
+  auto key = [](Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint8 repeat = 0) {
+    SDL_Event e = OfType(type);
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat;
+    return e;
+  };
+  const SDL_Event backspace = key(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  Frame();
+
+  // Nobody is taking text: it goes nowhere, and nothing asks for the system's text input.
+  Send(text("lost"));
+  Frame();
+  EXPECT_EQ(field->text(), "");
+  EXPECT_FALSE(world.input().textEntryWanted());
+
+  field->ActivateInputField();
+  Frame();
+  EXPECT_TRUE(world.input().textEntryWanted());
+  Send(text("h\xc3\xa9llo"));  // "héllo"
+  Send(backspace);
+  Send(key(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 1));  // held: it repeats
+  Send(key(SDL_KEYUP, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE));
+  Send(text("p\t"));  // a control character is no text
+  Frame();
+  EXPECT_EQ(field->text(), "h\xc3\xa9lp");
+  Send(backspace);
+  Send(backspace);
+  Send(backspace);  // the whole two-byte character
+  Frame();
+  EXPECT_EQ(field->text(), "h");
+
+  // Text typed before Return in the same frame is part of what is submitted.
+  Send(text("i"));
+  Send(key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN));
+  Frame();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(submitted, std::vector<std::string>{"hi"});
+  Send(key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN));
+  Send(text("x"));
+  Frame();
+  EXPECT_EQ(field->text(), "hi");
+  EXPECT_FALSE(world.input().textEntryWanted());
 }
 
 TEST_F(SdlEventsTest, TheMouseIsAFingerButSdlsCopiesOfTouchesAreNot) {

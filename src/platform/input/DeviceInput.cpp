@@ -187,6 +187,18 @@ void DeviceInput::LiftEverything() {
   }
 }
 
+void DeviceInput::TextTyped(std::string_view utf8) {
+  // Control characters are dropped here, so a backspace in the text is always a key press.
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20u && u != 0x7Fu) typed_.push_back(c);
+  }
+}
+
+void DeviceInput::BackspacePressed() {
+  typed_.push_back(Input::kBackspace);
+}
+
 void DeviceInput::FocusChanged(bool hasFocus) {
   if (!hasFocus) LiftEverything();
   pendingFocus_ = hasFocus ? 1 : 0;
@@ -226,6 +238,17 @@ void DeviceInput::Apply(World& world) {
   const Vec2 stick = GamepadStick();
   if (stick != reportedStick_) input.SetGamepadStick(stick);
   reportedStick_ = stick;
+
+  // Text and backspaces keep their order: "ab", Backspace, "c" is "ac".
+  std::string_view typed = typed_;
+  while (!typed.empty()) {
+    const std::size_t b = typed.find(Input::kBackspace);
+    input.AddTypedText(typed.substr(0, b));
+    if (b == std::string_view::npos) break;
+    input.AddBackspace();
+    typed.remove_prefix(b + 1);
+  }
+  typed_.clear();
 
   if (pendingFocus_ >= 0) {
     world.NotifyFocus(pendingFocus_ == 1);

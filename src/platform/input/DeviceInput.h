@@ -11,6 +11,9 @@
 //              radial dead zone) and the left trigger (a brake: full stick down) drive the
 //              joystick, the d-pad acts as the arrow keys, A as space (boost), Start and Back as
 //              Escape (pause);
+//   text       what the system's text input produced (layouts, dead keys and input methods
+//              already applied) and each press of Backspace, in the order they came, for the
+//              text field that asked for them (Input::typedText);
 //   focus      losing it (or the app going to the background) lifts every key and finger and
 //              tells the scene; gaining it tells the scene too.
 // Window points are mapped to the game's screen pixels by the current Letterbox, so a finger on
@@ -18,6 +21,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -86,6 +91,10 @@ class DeviceInput {
   /// in [0, 1].
   void GamepadAxisMoved(int pad, GamepadAxis axis, float value);
   void GamepadButtonChanged(int pad, GamepadButton button, bool down);
+  /// Text the system's text input produced (UTF-8).
+  void TextTyped(std::string_view utf8);
+  /// Backspace went down, or repeats while held.
+  void BackspacePressed();
   /// The window gained or lost the focus, or the app came back from or went to the background.
   void FocusChanged(bool hasFocus);
 
@@ -134,6 +143,7 @@ class DeviceInput {
   float scroll_ = 0.0f;
   Vec2 pointer_{0.0f};
   int pendingFocus_ = -1;
+  std::string typed_;  // text with Input::kBackspace for each Backspace, since the last Apply
 };
 
 }  // namespace meander

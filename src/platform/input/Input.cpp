@@ -41,6 +41,13 @@ float Input::GetAxis(std::string_view name) const {
   return 0.0f;
 }
 
+void Input::AddTypedText(std::string_view utf8) {
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20u && u != 0x7Fu) pendingTyped_.push_back(c);
+  }
+}
+
 void Input::ReleaseAll() {
   pendingHeld_.fill(false);
   pendingTouches_.clear();
@@ -80,6 +87,9 @@ void Input::BeginFrame(float realDt) {
   vertical_ = Ease(vertical_, axisTarget(Key::Down, Key::S, Key::Up, Key::W), realDt);
   tapNames_.clear();
   tapNames_.swap(pendingTapNames_);
+  typed_.clear();
+  typed_.swap(pendingTyped_);  // both keep their capacity: no allocation once typing began
+  textEntryWanted_ = false;
   scroll_ = pendingScroll_;
   pendingScroll_ = 0.0f;
   pointer_ = pendingPointer_;

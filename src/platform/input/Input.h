@@ -1,7 +1,7 @@
 #pragma once
 // Input for one frame: keys (held, went down, went up), the keyboard axes "Horizontal" and
-// "Vertical" (eased toward their target as a keyboard axis is), the pointer axes, touches and the
-// gamepad stick.
+// "Vertical" (eased toward their target as a keyboard axis is), the pointer axes, touches, the
+// gamepad stick, and the text typed for a text field.
 // Devices and scripts report changes at any time; BeginFrame turns them into this frame's state.
 
 #include <array>
@@ -92,6 +92,21 @@ class Input {
   /// The element names tapped this frame.
   const std::vector<std::string>& tappedNames() const { return tapNames_; }
 
+  // Text entry.
+  /// Text typed since the last frame as UTF-8, in the order it was typed; each '\b' in it is
+  /// one press of Backspace. Empty in most frames.
+  std::string_view typedText() const { return typed_; }
+  /// Typed text (UTF-8) for the next frame; control characters are dropped.
+  void AddTypedText(std::string_view utf8);
+  /// One press of Backspace for the next frame (a held key's repeats are presses too).
+  void AddBackspace() { pendingTyped_.push_back(kBackspace); }
+  /// A text field is taking typed text this frame, so the platform should deliver it (start
+  /// the system's text input, show a keyboard). Asked for anew every frame.
+  void RequestTextEntry() { textEntryWanted_ = true; }
+  /// True when something asked for typed text since this frame began.
+  bool textEntryWanted() const { return textEntryWanted_; }
+  static constexpr char kBackspace = '\b';
+
   /// Engine side: makes the reported changes this frame's state; `realDt` eases the axes.
   void BeginFrame(float realDt);
 
@@ -120,6 +135,9 @@ class Input {
   bool hasScriptedJoystick_ = false;
   std::vector<std::string> pendingTapNames_;
   std::vector<std::string> tapNames_;
+  std::string typed_;
+  std::string pendingTyped_;
+  bool textEntryWanted_ = false;
 };
 
 }  // namespace meander

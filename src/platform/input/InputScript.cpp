@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,13 @@ bool ReadFrame(const json& j, std::int64_t& frame) {
   if (it == j.end() || !it->is_number_integer()) return false;
   frame = it->get<std::int64_t>();
   return frame >= 0;
+}
+
+bool IsBackspace(const std::string& name) {
+  std::string lower;
+  for (char c : name)
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return lower == "backspace";
 }
 
 float Clamp1(double v) {
@@ -67,7 +75,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!std::isfinite(h) || !std::isfinite(v)) return fail("joystick values must be finite");
       e.kind = InputEvent::Kind::Joystick;
       e.joystick = Vec2(Clamp1(h), Clamp1(v));
-    } else if (auto k = j.find("key"); k != j.end()) {
+    } else if (auto k = j.find("key");
+               k != j.end() && k->is_string() && IsBackspace(k->get<std::string>())) {
+      // Backspace edits text; it is pressed, never held.
+      if (j.contains("down")) return fail("\"backspace\" is pressed, not held: no \"down\"");
+      e.kind = InputEvent::Kind::Backspace;
+    } else if (k != j.end()) {
       if (!k->is_string() || !KeyFromName(k->get<std::string>(), e.key)) {
         return fail("unknown key");
       }
@@ -82,8 +95,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
       e.kind = InputEvent::Kind::Tap;
       e.target = t->get<std::string>();
+    } else if (auto x = j.find("text"); x != j.end()) {
+      if (!x->is_string()) return fail("\"text\" must be a string");
+      e.kind = InputEvent::Kind::Text;
+      e.target = x->get<std::string>();
     } else {
-      return fail("needs one of \"joystick\", \"key\" or \"tap\"");
+      return fail("needs one of \"joystick\", \"key\", \"tap\" or \"text\"");
     }
     script.events_.push_back(std::move(e));
     if (end == text.size()) break;
@@ -127,6 +144,12 @@ void InputScript::Apply(std::int64_t frame, Input& input) {
         break;
       case InputEvent::Kind::Tap:
         input.RequestTap(e.target);
+        break;
+      case InputEvent::Kind::Text:
+        input.AddTypedText(e.target);
+        break;
+      case InputEvent::Kind::Backspace:
+        input.AddBackspace();
         break;
     }
   }

@@ -7,6 +7,8 @@
 //   {"frame": 41, "key": "left", "down": true}   a key held from this frame ...
 //   {"frame": 80, "key": "left", "down": false}  ... until this one
 //   {"frame": 90, "tap": "btnRetry"}       a tap on the active screen element of that name
+//   {"frame": 95, "text": "MNDR"}          text typed into the focused text field
+//   {"frame": 96, "key": "backspace"}      one press of Backspace in the focused text field
 //
 // Blank lines and lines starting with '#' are skipped. A malformed line is reported with its line
 // number and the whole script is refused.
@@ -23,12 +25,12 @@
 namespace meander {
 
 struct InputEvent {
-  enum class Kind : std::uint8_t { Joystick, KeyTap, KeyDown, KeyUp, Tap };
+  enum class Kind : std::uint8_t { Joystick, KeyTap, KeyDown, KeyUp, Tap, Text, Backspace };
   std::int64_t frame = 0;
   Kind kind = Kind::Joystick;
   Vec2 joystick{0.0f};
   Key key = Key::Escape;
-  std::string target;  // element name of a tap
+  std::string target;  // element name of a tap, or the typed text
 };
 
 class InputScript {

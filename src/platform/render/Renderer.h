@@ -58,6 +58,8 @@ class Renderer {
 
   const SceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
   const UiRenderer::Stats& uiStats() const { return ui_.stats(); }
+  /// The glyphs the screen layer's text is drawn from.
+  const GlyphAtlas& glyphAtlas() const { return ui_.atlas(); }
   /// The profile the last frame was drawn with.
   const QualityProfile& quality() const { return quality_; }
   /// Meshes uploaded by Init's preload.

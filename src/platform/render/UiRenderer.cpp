@@ -395,9 +395,15 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
   pictureScale_ = pictures_->scale() > 0.0f ? pictures_->scale() : 1.0f;
   UiLayer* layer = scene.FindSystem<UiLayer>();
   const std::uint32_t generation = atlas_.generation();
+  const int atlasWidth = atlas_.width(), atlasHeight = atlas_.height();
   BuildAll(scene, layer);
-  // The atlas filled up and started over while laying out: every label lays out again.
-  if (atlas_.generation() != generation) BuildAll(scene, layer);
+  // The atlas filled up and started over while laying out: every label lays out again. Or it
+  // grew (new sizes after a resize, say): the labels before the growth took their texture
+  // coordinates from the smaller atlas, so they are made again.
+  if (atlas_.generation() != generation || atlas_.width() != atlasWidth ||
+      atlas_.height() != atlasHeight) {
+    BuildAll(scene, layer);
+  }
   UploadAtlas();
 
   if (frame_ % kTextKeepFrames == 0) {

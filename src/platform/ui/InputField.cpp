@@ -63,7 +63,17 @@ void InputField::OnPointerClick(Vec2 /*position*/) {
 
 void InputField::Update() {
   if (!focused_) return;
-  const Input& input = world().input();
+  Input& input = world().input();
+  input.RequestTextEntry();
+  // What was typed before Return in the same frame belongs to the text it submits.
+  std::string_view typed = input.typedText();
+  while (!typed.empty()) {
+    const std::size_t b = typed.find(Input::kBackspace);
+    AppendText(typed.substr(0, b));
+    if (b == std::string_view::npos) break;
+    Backspace();
+    typed.remove_prefix(b + 1);
+  }
   if (input.GetKeyDown(Key::Return)) {
     Submit();
   } else if (input.GetKeyDown(Key::Escape)) {

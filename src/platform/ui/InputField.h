@@ -1,6 +1,7 @@
 #pragma once
-// A text input field. A tap focuses it; while focused, typed text is appended (the window feeds
-// it), Return submits and Escape leaves it. Setting a text that differs from the one it holds
+// A text input field. A tap focuses it; while focused, it asks for typed text each frame
+// (Input::RequestTextEntry) and takes the frame's typed text and Backspace presses in their
+// order, Return submits and Escape leaves it. Setting a text that differs from the one it holds
 // raises `onValueChanged`; submitting raises `onEndEdit` with the text.
 
 #include <string>

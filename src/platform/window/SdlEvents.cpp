@@ -135,6 +135,11 @@ SdlEventResult SdlEvents::Translate(const SDL_Event& e, DeviceInput& devices) {
       if (e.key.repeat == 0) {
         devices.KeyChanged(KeyForScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       }
+      // Text editing follows the key's meaning, not its place, and a held Backspace repeats.
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) devices.BackspacePressed();
+      return SdlEventResult::Handled;
+    case SDL_TEXTINPUT:
+      devices.TextTyped(e.text.text);
       return SdlEventResult::Handled;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -1,7 +1,8 @@
 #pragma once
-// SDL's events in the engine's terms: keys, the mouse as a finger, touch fingers, gamepad axes
-// and buttons, and the window's focus and the app's going to the background, handed to
-// DeviceInput. The window itself handles what needs SDL (opening gamepads, resizes).
+// SDL's events in the engine's terms: keys, typed text and Backspace, the mouse as a finger,
+// touch fingers, gamepad axes and buttons, and the window's focus and the app's going to the
+// background, handed to DeviceInput. The window itself handles what needs SDL (opening
+// gamepads, resizes).
 
 #include "platform/input/Input.h"
 

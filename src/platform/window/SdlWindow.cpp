@@ -4,6 +4,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "platform/input/DeviceInput.h"
 #include "platform/system/Log.h"
 #include "platform/window/SdlEvents.h"
@@ -14,6 +18,13 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 constexpr int kSmallest = 16;
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 void SetContextAttributes(bool gles) {
   SDL_GL_ResetAttributes();
@@ -36,6 +47,21 @@ SdlWindow::~SdlWindow() {
   Close();
 }
 
+bool SdlWindow::ShowsOnADisplay(std::string_view driver) {
+  return !EqualNoCase(driver, "offscreen") && !EqualNoCase(driver, "dummy");
+}
+
+bool SdlWindow::Requested(std::string_view asked, std::string_view driver) {
+  // SDL takes a comma-separated list of drivers to try in turn.
+  while (!asked.empty()) {
+    const std::size_t comma = asked.find(',');
+    if (EqualNoCase(asked.substr(0, comma), driver)) return true;
+    if (comma == std::string_view::npos) break;
+    asked.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 std::string SdlWindow::driver() const {
   const char* d = sdlStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
   return d ? d : "";
@@ -52,6 +78,16 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+  // With no display to show on, SDL quietly settles for a driver that draws nowhere. A window
+  // nobody sees is only wanted when someone asked for it (tests, screenshots on servers).
+  const char* picked = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (picked && !ShowsOnADisplay(picked) && !Requested(asked ? asked : "", picked)) {
+    error = std::string("cannot open a window: no display to show it on (SDL fell back to its ") +
+            picked + " driver; set SDL_VIDEODRIVER=" + picked + " to run unseen)";
+    Close();
+    return false;
+  }
 
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // Desktop GL 3.3 core first; an ES 3.0 context serves where that is all there is.
@@ -103,6 +139,10 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
   }
   // Nobody touches the keyboard or mouse while steering with a pad, or watching the title.
   SDL_DisableScreenSaver();
+  // SDL starts text input on desktops; off until a text field wants it, so an input method does
+  // not catch the driving keys.
+  SDL_StopTextInput();
+  textInput_ = false;
   RefreshLetterbox(nullptr);
   return true;
 }
@@ -198,20 +238,62 @@ void SdlWindow::Present() {
   if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void SdlWindow::SetTextInput(bool on) {
+  if (!window_ || on == textInput_) return;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+  textInput_ = on;
+}
+
 void SdlWindow::SetIcon(const RgbaImage& icon) {
   if (!window_ || icon.empty()) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
 }
 
+WindowSize SdlWindow::FitWithin(WindowSize requested, WindowSize room) {
+  if (requested.width <= 0 || requested.height <= 0 || room.width <= 0 || room.height <= 0) {
+    return requested;
+  }
+  const double scale = std::min({1.0, static_cast<double>(room.width) / requested.width,
+                                 static_cast<double>(room.height) / requested.height});
+  if (scale >= 1.0) return requested;
+  // Rounded down, so the fitted side never spills past the room by a pixel.
+  return {std::max(1, static_cast<int>(std::floor(requested.width * scale + 1e-9))),
+          std::max(1, static_cast<int>(std::floor(requested.height * scale + 1e-9)))};
+}
+
 void SdlWindow::Resize(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
-  SDL_SetWindowSize(window_, width, height);
+  // A phone's resolution is taller than most desktop displays: the window keeps its shape but
+  // shrinks to stay whole on the display it is on, frame and all.
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0) display = 0;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    Log::Warning(std::string("cannot read the display's size: ") + SDL_GetError());
+    SDL_SetWindowSize(window_, width, height);
+    RefreshLetterbox(nullptr);
+    return;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;  // no frame, or the window system does not say
+  }
+  const WindowSize room{usable.w - left - right, usable.h - top - bottom};
+  const WindowSize size = FitWithin({width, height}, room);
+  SDL_SetWindowSize(window_, size.width, size.height);
+  // Centred in the room the display leaves, the frame's edges counted in.
+  SDL_SetWindowPosition(window_, usable.x + left + std::max(0, (room.width - size.width) / 2),
+                        usable.y + top + std::max(0, (room.height - size.height) / 2));
   RefreshLetterbox(nullptr);
 }
 

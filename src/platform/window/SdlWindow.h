@@ -15,6 +15,7 @@
 // Letterbox.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/RgbaImage.h"
@@ -25,6 +26,14 @@ struct SDL_Window;
 namespace meander {
 
 class DeviceInput;
+
+/// A size in window units.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const WindowSize&) const = default;
+};
 
 struct WindowSettings {
   std::string title = "meander";
@@ -42,7 +51,9 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   /// Opens the window and makes its GL context current; false with `error` set (one line) when
-  /// no window or context can be had. Everything opened so far is closed again then.
+  /// no window or context can be had, or when SDL could only find a driver that shows nothing
+  /// ("offscreen", "dummy") and SDL_VIDEODRIVER did not ask for it. Everything opened so far is
+  /// closed again then.
   bool Open(const WindowSettings& settings, std::string& error);
   /// Closes the window, its context and the gamepads; safe to call twice.
   void Close();
@@ -68,10 +79,24 @@ class SdlWindow {
   bool gles() const { return gles_; }
   /// The video driver in use ("x11", "wayland", "offscreen", ...).
   std::string driver() const;
-  /// Asks for a new window size in window units (not in full screen).
+  /// Asks for a new window size in window units (not in full screen). A size larger than the
+  /// display's usable area (less the window's frame) is scaled down to fit, keeping its aspect,
+  /// and the window is centred on its display.
   void Resize(int width, int height);
   /// The icon the desktop shows for the window.
   void SetIcon(const RgbaImage& icon);
+  /// Turns the system's text input on while something takes typed text (an input method, a
+  /// phone's on-screen keyboard) and off again; off when the window opens.
+  void SetTextInput(bool on);
+  bool textInput() const { return textInput_; }
+
+  /// `requested` scaled down, keeping its aspect, to fit within `room`; never scaled up. An
+  /// empty `room` (the display did not say) leaves it as asked.
+  static WindowSize FitWithin(WindowSize requested, WindowSize room);
+  /// False for SDL's video drivers that draw nowhere a player could see.
+  static bool ShowsOnADisplay(std::string_view driver);
+  /// True when `driver` is among `asked`, SDL_VIDEODRIVER's comma-separated list (any case).
+  static bool Requested(std::string_view asked, std::string_view driver);
 
  private:
   void RefreshLetterbox(DeviceInput* devices);
@@ -87,6 +112,7 @@ class SdlWindow {
   float dpi_ = 160.0f;
   bool gles_ = false;
   bool sdlStarted_ = false;
+  bool textInput_ = false;
 };
 
 }  // namespace meander
