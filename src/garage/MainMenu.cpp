@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -10,6 +11,7 @@
 #include "platform/resources/Config.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -99,6 +101,14 @@ void MainMenu::Start() {
 void MainMenu::Update() {
   if (!developerKeys_) return;
   const Input& input = world().input();
+  if (!input.GetKeyDown(Key::H) && !input.GetKeyDown(Key::E)) return;
+  // Letters typed into a text field (the cheat box) are text, not commands: an H in a code
+  // must not wipe the store.
+  std::vector<InputField*> fields;
+  scene().FindAll(fields);
+  for (const InputField* field : fields) {
+    if (field->isFocused()) return;
+  }
   if (input.GetKeyDown(Key::H)) {
     SettingsStore::DeleteAll();
     Log::Info("MainMenu: developer key H deleted every key of the settings store");

@@ -9,6 +9,7 @@
 #include "garage/GarageFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/resources/Config.h"
+#include "platform/ui/InputField.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
 
@@ -293,6 +294,17 @@ TEST_F(MainMenuTest, TheDeveloperKeysDoNothingUnlessTheConfigurationTurnsThemOn)
   Step();
   EXPECT_EQ(Int("TotalCoins"), coins + 10000);
   EXPECT_EQ(TextOf("txtCoins"), std::to_string(coins));  // shown at the next purchase or start
+  // While a text field has the focus the letters are typed, not obeyed.
+  auto* field = scene().CreateObject("Field")->AddComponent<InputField>();
+  field->OnPointerClick(Vec2(0.0f));
+  ASSERT_TRUE(field->isFocused());
+  world.input().TapKey(Key::E);
+  world.input().TapKey(Key::H);
+  Step();
+  EXPECT_EQ(Int("TotalCoins"), coins + 10000);
+  EXPECT_FALSE(logs.Contains("developer key H"));
+  field->DeactivateInputField();
+  Step();  // a key tapped in two frames running is one press held
   world.input().TapKey(Key::H);
   Step();
   EXPECT_TRUE(SettingsStore::values().empty());
