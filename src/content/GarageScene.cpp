@@ -339,13 +339,16 @@ void BuildGarage(Scene& scene) {
     *row.price =
         Label(scene, "txt" + kind + "Price", garage, At(-140, row.y - 45, 480, 70), "", 48);
     auto upgrade = row.upgrade;
-    ButtonAt(scene, "btnUpgrade" + kind, garage, At(320, row.y, 300, 140), "Upgrade",
-             "btn_wide_green", [m, upgrade] {
-               if (!m) return;
-               // The tables of the car shown now, which may not be the one the labels show.
-               UseCarPrices(*m, m->carID);
-               (m.get()->*upgrade)();
-             });
+    Button* button = ButtonAt(scene, "btnUpgrade" + kind, garage, At(320, row.y, 300, 140),
+                              "Upgrade", "btn_wide_green", [m, upgrade] {
+                                if (!m) return;
+                                // The tables of the car shown now, which may not be the one
+                                // the labels show.
+                                UseCarPrices(*m, m->carID);
+                                (m.get()->*upgrade)();
+                              });
+    // A smaller face than the button's height would give, so the word stays inside it.
+    if (auto* text = button->gameObject().GetComponentInChildren<Text>()) text->fontSize = 54;
   }
 
   // The level menu: one button per level with its best distance under it.
