@@ -10,10 +10,17 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/system/Log.h"
 #include "platform/time/Time.h"
+#include "vehicles/FrontCrash.h"
 #include "vehicles/InputSystem.h"
 
 namespace meander {
+
+namespace {
+// Below the road and any roadside ground: only a car that has gone over the edge is this low.
+constexpr float kFallenOffBelow = -20.0f;
+}  // namespace
 
 void RacerController::Awake() {
   Time::SetTimeScale(2.0f);
@@ -87,6 +94,15 @@ void RacerController::UpdateRealistic(float dt) {
     }
   }
   WheelAlign();
+  // The wheel model has no side limits: a car steered off the road falls and can never come
+  // back, so its run is lost rather than left falling for ever.
+  if (transform().position().y < kFallenOffBelow) {
+    auto* crash = GetComponent<FrontCrash>();
+    if (crash && !crash->isFinishedGame) {
+      Log::Info("the car has left the road: the run is lost");
+      crash->FinishGame(false);
+    }
+  }
 }
 
 void RacerController::Tilt(float toward, float dt) {

@@ -7,6 +7,7 @@
 #include "platform/store/SettingsStore.h"
 #include "state/Consts.h"
 #include "vehicles/FrontCrash.h"
+#include "vehicles/RacerController.h"
 #include "vehicles/TrafficCar.h"
 
 namespace meander::test {
@@ -145,6 +146,30 @@ TEST_F(FrontCrashTest, HealthComesFromTheUpgradeTableAndUnknownLevelsUseTheFirst
     scene().Destroy(other);
     Step();
   }
+}
+
+TEST_F(FrontCrashTest, ARealisticCarThatFallsOffTheRoadLosesTheRunOnce) {
+  scene().Destroy(car.get());
+  SettingsStore::SetInt("RealisticControl", 3);
+  car = Spawn(vehicle_templates::kPlayerCar, Vec3(0.0f));
+  crash = car->GetComponent<FrontCrash>();
+  Step(10);
+  ASSERT_EQ(car->GetComponent<RacerController>()->racerMode, RacerMode::Realistic);
+  // A dip is not a fall.
+  car->transform().SetPosition(Vec3(30, -5, 100));
+  Step();
+  ExpectNotCrashed();
+  car->transform().SetPosition(Vec3(30, -25, 100));
+  Step();
+  EXPECT_TRUE(crash->isFinishedGame);
+  EXPECT_EQ(score->runningRoutineCount(), 1u);  // Finished(false)
+  EXPECT_TRUE(pause->isFinished);
+  // No wreck: nothing was hit, and the car falls on out of sight.
+  EXPECT_TRUE(car);
+  EXPECT_EQ(CountNamed(vehicle_templates::kWreck), 0);
+  EXPECT_EQ(crashSound->playCount(), 0);
+  Step(5);
+  EXPECT_EQ(score->runningRoutineCount(), 1u);
 }
 
 TEST_F(FrontCrashTest, PickUpRestoresHealthForThePlayerOnly) {
