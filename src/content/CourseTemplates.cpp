@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/SceneryLook.h"
+#include "content/TemplateParts.h"
 #include "content/VehicleTemplates.h"
 #include "content/audio/EngineSound.h"
 #include "content/audio/GameSounds.h"
@@ -60,6 +61,10 @@ std::string course_templates::GoalMarkName(const SceneryLook& look) {
 namespace {
 
 using Kind = SceneryLook::Kind;
+using template_parts::AddBox;
+using template_parts::AddLight;
+using template_parts::AddMesh;
+using template_parts::Child;
 
 // --- Shapes ----------------------------------------------------------------------------------
 
@@ -131,33 +136,6 @@ class Scatter {
  private:
   std::uint32_t state_;
 };
-
-void AddMesh(GameObject& o, const MeshRef& mesh) {
-  o.AddComponent<MeshRenderer>()->mesh = mesh;
-}
-
-GameObject* Child(GameObject& parent, const std::string& name, Vec3 local) {
-  GameObject* o = parent.scene().CreateObject(name, &parent);
-  o->transform().SetLocalPosition(local);
-  return o;
-}
-
-BoxCollider* AddBox(GameObject& o, Vec3 size, Vec3 center, float friction = 0.6f) {
-  auto* c = o.AddComponent<BoxCollider>();
-  c->size = size;
-  c->center = center;
-  c->friction = friction;
-  return c;
-}
-
-Light* AddLight(GameObject& o, Light::Type type, Vec3 color, float intensity, float range) {
-  auto* l = o.AddComponent<Light>();
-  l->type = type;
-  l->color = color;
-  l->intensity = intensity;
-  l->range = range;
-  return l;
-}
 
 void AddDestroyer(GameObject& root) {
   root.AddComponent<TimedObjectDestroyer>();

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/InGameMenu.h"
+#include "content/TemplateParts.h"
 #include "content/TestTrackScenery.h"
 #include "content/VehicleLooks.h"
 #include "content/VehicleTestTrack.h"
@@ -47,6 +48,11 @@ namespace names = vehicle_templates;
 
 namespace {
 
+using template_parts::AddBox;
+using template_parts::AddLight;
+using template_parts::AddMesh;
+using template_parts::Child;
+
 // How fast things go. Drive forces are applied once per frame as (drive value x frame time) and
 // every physics step takes 1 - drag x 0.02 off the speed, so a car of mass m and drag d settles
 // at drive / (50 x m x d) world units per second of game time; at the play scenes' time scale 2
@@ -82,18 +88,6 @@ Mat4 At(Vec3 p) {
   return glm::translate(Mat4(1.0f), p);
 }
 
-GameObject* Child(GameObject& parent, const std::string& name, Vec3 local) {
-  GameObject* o = parent.scene().CreateObject(name, &parent);
-  o->transform().SetLocalPosition(local);
-  return o;
-}
-
-void AddMesh(GameObject& o, const MeshRef& mesh, Vec3 color = Vec3(1.0f)) {
-  auto* r = o.AddComponent<MeshRenderer>();
-  r->mesh = mesh;
-  r->color = color;
-}
-
 // Head and tail lamps, glowing so they read as lamps by day and light up the dark.
 void AddLamps(GameObject& root, const MeshRef& mesh) {
   auto* r = Child(root, "Lamps", Vec3(0.0f))->AddComponent<MeshRenderer>();
@@ -116,28 +110,11 @@ Rigidbody* AddBody(GameObject& o, float mass, float drag, float angularDrag) {
   return rb;
 }
 
-BoxCollider* AddBox(GameObject& o, Vec3 size, Vec3 center, float friction) {
-  auto* c = o.AddComponent<BoxCollider>();
-  c->size = size;
-  c->center = center;
-  c->friction = friction;
-  return c;
-}
-
 ParticleEmitter* AddEmitter(GameObject& o, void (*look)(ParticleEmitter&), bool on) {
   auto* e = o.AddComponent<ParticleEmitter>();
   look(*e);
   e->emitting = on;
   return e;
-}
-
-Light* AddLight(GameObject& o, Light::Type type, Vec3 color, float intensity, float range) {
-  auto* l = o.AddComponent<Light>();
-  l->type = type;
-  l->color = color;
-  l->intensity = intensity;
-  l->range = range;
-  return l;
 }
 
 std::vector<Vec3> HullPoints(const Mesh& mesh) {
