@@ -1,7 +1,7 @@
 // Whole stages through the meander executable, headless: the autopilot clears level 1 stage 1
 // and the run ends by itself; a scripted run drives into the stopped meander car and loses.
-// The end screens' part of each run (stage-cleared, result, next stage; game over and retry)
-// needs the in-game menu's screens and is skipped in a build without them.
+// Each run goes on through the end screens (stage-cleared, result, next stage; game over and
+// retry): a build whose menu lacks them fails here rather than passing without them.
 
 #include <nlohmann/json.hpp>
 
@@ -128,9 +128,7 @@ TEST_F(StageRunTest, TheAutopilotClearsTheFirstStageAndTheRunEndsByItself) {
 
 TEST_F(StageRunTest, AfterTheClearTheEndScreensLeadToStageTwo) {
   const Run& run = *cleared_;
-  if (!Logged(run.events, "autopilot: tap btnClear")) {
-    GTEST_SKIP() << "this build's in-game menu has no end screens to tap through";
-  }
+  ASSERT_TRUE(Logged(run.events, "autopilot: tap btnClear")) << "no stage-cleared button came up";
   EXPECT_TRUE(Logged(run.events, "autopilot: tap btnNext"));
   EXPECT_EQ(Stored(run.events, "key_playing_stage"), 2);
   EXPECT_EQ(SceneLoads(run, "Desert"), 2);  // stage 1, then stage 2
@@ -154,9 +152,8 @@ TEST_F(StageRunTest, DrivingIntoTheStoppedMeanderCarLosesTheStage) {
 
 TEST_F(StageRunTest, AfterTheLossTheGameOverPanelRetriesTheStage) {
   const Run& run = *lost_;
-  if (Logged(run.events, "tap on \"btnRetryGameOver\": no active screen element")) {
-    GTEST_SKIP() << "this build's in-game menu has no game-over panel to retry from";
-  }
+  ASSERT_FALSE(Logged(run.events, "tap on \"btnRetryGameOver\": no active screen element"))
+      << "no game-over panel came up to retry from";
   EXPECT_EQ(Stored(run.events, "key_retry_count"), 1);
   EXPECT_EQ(SceneLoads(run, "Desert"), 2);  // the stage, then the stage again
 }

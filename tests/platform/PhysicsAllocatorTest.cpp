@@ -59,8 +59,23 @@ TEST(PhysicsAllocatorTest, FreedBlocksAreReusedWithoutTheHeap) {
   EXPECT_EQ(PhysicsAllocator::stats().heapRequests, before);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(PhysicsAllocatorTest, BulletAllocatesThroughItOutsideSanitizerBuilds) {
-  if (!PhysicsAllocator::installed()) GTEST_SKIP() << "Bullet keeps its own allocator here";
+  // AddressSanitizer must see Bullet's blocks itself; every other build goes through the pool,
+  // and one that does not would reach the heap in quiet frames of play.
+  ASSERT_EQ(PhysicsAllocator::installed(), !kAddressSanitizer);
+  if (kAddressSanitizer) return;
   const long served = PhysicsAllocator::stats().served;
   void* p = btAlignedAlloc(48, 16);
   EXPECT_EQ(PhysicsAllocator::stats().served, served + 1);
