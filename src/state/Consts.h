@@ -35,6 +35,10 @@ class Consts {
   static inline const std::string FORMAT_RESULT_COMMENT_FILENAME = "data/comment{0}";
   static inline const std::string FORMAT_GAMEOVER_COMMENT_FILENAME = "data/gameovercomment";
   static inline const std::string FORMAT_CUTIN_COMMENT_FILENAME = "data/cutincomment{0}";
+  // Said when a comment file is missing, empty or holds a blank line: a balloon is never empty.
+  static inline const std::string DEFAULT_RESULT_COMMENT = "Well driven! On to the next one.";
+  static inline const std::string DEFAULT_GAMEOVER_COMMENT = "Ouch! Keep your eyes on the road.";
+  static inline const std::string DEFAULT_CUTIN_COMMENT = "Catch me if you can!";
   static inline const std::string TAG_BG_STAGE_UNLOCKED = "BgStageUnlocked";
   static inline const std::string TAG_IMG_STAGE_CLEARED = "ImgStageCleared";
   static inline const std::string TAG_OBSTACLE = "Obstacle";

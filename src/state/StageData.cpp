@@ -172,4 +172,11 @@ const Comment* StageData::RandomComment(const std::vector<Comment>& comments) {
   return &comments[static_cast<std::size_t>(Random::Range(0, static_cast<int>(comments.size())))];
 }
 
+const std::string& StageData::RandomCommentText(const std::vector<Comment>& comments,
+                                                const std::string& fallback) {
+  const Comment* comment = RandomComment(comments);
+  if (!comment || comment->text.find_first_not_of(" \t\r\n") == std::string::npos) return fallback;
+  return comment->text;
+}
+
 }  // namespace meander

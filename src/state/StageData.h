@@ -35,6 +35,9 @@ class StageData {
   static const Stage* FindStage(const Level& level, int stage);
   /// A uniformly chosen comment, or nullptr for an empty list.
   static const Comment* RandomComment(const std::vector<Comment>& comments);
+  /// The text of a uniformly chosen comment; `fallback` for an empty list or a blank comment.
+  static const std::string& RandomCommentText(const std::vector<Comment>& comments,
+                                              const std::string& fallback);
 };
 
 }  // namespace meander
