@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/store/SettingsStore.h"
 #include "support/ChildProcess.h"
@@ -92,8 +93,12 @@ TEST(ProgressKillTest, FiftyKillsAtRandomMomentsNeverLoseOrTearTheProgress) {
     if (fs::exists(file)) {
       std::ifstream in(file, std::ios::binary);
       const std::string text(std::istreambuf_iterator<char>(in), {});
-      ASSERT_TRUE(SettingsStore::Parse(text, values)) << "torn store after run " << run << ":\n"
-                                                      << text;
+      std::vector<SettingsStore::Dropped> dropped;
+      ASSERT_TRUE(SettingsStore::Parse(text, values, &dropped))
+          << "torn store after run " << run << ":\n"
+          << text;
+      // Every entry the game wrote reads back as what it was.
+      EXPECT_TRUE(dropped.empty()) << dropped.front().section << " " << dropped.front().key;
     }
     const std::set<std::string> after = Progress(values);
     for (const std::string& key : before)

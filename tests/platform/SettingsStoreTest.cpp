@@ -1,5 +1,6 @@
 // The settings store: typed values with defaults, persistence across processes, survival of a
-// SIGKILL in the middle of writes, and corrupt files kept aside.
+// SIGKILL in the middle of writes, corrupt files kept aside, and files with a few unreadable
+// entries that keep all the rest.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -139,13 +140,17 @@ TEST_F(SettingsStoreTest, ACorruptFileIsKeptAsideLoggedAndTheGameStartsFromDefau
       "{",
       "not json at all",
       "[1, 2, 3]",
-      R"({"ints": {"key_playing_stage": 3}})",                           // no format marker
-      R"({"meander_settings": 1, "ints": {"key_playing_stage": "3"}})",  // wrong type
-      R"({"meander_settings": 1, "floats": {"f": 1e300}})",
+      R"({"ints": {"key_playing_stage": 3}})",  // no format marker
+      R"({"meander_settings": "1", "ints": {"key_playing_stage": 3}})",
       std::string("\x00\xff\xfe binary \x01", sizeof "\x00\xff\xfe binary \x01" - 1),
+      // A section that is not an object: not a file this game wrote.
+      R"({"meander_settings": 1, "ints": [["key_playing_stage", 3]]})",
+      R"({"meander_settings": 1, "ints": {"key_playing_stage": 3}, "strings": "x"})",
+      // Over the size limit, though well formed.
+      R"({"meander_settings": 1, "strings": {"s": ")" + std::string(5u << 20u, 'x') + R"("}})",
   };
   for (const std::string& text : cases) {
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(text.substr(0, 100));
     TempDir d;
     {
       std::ofstream out(d.File("settings.json"), std::ios::binary);
@@ -162,6 +167,135 @@ TEST_F(SettingsStoreTest, ACorruptFileIsKeptAsideLoggedAndTheGameStartsFromDefau
     SettingsStore::SetInt("key_playing_stage", 4);
     SettingsStore::Values reread;
     EXPECT_TRUE(SettingsStore::Parse(ReadAll(d.File("settings.json")), reread));
+  }
+}
+
+// A saved game with progress in every section, and room for one more entry in `section`.
+std::string StoreFileWith(const std::string& section, const std::string& entry) {
+  auto extra = [&](const char* name) { return section == name ? ", " + entry : std::string(); };
+  return R"({"meander_settings": 1,
+ "ints": {"key_is_stage_cleared_1_1": 1, "key_is_stage_unlocked_1_2": 1)" +
+         extra("ints") + R"(},
+ "floats": {"MusicVolume": 0.25)" +
+         extra("floats") + R"(},
+ "strings": {"name": "Ann")" +
+         extra("strings") + "}}\n";
+}
+
+void ExpectTheGoodEntries(const SettingsStore::Values& values) {
+  const SettingsStore::Values good = {{"key_is_stage_cleared_1_1", 1},
+                                      {"key_is_stage_unlocked_1_2", 1},
+                                      {"MusicVolume", 0.25f},
+                                      {"name", std::string("Ann")}};
+  for (const auto& [key, value] : good) {
+    auto it = values.find(key);
+    ASSERT_NE(it, values.end()) << key << " was lost";
+    EXPECT_EQ(it->second, value) << key;
+  }
+}
+
+TEST_F(SettingsStoreTest, AFileWithSomeUnreadableEntriesKeepsTheRest) {
+  struct Case {
+    const char* section;
+    const char* value;  // of the entry "Odd"
+  };
+  const Case cases[] = {
+      {"ints", R"("3")"},          // a string among the ints
+      {"ints", "1.5"},             // a fraction is no int
+      {"ints", "2147483648"},      // past the int range
+      {"ints", "-2147483649"},     //
+      {"ints", "1e300"},           //
+      {"ints", "true"},            //
+      {"ints", "null"},            //
+      {"ints", R"({"a": 1})"},     // a nested object
+      {"ints", "[1, 2]"},          //
+      {"floats", R"("0.5")"},      // a string among the floats
+      {"floats", "1e300"},         // past the float range
+      {"floats", "{}"},            //
+      {"floats", "false"},         //
+      {"strings", "3"},            // a number among the strings
+      {"strings", R"(["a"])"},     //
+      {"strings", R"({"s": 1})"},  //
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + ": " + c.value);
+    TempDir d;
+    const std::string text = StoreFileWith(c.section, std::string(R"("Odd": )") + c.value);
+    std::ofstream(d.File("settings.json"), std::ios::binary) << text;
+    logs.Clear();
+    ASSERT_TRUE(SettingsStore::Open(d.path()));
+    ExpectTheGoodEntries(SettingsStore::values());
+    EXPECT_FALSE(SettingsStore::HasKey("Odd"));
+    // The one entry is logged once, by key and section, as an error.
+    int named = 0;
+    for (const auto& line : logs.lines()) {
+      if (line.text.find("\"Odd\"") == std::string::npos) continue;
+      ++named;
+      EXPECT_EQ(line.level, LogLevel::Error);
+      EXPECT_NE(line.text.find(c.section), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+    // The original bytes are kept beside the store, and the store is clean again at once.
+    auto aside = AsideFiles(d.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), text);
+    SettingsStore::Values reread;
+    std::vector<SettingsStore::Dropped> dropped;
+    ASSERT_TRUE(SettingsStore::Parse(ReadAll(d.File("settings.json")), reread, &dropped));
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_EQ(reread, SettingsStore::values());
+    // So the next start loads it quietly and keeps no second copy.
+    logs.Clear();
+    ASSERT_TRUE(SettingsStore::Open(d.path()));
+    ExpectTheGoodEntries(SettingsStore::values());
+    EXPECT_TRUE(logs.lines().empty()) << logs.Texts().front();
+    EXPECT_EQ(AsideFiles(d.path()).size(), 1u);
+  }
+}
+
+TEST_F(SettingsStoreTest, EveryUnreadableEntryIsLoggedOnceAndTheFileIsCopiedOnce) {
+  const std::string text = StoreFileWith("ints", R"("Odd": 1.5, "Odder": "2")");
+  std::ofstream(dir.File("settings.json"), std::ios::binary) << text;
+  ASSERT_TRUE(SettingsStore::Open(dir.path()));
+  ExpectTheGoodEntries(SettingsStore::values());
+  EXPECT_EQ(logs.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(logs.Contains("\"Odd\""));
+  EXPECT_TRUE(logs.Contains("\"Odder\""));
+  auto aside = AsideFiles(dir.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadAll(aside[0]), text);
+}
+
+TEST_F(SettingsStoreTest, NumbersThatReadAsTheirSectionsTypeAreKept) {
+  struct Case {
+    const char* section;
+    const char* value;  // of the entry "Odd"
+    SettingsStore::Value expected;
+  };
+  const Case cases[] = {
+      {"ints", "1.0", 1},  // JSON has one kind of number: this is the whole number 1
+      {"ints", "-2147483648", -2147483647 - 1},
+      {"ints", "2147483647", 2147483647},
+      {"floats", "3", 3.0f},  // a whole number is a float too
+      {"floats", "-2", -2.0f},
+      {"floats", "18446744073709551615", 18446744073709551615.0f},
+      {"strings", R"("")", std::string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + ": " + c.value);
+    TempDir d;
+    const std::string text = StoreFileWith(c.section, std::string(R"("Odd": )") + c.value);
+    std::ofstream(d.File("settings.json"), std::ios::binary) << text;
+    logs.Clear();
+    ASSERT_TRUE(SettingsStore::Open(d.path()));
+    ExpectTheGoodEntries(SettingsStore::values());
+    auto it = SettingsStore::values().find("Odd");
+    ASSERT_NE(it, SettingsStore::values().end());
+    EXPECT_EQ(it->second, c.expected);
+    EXPECT_TRUE(logs.lines().empty()) << logs.Texts().front();
+    EXPECT_TRUE(AsideFiles(d.path()).empty());
+    EXPECT_EQ(ReadAll(d.File("settings.json")), text);
   }
 }
 

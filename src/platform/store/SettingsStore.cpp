@@ -59,6 +59,19 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
+// Writes `data` to `path` and flushes it to disk; errno tells why when false, and no partial
+// file is left. `flags` adds O_TRUNC (replace) or O_EXCL (never overwrite).
+bool WriteDurably(const std::string& path, const std::string& data, int flags) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  if (!ok) ::unlink(path.c_str());
+  errno = err;
+  return ok;
+}
+
 std::string AsidePath(const std::string& path) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -72,6 +85,48 @@ std::string AsidePath(const std::string& path) {
   return candidate;
 }
 
+// What a JSON value is, for a log line.
+const char* Kind(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
+  }
+}
+
+// Why `v` is no int (null when it is one, stored in `out`). JSON has one kind of number, so
+// 3.0 is the whole number 3, while 1.5 is no int at all.
+const char* ReadInt(const json& v, int& out) {
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax))
+      return "is outside the int range";
+    out = static_cast<int>(v.get<std::uint64_t>());
+    return nullptr;
+  }
+  if (v.is_number_integer()) {
+    auto n = v.get<std::int64_t>();
+    if (n < kMin || n > kMax) return "is outside the int range";
+    out = static_cast<int>(n);
+    return nullptr;
+  }
+  double d = v.get<double>();
+  if (d != std::trunc(d)) return "holds a fraction, not a whole number";
+  if (!(d >= kMin && d <= kMax)) return "is outside the int range";
+  out = static_cast<int>(d);
+  return nullptr;
+}
+
 void TraceSet(std::string_view key, const SettingsStore::Value& v) {
   if (!Trace::IsOpen()) return;
   std::visit([key](const auto& x) { Trace::Emit("store", {{"key", key}, {"value", x}}); }, v);
@@ -79,39 +134,66 @@ void TraceSet(std::string_view key, const SettingsStore::Value& v) {
 
 }  // namespace
 
-bool SettingsStore::Parse(std::string_view text, Values& out) {
+bool SettingsStore::Parse(std::string_view text, Values& out, std::vector<Dropped>* dropped) {
   json doc;
   if (!JsonText::Parse(text, doc) || !doc.is_object()) return false;
   auto version = doc.find("meander_settings");
   if (version == doc.end() || !version->is_number_integer()) return false;
+  // A section that is there but not an object is not this format at all, and reading past it
+  // would drop the whole section on the next write without keeping it aside.
+  const json* sections[3] = {};
+  const char* const names[3] = {"ints", "floats", "strings"};
+  for (int i = 0; i < 3; ++i) {
+    auto it = doc.find(names[i]);
+    if (it == doc.end()) continue;
+    if (!it->is_object()) return false;
+    sections[i] = &*it;
+  }
   Values parsed;
-  auto section = [&doc](const char* name) -> const json* {
-    auto it = doc.find(name);
-    return it != doc.end() && it->is_object() ? &*it : nullptr;
+  std::vector<Dropped> skipped;
+  // One entry that cannot be read costs that entry only, never the player's other progress.
+  auto drop = [&skipped](const char* section, const std::string& key, std::string reason) {
+    skipped.push_back({section, key, std::move(reason)});
   };
-  if (const json* ints = section("ints")) {
+  if (const json* ints = sections[0]) {
     for (const auto& [key, v] : ints->items()) {
-      if (!v.is_number_integer()) return false;
-      auto n = v.get<std::int64_t>();
-      if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
-      parsed[key] = static_cast<int>(n);
+      if (!v.is_number()) {
+        drop("ints", key, std::string("holds ") + Kind(v) + ", not a whole number");
+        continue;
+      }
+      int n = 0;
+      if (const char* why = ReadInt(v, n)) {
+        drop("ints", key, why);
+        continue;
+      }
+      parsed[key] = n;
     }
   }
-  if (const json* floats = section("floats")) {
+  if (const json* floats = sections[1]) {
     for (const auto& [key, v] : floats->items()) {
-      if (!v.is_number()) return false;
+      if (!v.is_number()) {
+        drop("floats", key, std::string("holds ") + Kind(v) + ", not a number");
+        continue;
+      }
       double d = v.get<double>();
-      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        drop("floats", key, "is outside the float range");
+        continue;
+      }
       parsed[key] = static_cast<float>(d);
     }
   }
-  if (const json* strings = section("strings")) {
+  if (const json* strings = sections[2]) {
     for (const auto& [key, v] : strings->items()) {
-      if (!v.is_string()) return false;
+      if (!v.is_string()) {
+        drop("strings", key, std::string("holds ") + Kind(v) + ", not a string");
+        continue;
+      }
       parsed[key] = v.get<std::string>();
     }
   }
   out = std::move(parsed);
+  if (dropped) *dropped = std::move(skipped);
   return true;
 }
 
@@ -154,8 +236,10 @@ bool SettingsStore::Open(const std::string& dir) {
   std::string text;
   bool readable = ReadFile(path_, text);
   Values loaded;
-  if (readable && text.size() <= kMaxFileBytes && Parse(text, loaded)) {
+  std::vector<Dropped> dropped;
+  if (readable && text.size() <= kMaxFileBytes && Parse(text, loaded, &dropped)) {
     values_ = std::move(loaded);
+    if (!dropped.empty()) KeepReadableEntries(text, dropped);
     return true;
   }
   std::string aside = AsidePath(path_);
@@ -167,6 +251,26 @@ bool SettingsStore::Open(const std::string& dir) {
                std::strerror(errno) + "); started from defaults");
   }
   return true;
+}
+
+void SettingsStore::KeepReadableEntries(const std::string& original,
+                                        const std::vector<Dropped>& dropped) {
+  for (const Dropped& d : dropped) {
+    Log::Error("settings store " + path_ + ": dropped \"" + d.key + "\" in \"" + d.section +
+               "\", which " + d.reason);
+  }
+  // The original bytes go aside as a copy first, so the rewrite below loses nothing. The file is
+  // rewritten at once rather than on the next write: left as it is, every start would log the
+  // same entries again and keep yet another copy.
+  std::string aside = AsidePath(path_);
+  if (!WriteDurably(aside, original, O_EXCL)) {
+    Log::Error("settings store: cannot keep a copy of " + path_ + " as " + aside + " (" +
+               std::strerror(errno) + "); left the file as it is");
+    return;
+  }
+  Log::Info("settings store: kept the file as it was in " + aside +
+            "; the readable entries loaded and are saved anew");
+  Persist();
 }
 
 void SettingsStore::OpenInMemory() {
@@ -235,19 +339,13 @@ void SettingsStore::Set(std::string_view key, Value value) {
 
 void SettingsStore::Persist() {
   if (path_.empty()) return;
-  std::string data = Serialize(values_);
   std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  if (!WriteDurably(tmp, Serialize(values_), O_TRUNC)) {
     Log::Error("settings store: cannot write " + tmp + ": " + std::strerror(errno));
     return;
   }
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  int err = errno;
-  ::close(fd);
-  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    if (ok) err = errno;
-    Log::Error("settings store: cannot save " + path_ + ": " + std::strerror(err));
+  if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
+    Log::Error("settings store: cannot save " + path_ + ": " + std::strerror(errno));
     ::unlink(tmp.c_str());
     return;
   }

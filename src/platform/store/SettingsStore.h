@@ -2,9 +2,19 @@
 // The settings store: the game's persistent key-value store of ints, floats and strings.
 //
 // Lifecycle:
-//   1. Open(dir) once at start-up loads "<dir>/settings.json". A file that cannot be read as a
-//      store (torn, corrupt, foreign) is moved aside, never deleted, the error is logged and the
-//      game starts from defaults. Without Open the store lives in memory only (tests).
+//   1. Open(dir) once at start-up loads "<dir>/settings.json":
+//      - A file that cannot be read as a store at all (not JSON, torn, without the
+//        "meander_settings" marker, over the size limit, a section that is not an object) is
+//        moved aside as "settings.json.corrupt-<stamp>", never deleted, the error is logged and
+//        the game starts from defaults.
+//      - A store file with some entries that cannot be read as their section's type (a string
+//        or 1.5 among the ints, a number beyond the float range, an object anywhere) loads every
+//        other entry. Each dropped entry is logged once, naming its key and section; the
+//        original bytes are copied aside as above and the file is rewritten at once without the
+//        dropped entries. If the copy cannot be made (disk full), that is logged and the file is
+//        left as it is; the next write then saves the readable entries only.
+//      A whole number among the floats reads as that float, and an integral number such as 3.0
+//      among the ints as that int. Without Open the store lives in memory only (tests).
 //   2. Every read names its default, returned when the key is absent or holds another type.
 //   3. Every write is persisted at once: the whole store goes to a temporary file, is flushed to
 //      disk, and atomically replaces the old file, so a crash or kill never loses an
@@ -15,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace meander {
 
@@ -46,13 +57,22 @@ class SettingsStore {
 
   static const Values& values() { return values_; }
 
-  /// Reads the file format; false when `text` is not a store file.
-  static bool Parse(std::string_view text, Values& out);
+  /// An entry of a store file that could not be read, and why.
+  struct Dropped {
+    std::string section;  // "ints", "floats" or "strings"
+    std::string key;
+    std::string reason;
+  };
+
+  /// Reads the file format; false when `text` is not a store file. Entries that cannot be read
+  /// are left out of `out` and, when `dropped` is given, listed there.
+  static bool Parse(std::string_view text, Values& out, std::vector<Dropped>* dropped = nullptr);
   static std::string Serialize(const Values& values);
 
  private:
   static void Set(std::string_view key, Value value);
   static void Persist();
+  static void KeepReadableEntries(const std::string& original, const std::vector<Dropped>& dropped);
 
   static inline Values values_;
   static inline std::string path_;
