@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -80,6 +81,25 @@ CLI::Validator SizeValidator() {
       "WxH");
 }
 
+// Like `mkdir -p`: the directory and its parents, so a fresh data directory can be named.
+bool MakeDirectory(const std::string& dir, std::string& error) {
+  if (dir.empty()) {
+    error = "expected a directory, got an empty path";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::error_code probe;
+  if (std::filesystem::is_directory(dir, probe)) return true;
+  if (std::filesystem::exists(dir, probe)) {
+    error = "\"" + dir + "\" is not a directory";
+  } else {
+    error = "cannot make directory \"" + dir +
+            "\": " + (ec ? ec.message() : std::string("unknown error"));
+  }
+  return false;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -98,8 +118,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->check(CLI::Range(1e-4, 1.0));
   app.add_option("--seed", o.seed, "Seed of the game's random generator")
       ->transform(WholeNumber(std::numeric_limits<std::uint64_t>::max()));
-  app.add_option("--data-dir", o.dataDir, "Directory of the saved progress")
-      ->check(CLI::ExistingDirectory);
+  auto* dataDir =
+      app.add_option("--data-dir", o.dataDir, "Directory of the saved progress (made if missing)");
   app.add_option("--content-dir", o.contentDir, "Directory holding the game's data/ folder")
       ->check(CLI::ExistingDirectory);
   app.add_option("--trace", o.tracePath, "Write events as JSON lines to FILE");
@@ -172,6 +192,17 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     std::cerr << "meander: " << what << " (see --help)\n";
     return {std::nullopt, 2};
+  }
+  // Made only once the whole line is known to be good, so --help or a typo makes nothing.
+  if (dataDir->count() > 0) {
+    std::string error;
+    if (!MakeDirectory(o.dataDir, error)) {
+      for (char& c : error) {
+        if (c == '\n') c = ' ';
+      }
+      std::cerr << "meander: --data-dir: " << error << " (see --help)\n";
+      return {std::nullopt, 2};
+    }
   }
   if (!size.empty()) ParseSize(size, o.windowWidth, o.windowHeight);
   return {o, 0};

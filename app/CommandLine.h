@@ -40,7 +40,8 @@ struct ParseResult {
 };
 
 /// Parses argv. --help and --version print and return exit code 0; a bad argument prints one
-/// line on stderr and returns exit code 2.
+/// line on stderr and returns exit code 2. A --data-dir that does not exist yet is made, with its
+/// parents; one that is not a directory or cannot be made is a bad argument.
 ParseResult ParseCommandLine(int argc, char** argv);
 
 /// The version printed by --version.

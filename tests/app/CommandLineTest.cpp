@@ -43,7 +43,6 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
       "--seconds",
       "--frame-dt 0",
       "--seed x",
-      "--data-dir /nonexistent/meander-dir",
       "--content-dir /nonexistent/meander-dir",
       "--input /nonexistent/script.jsonl",
       "--headless --frames 1 --scene NoSuchScene",
@@ -65,11 +64,42 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
   for (const char* args : cases) {
     SCOPED_TRACE(args);
     RunResult r = RunMeander(std::string(args) + " --data-dir " + dir.path(), dir);
-    // A second --data-dir would mask the first in the directory case; run that one as given.
-    if (std::string(args).find("--data-dir") != std::string::npos) r = RunMeander(args, dir);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(LineCount(r.err), 1) << r.err;
   }
+}
+
+TEST(CommandLineTest, ADataDirThatIsNotADirectoryNorCanBeMadeIsRefused) {
+  TempDir dir;
+  const std::string file = dir.File("plain-file");
+  std::ofstream(file) << "x";
+  const std::string cases[] = {
+      file,                    // exists, but is a file
+      file + "/meander",       // under a file
+      file + "/deeper/still",  //
+      "''",                    // empty
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    RunResult r = RunMeander("--headless --frames 1 --data-dir " + path, dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(LineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadLines(file), std::vector<std::string>{"x"});
+}
+
+TEST(CommandLineTest, AMissingDataDirIsMadeWithItsParentsAndHoldsTheProgress) {
+  TempDir dir;
+  const std::string data = dir.File("new/data/dir");
+  RunResult r = RunMeander("--headless --frames 2 --level 1 --stage 3 --data-dir " + data, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_directory(data));
+  // The run stored the stage it opened there.
+  bool stored = false;
+  for (const std::string& line : ReadLines(data + "/settings.json"))
+    stored |= line.find(R"("key_playing_stage": 3)") != std::string::npos;
+  EXPECT_TRUE(stored);
 }
 
 TEST(CommandLineTest, LeadingZerosDoNotMakeANumberOctal) {
