@@ -31,6 +31,10 @@ constexpr float kArrived = 0.1f;
 constexpr float kHoldTolerance = 1e-4f;
 // The name the in-game menu gives its pause panel.
 constexpr const char* kPausePanelName = "pauseMenu";
+// Where a stage that cannot be played sends the player when the scene has no in-game menu.
+constexpr const char* kTitleSceneName = "Top";
+// Play scenes run at twice real speed; leaving keeps that, as the in-game menu's exit does.
+constexpr float kPlayTimeScale = 2.0f;
 }  // namespace
 
 const char* PlayScreenManager::StateName(GameState state) {
@@ -131,8 +135,9 @@ Routine PlayScreenManager::StartRoutine() {
   if (auto comments =
           StageData::LoadComments(Consts::Format(Consts::FORMAT_CUTIN_COMMENT_FILENAME, level))) {
     commentData = std::move(comments->comments);
-    ShowRandomComment();
   }
+  // Without a usable comment file the balloon still says something.
+  ShowRandomComment();
 
   ParkCutIn();
   if (startIconObject) {
@@ -143,8 +148,26 @@ Routine PlayScreenManager::StartRoutine() {
   }
 
   co_await EndOfFrame{};
+  if (spawnPoint && !spawnPoint->GetStageData()) {
+    // No course: the road would never end. The spawner has logged which stage it was.
+    LeaveForTitle();
+    co_return;
+  }
   timeToCount = 0.0f;
   SetState(GameState::SHOW_START_GAME);
+}
+
+void PlayScreenManager::LeaveForTitle() {
+  SetState(GameState::END_GAME);
+  if (auto* menu = scene().FindFirst<PauseMenu>()) {
+    // Finished, so that no pause panel opens over the loading label; the menu's own exit shows
+    // it and sets the time scale.
+    menu->isFinished = true;
+    menu->Exit();
+    return;
+  }
+  Time::SetTimeScale(kPlayTimeScale);
+  world().LoadSceneAsync(kTitleSceneName);
 }
 
 void PlayScreenManager::ParkCutIn() {
@@ -160,7 +183,7 @@ void PlayScreenManager::ParkCutIn() {
 
 void PlayScreenManager::ShowRandomComment() {
   if (!cutInText) return;
-  if (const Comment* c = StageData::RandomComment(commentData)) cutInText->text = c->text;
+  cutInText->text = StageData::RandomCommentText(commentData, Consts::DEFAULT_CUTIN_COMMENT);
 }
 
 void PlayScreenManager::ShowCutIn() {
@@ -175,7 +198,9 @@ void PlayScreenManager::Update() {
   const Vec3 self = transform().position();
   const int w = world().screen().width();
   const int h = world().screen().height();
-  const float fixedDt = Time::fixedDeltaTime();
+  // The cut-in runs while the game is frozen, so it counts real seconds: the same length at any
+  // frame rate.
+  const float real = Time::unscaledDeltaTime();
   const float dt = Time::deltaTime();
 
   switch (gameState) {
@@ -183,13 +208,13 @@ void PlayScreenManager::Update() {
       if (!cutInObject) break;
       const Vec3 p = cutInObject->transform().position();
       const Vec3 target(p.x, self.y + static_cast<float>(h / 2), p.z);
-      const Vec3 now = MoveToward(*cutInObject, target, speedShowCutIn * fixedDt);
+      const Vec3 now = MoveToward(*cutInObject, target, speedShowCutIn * real);
       if (std::fabs(now.y - target.y) < kArrived) SetState(GameState::SHOWING_CUT_IN);
       break;
     }
     case GameState::SHOWING_CUT_IN:
       if (!cutInObject) break;
-      timeToCount += fixedDt;
+      timeToCount += real;
       if (timeToCount >= kCutInHold - kHoldTolerance) {
         timeToCount = 0.0f;
         SetState(GameState::HIDE_CUT_IN);
@@ -199,11 +224,11 @@ void PlayScreenManager::Update() {
       if (!cutInObject) break;
       const Vec3 p = cutInObject->transform().position();
       const Vec3 target(p.x, self.y - PixelSize(*cutInObject).y, p.z);
-      const Vec3 now = MoveToward(*cutInObject, target, speedShowCutIn * fixedDt);
+      const Vec3 now = MoveToward(*cutInObject, target, speedShowCutIn * real);
       if (std::fabs(now.y - target.y) < kArrived) {
         SetState(GameState::STARTED_GAME);
         ShowRandomComment();
-        Time::SetTimeScale(2.0f);
+        Time::SetTimeScale(kPlayTimeScale);
       }
       break;
     }
@@ -243,7 +268,6 @@ void PlayScreenManager::Update() {
     case GameState::START_GAME:
       if (!spawnPoint) break;
       SetState(GameState::STARTED_GAME);
-      // Without a course record the stage starts without music.
       if (const Stage* stage = spawnPoint->GetStageData(); stage && soundManager) {
         soundManager->PlayGamePlayBGM(stage->bgm);
       }
@@ -265,7 +289,9 @@ void PlayScreenManager::Update() {
 }
 
 void PlayScreenManager::UpdateGauge() {
-  if (!gaugePointObject || !spawnPoint) return;
+  // Once the car is wrecked it is gone and the spawner's distance reads 0; the point stays
+  // where the car got to.
+  if (!gaugePointObject || !spawnPoint || !spawnPoint->myCar) return;
   const int d = spawnPoint->GetCurrentDistance();
   const int g = spawnPoint->GetGoalDistance();
   float x = maxPosXGaugePoint;

@@ -2,22 +2,24 @@
 // The flow of one stage on the play screen.
 //
 //   1. At start: ads hidden, the level's character on the cut-in and start icons, a cut-in
-//      comment picked, the gauge's limits taken from the bar, the cut-in parked above the
-//      screen. At the end of the first frame the start sequence begins.
+//      comment picked (a stock line when the level has none), the gauge's limits taken from the
+//      bar, the cut-in parked above the screen. At the end of the first frame the start
+//      sequence begins; a stage without a course record is not played: the player goes back
+//      to the title page through the in-game menu's exit, nothing stored (END_GAME).
 //   2. Start sequence: the start icon slides to the screen's centre in 0.3 s (start sound),
 //      holds 9.0 s of frame time and slides out to the right; then the stage music starts and
 //      the spawner creates the cars (STARTED_GAME).
-//   3. While started: the gauge point follows distance / goal; at the goal the clear is stored,
-//      the next stage unlocked (below 16), the clear sound played, the music stopped and the
-//      player car's FinishGame(true) ends the run (END_GAME, final).
+//   3. While started: the gauge point follows distance / goal (and stays where the car got to
+//      once it is wrecked); at the goal the clear is stored, the next stage unlocked (below 16),
+//      the clear sound played, the music stopped and the player car's FinishGame(true) ends the
+//      run (END_GAME, final).
 //   4. ShowCutIn (asked by the meander car, honoured only while started) freezes the game: the
-//      banner slides down to the centre, holds, and slides out downwards, all on fixed step time
-//      so it runs at time scale 0; then time scale 2 and back to started.
+//      banner slides down to the centre in 0.3 s, holds 1.0 s and slides out downwards in 0.3 s,
+//      all in real seconds so it runs at time scale 0 and lasts as long at any frame rate; then
+//      time scale 2 and back to started.
 //
-// While the in-game menu's pause panel is open nothing advances. A stage without a course
-// record runs its start sequence and starts without music, and is never cleared. Screen
-// positions are the screen layer's pixels; the manager's own element sits at the bottom-left
-// corner of the screen.
+// While the in-game menu's pause panel is open nothing advances. Screen positions are the screen
+// layer's pixels; the manager's own element sits at the bottom-left corner of the screen.
 
 #include <string>
 #include <vector>
@@ -71,7 +73,7 @@ class PlayScreenManager : public Component {
   float maxPosXGaugePoint = 0.0f;
   /// Time accumulated in a holding state.
   float timeToCount = 0.0f;
-  /// Pixels per second of fixed step time.
+  /// Pixels per real second.
   float speedShowCutIn = 0.0f;
   /// Pixels per second of frame time.
   float speedShowStartGameIcon = 0.0f;
@@ -94,6 +96,8 @@ class PlayScreenManager : public Component {
   void UpdateGauge();
   void CheckGoal();
   void ShowRandomComment();
+  /// Ends the stage unplayed and loads the title scene.
+  void LeaveForTitle();
   /// Moves `object` straight towards `target` by at most `step` pixels; returns it.
   static Vec3 MoveToward(GameObject& object, Vec3 target, float step);
   static Vec2 PixelSize(const GameObject& element);

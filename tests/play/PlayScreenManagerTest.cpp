@@ -1,6 +1,7 @@
-// The play screen's flow: the start sequence, the gauge, the goal, the cut-in, the pause panel
-// and a stage without a course record.
+// The play screen's flow: the start sequence, the gauge, the goal, the cut-in and its comment,
+// the pause panel and a stage without a course record.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -75,13 +76,18 @@ class PlayScreenManagerTest : public CourseFixture {
     panel->SetActive(false);
   }
 
-  /// Steps until the state is `s`; false when it does not come within `frames`.
-  bool StepUntil(State s, int frames = 2000) {
+  /// Steps frames of `dt` until the state is `s`; false when it does not come within `frames`.
+  bool StepUntil(State s, int frames = 2000, double dt = kDt) {
     for (int i = 0; i < frames; ++i) {
       if (m->gameState == s) return true;
-      Step();
+      Step(1, dt);
     }
     return m->gameState == s;
+  }
+  void DestroyAll() {
+    for (const auto& o : scene().objects())
+      scene().Destroy(o.get());
+    Step();
   }
   void StartStage() {
     ASSERT_TRUE(StepUntil(State::STARTED_GAME));
@@ -136,9 +142,7 @@ TEST_F(PlayScreenManagerTest, TheStartSequenceSlidesTheIconInHoldsNineGameSecond
     EXPECT_TRUE(spawn->myCar);
     EXPECT_TRUE(sounds->desertBGM->isPlaying());
     EXPECT_NEAR(m->gaugePointObject->transform().localPosition().x, m->minPosXGaugePoint, 1e-4f);
-    for (const auto& o : scene().objects())
-      scene().Destroy(o.get());
-    Step();
+    DestroyAll();
   }
 }
 
@@ -159,6 +163,23 @@ TEST_F(PlayScreenManagerTest, TheGaugeFollowsDistanceOverGoalBetweenItsLimits) {
     DriveTo(c.z);
     EXPECT_NEAR(m->gaugePointObject->transform().localPosition().x, c.x, 1e-3f) << c.z;
   }
+}
+
+TEST_F(PlayScreenManagerTest, TheGaugeStaysWhereTheCarWasWrecked) {
+  WriteStage(1, 3, 500, 0, "", "");
+  Play(1, 3);
+  Build();
+  StartStage();
+  DriveTo(250.0f);
+  const float reached = m->gaugePointObject->transform().localPosition().x;
+  ASSERT_GT(reached, m->minPosXGaugePoint + 1.0f);
+  // As a wreck ends it: the run is lost and the car is gone.
+  spawn->myCar->GetComponent<FrontCrash>()->FinishGame(false);
+  scene().Destroy(spawn->myCar.get());
+  Step(5);
+  ASSERT_FALSE(spawn->myCar);
+  EXPECT_EQ(m->gameState, State::STARTED_GAME);
+  EXPECT_NEAR(m->gaugePointObject->transform().localPosition().x, reached, 1e-3f);
 }
 
 TEST_F(PlayScreenManagerTest,
@@ -199,50 +220,83 @@ TEST_F(PlayScreenManagerTest,
     }
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(unlocks, c.unlocksNext ? 1 : 0);
-    for (const auto& o : scene().objects())
-      scene().Destroy(o.get());
-    Step();
+    DestroyAll();
   }
 }
 
-TEST_F(PlayScreenManagerTest, ACutInFreezesTheGameHoldsOneSecondOfFixedStepsAndRestoresTwo) {
-  WriteStage(1, 4, 5000, 0, "", "");
-  WriteComments(1, R"({"comments": [{"text": "one"}, {"text": "two"}, {"text": "three"}]})");
-  Play(1, 4);
-  Build();
-  StartStage();
-  m->ShowCutIn();
-  EXPECT_EQ(Time::timeScale(), 0.0f);
-  EXPECT_EQ(m->gameState, State::SHOW_CUT_IN);
-  GameObject& banner = *m->cutInObject;
-  // Parked above the top of the screen.
-  EXPECT_NEAR(banner.transform().position().y, ScreenH() + PixelHeight(banner), 1e-3f);
-  int showing = 0;
-  ASSERT_TRUE(StepUntil(State::SHOWING_CUT_IN, 100));
-  EXPECT_NEAR(banner.transform().position().y, std::floor(ScreenH() / 2), 0.1f);
-  while (m->gameState == State::SHOWING_CUT_IN && showing < 200) {
-    Step();
-    ++showing;
+TEST_F(PlayScreenManagerTest, ACutInFreezesTheGameForTheSameRealSecondsAtAnyFrameRate) {
+  for (double hz : {30.0, 60.0, 144.0}) {
+    SCOPED_TRACE(hz);
+    const double dt = 1.0 / hz;
+    WriteStage(1, 4, 5000, 0, "", "");
+    Play(1, 4);
+    Build();
+    StartStage();
+    m->ShowCutIn();
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(m->gameState, State::SHOW_CUT_IN);
+    GameObject& banner = *m->cutInObject;
+    // Parked above the top of the screen.
+    EXPECT_NEAR(banner.transform().position().y, ScreenH() + PixelHeight(banner), 1e-3f);
+    const double gameTime = Time::time();
+    double since = Time::realtimeSinceStartup();
+    auto phase = [&](State next, double seconds) {
+      ASSERT_TRUE(StepUntil(next, 1000, dt));
+      const double now = Time::realtimeSinceStartup();
+      // Done on the first frame that reaches the phase's length.
+      EXPECT_GE(now - since, seconds - 1e-6);
+      EXPECT_LT(now - since, seconds + dt + 1e-6);
+      EXPECT_EQ(Time::time(), gameTime);
+      since = now;
+    };
+    phase(State::SHOWING_CUT_IN, 0.3);
+    EXPECT_NEAR(banner.transform().position().y, std::floor(ScreenH() / 2), 0.1f);
+    phase(State::HIDE_CUT_IN, 1.0);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    phase(State::STARTED_GAME, 0.3);
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    EXPECT_NEAR(banner.transform().position().y, -PixelHeight(banner), 0.1f);
+    DestroyAll();
   }
-  // 1.0 / 0.02: one fixed step time a frame, whatever the frame's length.
-  EXPECT_EQ(showing, 50);
-  ASSERT_TRUE(StepUntil(State::STARTED_GAME, 100));
-  EXPECT_EQ(Time::timeScale(), 2.0f);
-  EXPECT_NEAR(banner.transform().position().y, -PixelHeight(banner), 0.1f);
-  const std::string& shown = m->cutInText->text;
-  EXPECT_TRUE(shown == "one" || shown == "two" || shown == "three") << shown;
 }
 
-TEST_F(PlayScreenManagerTest, WithoutCommentsTheCutInKeepsItsTextAndStillRestoresTheTimeScale) {
-  WriteStage(1, 4, 5000, 0, "", "");
-  Play(1, 4);
-  Build();
-  StartStage();
-  m->ShowCutIn();
-  ASSERT_TRUE(StepUntil(State::STARTED_GAME, 200));
-  EXPECT_EQ(m->cutInText->text, "scene text");
-  EXPECT_EQ(Time::timeScale(), 2.0f);
+TEST_F(PlayScreenManagerTest, TheCutInBalloonAlwaysHasAComment) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no comment file
+    std::vector<std::string> shown;
+  };
+  const std::vector<std::string> stock = {Consts::DEFAULT_CUTIN_COMMENT};
+  const Case cases[] = {
+      {"three comments",
+       R"({"comments": [{"text": "one"}, {"text": "two"}, {"text": "three"}]})",
+       {"one", "two", "three"}},
+      {"no file", nullptr, stock},
+      {"no comments", R"({"comments": []})", stock},
+      {"blank comments", R"({"comments": [{"text": ""}, {"text": "  "}]})", stock},
+      {"damaged file", "{\"comments\": [{\"te", stock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(content.File("data/cutincomment1.json"));
+    if (c.file) WriteComments(1, c.file);
+    WriteStage(1, 4, 5000, 0, "", "");
+    Play(1, 4);
+    Build();
+    auto shows = [&](const char* when) {
+      SCOPED_TRACE(when);
+      EXPECT_NE(std::find(c.shown.begin(), c.shown.end(), m->cutInText->text), c.shown.end())
+          << m->cutInText->text;
+    };
+    Step();
+    shows("at start");
+    StartStage();
+    m->ShowCutIn();
+    ASSERT_TRUE(StepUntil(State::STARTED_GAME, 200));
+    shows("after a cut-in");
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    DestroyAll();
+  }
 }
 
 TEST_F(PlayScreenManagerTest, ShowCutInOutsideTheStartedStateChangesNothing) {
@@ -290,21 +344,60 @@ TEST_F(PlayScreenManagerTest, WhileThePausePanelIsOpenNothingAdvances) {
   ASSERT_TRUE(StepUntil(State::STARTED_GAME, 200));
 }
 
-TEST_F(PlayScreenManagerTest, AStageWithoutACourseRecordStartsWithoutMusicAndIsNeverCleared) {
-  WriteStage(1, 2, 500, 0, "", "");
-  Play(1, 9);
-  Build();
-  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
-  StartStage();
-  EXPECT_TRUE(spawn->myCar);
-  for (const auto& s : {sounds->desertBGM, sounds->jungleBGM, sounds->snowBGM, sounds->topBGM})
-    EXPECT_FALSE(s->isPlaying());
-  for (float z = 0; z < 3000; z += 100)
-    DriveTo(z);
-  EXPECT_EQ(m->gameState, State::STARTED_GAME);
-  EXPECT_FALSE(GameController::GetInstance()->IsStageCleared(1, 9));
-  EXPECT_FALSE(GameController::GetInstance()->IsStageUnlocked(1, 10));
-  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+TEST_F(PlayScreenManagerTest, AStageWithoutACourseRecordGoesBackToTheTitleStoringNothing) {
+  world.scenes().Register("Top", [](Scene& s) { s.CreateObject("TitlePage"); });
+  struct Case {
+    const char* name;
+    int level;
+    int stage;
+    const char* levelFile;  // nullptr: no level file
+    int errors;             // a damaged file is told about as well
+  };
+  const Case cases[] = {
+      {"stage missing from the level file", 2, 9, R"({"stages": [{"stage": 2, "goal": 500}]})", 1},
+      {"no level file", 3, 4, nullptr, 1},
+      {"damaged level file", 2, 5, "{\"stages\": [{\"sta", 2},
+      // The first stage opens on the tutorial with the game frozen; the way out is the same.
+      {"first stage with the tutorial up", 1, 1, R"({"stages": []})", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsStore::OpenInMemory();
+    for (int l = 1; l <= 3; ++l)
+      std::filesystem::remove(content.File("data/level" + std::to_string(l) + ".json"));
+    if (c.levelFile) WriteLevel(c.level, c.levelFile);
+    world.LoadScene("Test");
+    Step();
+    Play(c.level, c.stage);
+    logs.Clear();
+    TempDir dir;
+    ASSERT_TRUE(Trace::Open(dir.File("t.jsonl")));
+    Build();
+    for (int i = 0; i < 30 && world.activeSceneName() != "Top"; ++i)
+      Step();
+    Trace::Close();
+    EXPECT_EQ(world.activeSceneName(), "Top");
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    const std::string told =
+        "level " + std::to_string(c.level) + " stage " + std::to_string(c.stage);
+    int toldLines = 0;
+    for (const LogCapture::Line& line : logs.lines())
+      toldLines += line.level == LogLevel::Error && line.text.find(told) != std::string::npos;
+    EXPECT_EQ(toldLines, 1) << ::testing::PrintToString(logs.Texts());
+    EXPECT_EQ(logs.Count(LogLevel::Error), c.errors) << ::testing::PrintToString(logs.Texts());
+    bool startSequence = false;
+    for (const std::string& line : ReadLines(dir.File("t.jsonl"))) {
+      EXPECT_EQ(line.find("\"event\":\"store\""), std::string::npos) << line;
+      EXPECT_EQ(line.find("\"event\":\"finish\""), std::string::npos) << line;
+      EXPECT_EQ(line.find("TestPlayer"), std::string::npos) << line;
+      EXPECT_EQ(line.find("bgm_"), std::string::npos) << line;
+      startSequence |= line.find("SHOW_START_GAME") != std::string::npos;
+    }
+    EXPECT_FALSE(startSequence);
+    GameController* game = GameController::GetInstance();
+    EXPECT_FALSE(game->IsStageCleared(c.level, c.stage));
+    EXPECT_FALSE(game->IsStageUnlocked(c.level, c.stage + 1));
+  }
 }
 
 TEST_F(PlayScreenManagerTest, TheLevelsCharacterGoesOnTheCutInAndTheStartIcon) {
@@ -321,9 +414,7 @@ TEST_F(PlayScreenManagerTest, TheLevelsCharacterGoesOnTheCutInAndTheStartIcon) {
     Step();
     EXPECT_EQ(m->cutInIcon->sprite.name, c.picture);
     EXPECT_EQ(m->startIconObject->sprite.name, c.startPicture);
-    for (const auto& o : scene().objects())
-      scene().Destroy(o.get());
-    Step();
+    DestroyAll();
   }
 }
 
