@@ -312,9 +312,11 @@ void BuildGarage(Scene& scene) {
     if (m) m->NextCar();
   });
   menu->vehiclePrice = Label(scene, "txtVehiclePrice", garage, At(0, 170, 700, 100), "", 72);
-  ButtonAt(scene, "btnBuyCar", garage, At(-240, 20, 420, 140), "Buy", "btn_wide_orange", [m] {
-    if (m) m->BuyCar();
-  });
+  Button* buy =
+      ButtonAt(scene, "btnBuyCar", garage, At(-240, 20, 420, 140), "Buy", "btn_wide_orange", [m] {
+        if (m) m->BuyCar();
+      });
+  menu->buyButton = &buy->gameObject();
   ButtonAt(scene, "btnSelectCar", garage, At(240, 20, 420, 140), "Select", "btn_wide_green", [m] {
     if (m) m->SelectCar();
   });

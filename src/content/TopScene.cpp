@@ -250,6 +250,7 @@ class Builder {
     GameObject* panel = nullptr;
     GameObject* shade = Modal("settingsPanel", "panelSettings", top, 360, 380, panel);
     auto* settings = shade->AddComponent<Settings>();
+    settings->soundManager = sound_;
     Handle<Settings> handle = settings;
     const Vec2 size{360, 380};
     Ribbon("imgSettingsRibbon", panel, "SETTINGS", "ribbon_blue", 320, 84, 0, 190, 28);
@@ -263,6 +264,8 @@ class Builder {
           UiBuilder::CreateImage(s_, name, panel, Box(size, 234, y, 96, 48), kWhite, "toggle_off");
       auto* t = back->gameObject().AddComponent<Toggle>();
       t->graphic = Picture("imgOn", &back->gameObject(), Centred(96, 48), "toggle_on");
+      // What a new player hears, so opening the panel on a fresh store changes nothing.
+      t->SetIsOnWithoutNotify(true);
       return t;
     };
     row("Music", 64);
@@ -296,6 +299,7 @@ class Builder {
                                         Box(size, 35, 290, kTrack, 44), kClear);
     auto* slider = hit->gameObject().AddComponent<Slider>();
     slider->SetRange(0.0f, 1.0f);
+    slider->SetValueWithoutNotify(1.0f);
     GameObject* bar = &hit->gameObject();
     Picture("imgTrack", bar, Centred(kTrack, 24), "slider_track");
     ElementSpec left;

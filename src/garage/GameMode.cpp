@@ -1,5 +1,6 @@
 #include "garage/GameMode.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -7,6 +8,8 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Toggle.h"
+#include "state/GameController.h"
+#include "state/StageData.h"
 
 namespace meander {
 
@@ -24,7 +27,20 @@ void GameMode::SelectDifficulty(int level) {
                  std::to_string(levelNames.size()) + " levels); nothing is loaded");
     return;
   }
+  PickStage(id + 1);
   world().LoadSceneAsync(levelNames[static_cast<std::size_t>(id)]);
+}
+
+// The play scene plays the progress store's playing level and stage. A stage stored for another
+// level, or one the level's course has no record of (a fresh store holds 0), would play a stage
+// without a course: the level starts at its first stage then.
+void GameMode::PickStage(int level) {
+  GameController* progress = GameController::GetInstance();
+  int stage = progress->GetPlayingLevel() == level ? progress->GetPlayingStage() : 0;
+  const std::optional<Level> course = StageData::LoadLevel(level);
+  if (!course || !StageData::FindStage(*course, stage)) stage = 1;
+  progress->SetPlayingLevel(level);
+  progress->SetPlayingStage(stage);
 }
 
 void GameMode::SetRealisticControl() {

@@ -89,7 +89,7 @@ void MainMenu::Start() {
 
   ShowCoins();
   LoadUpgrade();
-  if (lockIcon) lockIcon->SetActive(!IsOwned(carID));
+  ShowLock();
   if (!IsListed(carID)) {
     Log::Warning("MainMenu: the stored CarID " + std::to_string(carID) +
                  " is not a car of the garage (" + std::to_string(carList.size()) + " cars)");
@@ -171,7 +171,7 @@ void MainMenu::NextCar() {
   SettingsStore::SetInt("CarID", carID);
   carID = SettingsStore::GetInt("CarID", 0);
   ShowCar();
-  if (lockIcon) lockIcon->SetActive(!IsOwned(carID));
+  ShowLock();
   ShowPrice();
 }
 
@@ -180,7 +180,7 @@ void MainMenu::PrevCar() {
   SettingsStore::SetInt("CarID", carID);
   carID = SettingsStore::GetInt("CarID", 0);
   ShowCar();
-  if (lockIcon) lockIcon->SetActive(!IsOwned(carID));
+  ShowLock();
   ShowPrice();
 }
 
@@ -192,8 +192,10 @@ void MainMenu::SelectCar() {
 }
 
 void MainMenu::BuyCar() {
-  // A car number the list does not have has no price: nothing to buy.
+  // A car number the list does not have has no price: nothing to buy. A car owned already is
+  // not sold twice, even if a tap reaches a Buy button that should be hidden.
   if (carID < 0 || static_cast<std::size_t>(carID) >= carPrices.size()) return;
+  if (IsOwned(carID)) return;
   const int price = carPrices[static_cast<std::size_t>(carID)];
   const int coins = SettingsStore::GetInt("TotalCoins", 0);
   if (coins < price) {
@@ -202,7 +204,7 @@ void MainMenu::BuyCar() {
   }
   SettingsStore::SetInt(CarKey("Car", carID), kYes);
   SettingsStore::SetInt("TotalCoins", AddCoins(coins, -price));
-  if (lockIcon) lockIcon->SetActive(false);
+  ShowLock();
   ShowCoins();
 }
 
@@ -238,6 +240,13 @@ void MainMenu::ShowCar() {
   Vec3 at = spawnPoint ? spawnPoint->transform().position() : Vec3(0.0f);
   Quat facing = spawnPoint ? spawnPoint->transform().rotation() : math::Identity();
   scene().Instantiate(carList[static_cast<std::size_t>(carID)], at, facing);
+}
+
+// The lock, and the Buy button with it, show only while the car shown is not owned.
+void MainMenu::ShowLock() {
+  const bool locked = !IsOwned(carID);
+  if (lockIcon) lockIcon->SetActive(locked);
+  if (buyButton) buyButton->SetActive(locked);
 }
 
 void MainMenu::ShowPrice() {

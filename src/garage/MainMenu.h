@@ -43,6 +43,8 @@ class MainMenu : public Component {
   std::vector<Prefab> carList;
   std::vector<int> carPrices;
   Handle<GameObject> lockIcon;
+  /// The Buy button: shown, like `lockIcon`, only while the car shown is not owned.
+  Handle<GameObject> buyButton;
   Handle<GameObject> shopOfferWindow;
   Handle<GameObject> nextMenu;
   Handle<GameObject> currentMenu;
@@ -62,7 +64,8 @@ class MainMenu : public Component {
   void PrevCar();
   /// Picks the car shown, if owned, and swaps the menus.
   void SelectCar();
-  /// Buys the car shown; without enough coins opens the shop offer and charges nothing.
+  /// Buys the car shown unless it is owned already; without enough coins opens the shop offer
+  /// and charges nothing.
   void BuyCar();
   void SetTrue(GameObject* target);
   void SetFalse(GameObject* target);
@@ -82,6 +85,7 @@ class MainMenu : public Component {
   void ShowCoins();
   void ShowCar();
   void ShowPrice();
+  void ShowLock();
 
   bool developerKeys_ = false;
 };

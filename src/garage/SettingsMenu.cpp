@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/resources/Config.h"
 #include "platform/store/SettingsStore.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "screens/Settings.h"
+#include "screens/SoundManager.h"
 
 namespace meander {
 
@@ -37,9 +40,11 @@ void SettingsMenu::Start() {
   if (showDistance) showDistance->SetIsOn(SettingsStore::GetInt("ShowDistance", 0) == kYes);
   if (coinAudio) coinAudio->SetIsOn(SettingsStore::GetInt("CoinAudio", 0) == kYes);
   ShowResolution(SettingsStore::GetInt("Resolution", 0));
-  ShowQuality(SettingsStore::GetInt("Quality", 0));
+  // Levels are values that name themselves; with none stored, the level drawn now.
+  ShowQuality(Settings::StoredQualityLevel());
   if (engineVolume) engineVolume->SetValue(SettingsStore::GetFloat("EngineVolume", 0.0f));
-  if (musicVolume) musicVolume->SetValue(SettingsStore::GetFloat("MusicVolume", 0.0f));
+  // The title's panel keeps the same volume; never set, it is the full volume that plays.
+  if (musicVolume) musicVolume->SetValue(SoundManager::MusicVolume());
 }
 
 void SettingsMenu::SetEngineVolume() {
@@ -76,7 +81,7 @@ void SettingsMenu::SetResolution(int val) {
 void SettingsMenu::SetQualityLevel(int val) {
   SettingsStore::SetInt("Quality", val);
   ShowQuality(val);
-  QualitySettings::SetQualityLevel(val, true);
+  QualitySettings::SetQualityLevel(Settings::QualityLevelFor(val), true);
 }
 
 void SettingsMenu::ShowResolution(int val) {
@@ -96,21 +101,12 @@ void SettingsMenu::ShowResolution(int val) {
   }
 }
 
+// The name of the level the value applies, so the label always says what is drawn.
 void SettingsMenu::ShowQuality(int val) {
   if (!currentQuality) return;
-  switch (val) {
-    case 0:
-      currentQuality->text = "Low";
-      break;
-    case 3:
-      currentQuality->text = "Medium";
-      break;
-    case 5:
-      currentQuality->text = "High";
-      break;
-    default:
-      break;
-  }
+  const auto level = static_cast<std::size_t>(Settings::QualityLevelFor(val));
+  const std::vector<std::string>& names = QualitySettings::names();
+  if (level < names.size()) currentQuality->text = names[level];
 }
 
 void SettingsMenu::EnterCheat() {

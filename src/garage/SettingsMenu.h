@@ -39,7 +39,8 @@ class SettingsMenu : public Component {
   Routine saveCoinAudio();
   /// Stores "Resolution" (0, 1, 2 shown as "500", "720P", "1080P"); the screen is not changed.
   void SetResolution(int val);
-  /// Stores "Quality", shows it (0 "Low", 3 "Medium", 5 "High") and applies the quality level.
+  /// Stores "Quality" as given (the buttons give 0 for Low, 3 for Medium and 5 for High, as this
+  /// menu always stored them), and shows and applies the level that value names.
   void SetQualityLevel(int val);
   /// Compares the cheat box's text with the developer codes.
   void EnterCheat();

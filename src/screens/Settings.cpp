@@ -12,13 +12,16 @@ constexpr const char* kMusicKey = "Music";
 constexpr const char* kEffectKey = "Effect";
 constexpr const char* kQualityKey = "Quality";
 constexpr const char* kMusicVolumeKey = "MusicVolume";
+// The garage's older menu stored Medium as 3 (and High as 5, Low as 0).
+constexpr int kGarageMedium = 3;
+constexpr int kMediumLevel = 1;
 }  // namespace
 
 void Settings::Start() {
-  if (Music) Music->SetIsOn(SettingsStore::GetInt(kMusicKey, kOff) == kOn);
-  if (Effect) Effect->SetIsOn(SettingsStore::GetInt(kEffectKey, kOff) == kOn);
-  if (qualityDrop) qualityDrop->SetValue(SettingsStore::GetInt(kQualityKey, 0));
-  if (musicVolume) musicVolume->SetValue(SettingsStore::GetFloat(kMusicVolumeKey, 0.0f));
+  if (Music) Music->SetIsOn(SoundManager::IsMusicOn());
+  if (Effect) Effect->SetIsOn(SoundManager::IsEffectOn());
+  if (qualityDrop) qualityDrop->SetValue(StoredQualityLevel());
+  if (musicVolume) musicVolume->SetValue(SoundManager::MusicVolume());
 }
 
 void Settings::Set_Music() {
@@ -32,17 +35,36 @@ void Settings::Set_Effect() {
 void Settings::SetQualityLevel() {
   if (!qualityDrop) return;
   int index = qualityDrop->value();
-  SettingsStore::SetInt(kQualityKey, index);
+  // The garage's older values (3 for Medium, 5 for High) stay as they are while they name the
+  // level shown.
+  if (!SettingsStore::HasKey(kQualityKey) || StoredQualityLevel() != index)
+    SettingsStore::SetInt(kQualityKey, index);
   QualitySettings::SetQualityLevel(index, false);
 }
 
 void Settings::Set_MusicVolume() {
-  if (musicVolume) SettingsStore::SetFloat(kMusicVolumeKey, musicVolume->value());
+  if (!musicVolume) return;
+  SettingsStore::SetFloat(kMusicVolumeKey, musicVolume->value());
+  if (soundManager) soundManager->ApplyMusicSettings();
+}
+
+int Settings::QualityLevelFor(int stored) {
+  const int highest = QualitySettings::levelCount() - 1;
+  if (stored <= 0) return 0;
+  if (stored <= highest) return stored;
+  // Past the list's indices lies the garage's scale; its 4 sits between Medium and High and is
+  // taken as the finer.
+  return stored == kGarageMedium ? kMediumLevel : highest;
+}
+
+int Settings::StoredQualityLevel() {
+  if (!SettingsStore::HasKey(kQualityKey)) return QualitySettings::GetQualityLevel();
+  return QualityLevelFor(SettingsStore::GetInt(kQualityKey, 0));
 }
 
 void Settings::ApplyStoredQuality() {
   if (SettingsStore::HasKey(kQualityKey)) {
-    QualitySettings::SetQualityLevel(SettingsStore::GetInt(kQualityKey, 0), true);
+    QualitySettings::SetQualityLevel(StoredQualityLevel(), true);
   } else {
     SettingsStore::SetInt(kQualityKey, QualitySettings::GetQualityLevel());
   }
@@ -50,12 +72,19 @@ void Settings::ApplyStoredQuality() {
 
 Routine Settings::Music_Save() {
   co_await EndOfFrame{};
-  if (Music) SettingsStore::SetInt(kMusicKey, Music->isOn() ? kOn : kOff);
+  if (!Music) co_return;
+  // Written only when its meaning changes, so a value a file holds (or the absence of one)
+  // outlives showing it.
+  if (Music->isOn() != SoundManager::IsMusicOn())
+    SettingsStore::SetInt(kMusicKey, Music->isOn() ? kOn : kOff);
+  if (soundManager) soundManager->ApplyMusicSettings();
 }
 
 Routine Settings::Effect_Save() {
   co_await EndOfFrame{};
-  if (Effect) SettingsStore::SetInt(kEffectKey, Effect->isOn() ? kOn : kOff);
+  // The sound manager reads the switch at every effect it plays, so storing it is enough.
+  if (Effect && Effect->isOn() != SoundManager::IsEffectOn())
+    SettingsStore::SetInt(kEffectKey, Effect->isOn() ? kOn : kOff);
 }
 
 }  // namespace meander

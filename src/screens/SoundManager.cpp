@@ -1,10 +1,20 @@
 #include "screens/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/store/SettingsStore.h"
 #include "state/GameController.h"
 
 namespace meander {
 
 namespace {
+constexpr int kOn = 3;
+constexpr const char* kMusicKey = "Music";
+constexpr const char* kEffectKey = "Effect";
+constexpr const char* kMusicVolumeKey = "MusicVolume";
+constexpr float kFullVolume = 1.0f;
+
 bool SoundOn() {
   return GameController::GetInstance()->IsSoundOn();
 }
@@ -17,35 +27,86 @@ void Stop(const Handle<AudioSource>& s) {
 }
 }  // namespace
 
+bool SoundManager::IsMusicOn() {
+  return SettingsStore::GetInt(kMusicKey, kOn) == kOn;
+}
+
+bool SoundManager::IsEffectOn() {
+  return SettingsStore::GetInt(kEffectKey, kOn) == kOn;
+}
+
+float SoundManager::MusicVolume() {
+  const float v = SettingsStore::GetFloat(kMusicVolumeKey, kFullVolume);
+  // A damaged value must not silence the music for good, nor push it past the scene's mix.
+  if (std::isnan(v)) return kFullVolume;
+  return std::clamp(v, 0.0f, kFullVolume);
+}
+
+void SoundManager::Start() {
+  ApplyMusicVolume();
+}
+
 void SoundManager::PlayTopBGM() {
   if (!SoundOn()) return;
   StopAllBGM();
-  Play(topBGM);
-  listAudioPlaying.push_back(topBGM);
+  wantedBGM_ = topBGM;
+  StartWantedMusic();
 }
 
 void SoundManager::PlayGamePlayBGM(std::string_view bgm) {
   if (bgm.empty() || !SoundOn()) return;
   StopAllBGM();
-  const Handle<AudioSource>* track = nullptr;
   if (bgm == "desert") {
-    track = &desertBGM;
+    wantedBGM_ = desertBGM;
   } else if (bgm == "jungle") {
-    track = &jungleBGM;
+    wantedBGM_ = jungleBGM;
   } else if (bgm == "snow") {
-    track = &snowBGM;
+    wantedBGM_ = snowBGM;
   }
-  if (!track) return;
-  Play(*track);
-  listAudioPlaying.push_back(*track);
+  StartWantedMusic();
 }
 
 void SoundManager::StopAllBGM() {
+  StopMusicSources();
+  wantedBGM_ = nullptr;
+}
+
+void SoundManager::StopMusicSources() {
   Stop(topBGM);
   Stop(desertBGM);
   Stop(jungleBGM);
   Stop(snowBGM);
   listAudioPlaying.clear();
+}
+
+void SoundManager::StartWantedMusic() {
+  if (!wantedBGM_ || !IsMusicOn()) return;
+  ApplyMusicVolume();
+  Play(wantedBGM_);
+  listAudioPlaying.push_back(wantedBGM_);
+}
+
+void SoundManager::ApplyMusicSettings() {
+  ApplyMusicVolume();
+  if (!SoundOn() || !IsMusicOn()) {
+    if (!listAudioPlaying.empty()) StopMusicSources();
+    return;
+  }
+  if (listAudioPlaying.empty()) StartWantedMusic();
+}
+
+void SoundManager::ApplyMusicVolume() {
+  const std::array<AudioSource*, 4> music = {topBGM.get(), desertBGM.get(), jungleBGM.get(),
+                                             snowBGM.get()};
+  if (!sceneVolumesKnown_) {
+    for (std::size_t i = 0; i < music.size(); ++i)
+      sceneVolumes_[i] = music[i] ? music[i]->volume() : kFullVolume;
+    sceneVolumesKnown_ = true;
+  }
+  const float scale = MusicVolume();
+  for (std::size_t i = 0; i < music.size(); ++i) {
+    if (music[i]) music[i]->SetVolume(sceneVolumes_[i] * scale);
+  }
 }
 
 void SoundManager::PauseSound() {
@@ -61,7 +122,7 @@ void SoundManager::ResumeSound() {
 }
 
 void SoundManager::PlayEffect(const Handle<AudioSource>& source) {
-  if (SoundOn()) Play(source);
+  if (SoundOn() && IsEffectOn()) Play(source);
 }
 
 void SoundManager::PlayBtnClickSE() {

@@ -2,7 +2,15 @@
 // Plays the game's music and its button, start, clear and crash effects through eight audio
 // sources set up in the scene. Every start is gated by the player's sound switch
 // (GameController::IsSoundOn, read anew each call); stopping, pausing and resuming are not.
+//
+// Under that master switch the title's settings panel keeps a music switch, an effects switch
+// and a music volume in the settings store ("Music" and "Effect", 3 for on, and "MusicVolume"
+// from 0 to 1). They are read anew at every start too, so a scene follows what was chosen
+// before it opened; a key never written reads as on and full volume, which is what plays for a
+// new player. Music switched off is still asked for: the track is remembered, so switching the
+// music back on (ApplyMusicSettings) starts it again.
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +44,34 @@ class SoundManager : public Component {
   void PlayGameClearSE();
   void PlayCrashSound();
 
+  /// Brings what plays in line with the stored music switch and volume: music switched off
+  /// stops at once, switched back on starts the track last asked for again (under the master
+  /// switch), and the music sources take the stored volume.
+  void ApplyMusicSettings();
+
+  /// The stored music and effects switches ("Music", "Effect"): on exactly when 3, and on when
+  /// never written.
+  static bool IsMusicOn();
+  static bool IsEffectOn();
+  /// The stored music volume ("MusicVolume") within [0, 1]; 1 when never written.
+  static float MusicVolume();
+
+  /// Takes the stored music volume.
+  void Start() override;
+
  private:
   static void PlayEffect(const Handle<AudioSource>& source);
+  /// Stops the four music sources and empties the list, keeping the track asked for.
+  void StopMusicSources();
+  /// Plays the track asked for when the music switches allow it.
+  void StartWantedMusic();
+  /// The scene's volumes of the music sources are full volume; the stored volume scales them.
+  void ApplyMusicVolume();
+
+  /// The track last asked for and not stopped by a caller since, playing or not.
+  Handle<AudioSource> wantedBGM_;
+  std::array<float, 4> sceneVolumes_{};
+  bool sceneVolumesKnown_ = false;
 };
 
 }  // namespace meander

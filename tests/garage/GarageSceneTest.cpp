@@ -1,7 +1,7 @@
 // The "Garage" scene as a whole: its named elements and their layout on a phone held upright,
 // the cars it sells, the showroom, the drag surface that turns the orbit camera, and the whole
 // flow from browsing to the level's scene, by scripted taps in a test world and in the meander
-// executable, and a cheat code typed into the settings' cheat box.
+// executable, the quality buttons, and a cheat code typed into the settings' cheat box.
 
 #include <filesystem>
 #include <fstream>
@@ -21,11 +21,13 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Config.h"
+#include "platform/system/QualitySettings.h"
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayer.h"
+#include "state/GameController.h"
 #include "support/RunMeander.h"
 #include "support/SourcePaths.h"
 #include "vehicles/FrontCrash.h"
@@ -92,6 +94,7 @@ TEST_F(GarageSceneTest, EveryNamedElementIsThereOnce) {
 }
 
 TEST_F(GarageSceneTest, EachPagesControlsLieOnScreenApartAndUncoveredOnPhoneScreens) {
+  SettingsStore::SetInt("CarID", 1);  // a car not owned, so that Buy shows
   for (Vec2 size : {Vec2(450, 975), Vec2(1242, 2688), Vec2(1080, 2340)}) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     world.screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -263,7 +266,6 @@ TEST_F(GarageSceneTest, ScriptedTapsBuyUpgradeAndPickACarAndLoadTheLevelsScene) 
   OpenGarage();
   Step(34);
   EXPECT_EQ(world.activeSceneName(), GarageScene::kName);
-  // The garage itself warns of nothing (the level's scene may: the mode menu stores no stage).
   EXPECT_EQ(logs.Count(LogLevel::Warning), 0);
   Step(6);
   EXPECT_EQ(world.activeSceneName(), "Jungle");
@@ -277,6 +279,9 @@ TEST_F(GarageSceneTest, ScriptedTapsBuyUpgradeAndPickACarAndLoadTheLevelsScene) 
   EXPECT_EQ(Int("HealthUpgrade1"), 1);
   EXPECT_EQ(Int("RealisticControl"), 3);
   EXPECT_EQ(Int("Difficulty"), 3);
+  // A fresh store has no stage for the level: it starts at its first.
+  EXPECT_EQ(GameController::GetInstance()->GetPlayingLevel(), 2);
+  EXPECT_EQ(GameController::GetInstance()->GetPlayingStage(), 1);
   int scenes = 0;
   for (const json& j : trace)
     scenes += j["event"] == "scene" && j["name"] == "Jungle" ? 1 : 0;
@@ -318,6 +323,28 @@ TEST_F(GarageSceneTest, TheExecutableRunsTheScriptedGarageIntoTheLevelWithTheCar
     EXPECT_EQ(loadedAt, -1);
     EXPECT_TRUE(refused);
   }
+}
+
+TEST_F(GarageSceneTest, TheQualityButtonsApplyTheLevelTheyName) {
+  struct Case {
+    const char* button;
+    int stored;  // the values this menu always stored
+    int level;
+    const char* label;
+  };
+  const Case cases[] = {{"btnQualityMedium", 3, 1, "Medium"},
+                        {"btnQualityLow", 0, 0, "Low"},
+                        {"btnQualityHigh", 5, 2, "High"}};
+  OpenGarage();
+  Tap("btnSettings");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Tap(c.button);
+    EXPECT_EQ(Int("Quality"), c.stored);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
+    EXPECT_EQ(TextOf("txtQuality"), c.label);
+  }
+  QualitySettings::Reset();
 }
 
 TEST_F(GarageSceneTest, TheExecutableTakesACheatCodeTypedIntoTheSettingsBox) {

@@ -1,6 +1,7 @@
 // The level, mode and settings menus of the garage flow, each on its own controls in a test
-// scene: the best-record labels, the level and difficulty choice and the scene load it starts,
-// the control toggle, the settings' labels and stored values, and the developer codes.
+// scene: the best-record labels, the level and difficulty choice and the scene load and playing
+// stage it starts, the control toggle, the settings' labels and stored values (the quality levels
+// the old values name), and the developer codes.
 
 #include <algorithm>
 #include <string>
@@ -19,6 +20,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -119,6 +122,34 @@ TEST_F(GameModeTest, ADifficultyIsStoredAndTheLevelsSceneLoadsInTheBackground) {
   EXPECT_EQ(world.activeSceneName(), "LevelB");
 }
 
+TEST_F(GameModeTest, TheLevelStartsAtItsPlayingStageOrAtStageOneWhenNoneIsStoredForIt) {
+  struct Case {
+    const char* what;
+    int level;  // the stored playing level and stage; -1: never stored
+    int stage;
+    int played;  // the stage stored for the play scene
+  };
+  const Case cases[] = {{"a fresh store", -1, -1, 1},       {"no stage", 2, 0, 1},
+                        {"past the course", 2, 17, 1},      {"below the course", 2, -3, 1},
+                        {"another level's stage", 1, 5, 1}, {"a stage of the level", 2, 7, 7},
+                        {"its last stage", 2, 16, 16}};
+  SettingsStore::SetInt("LevelID", 1);  // "LevelB", the second level
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.level < 0) {
+      SettingsStore::DeleteKey(Consts::KEY_PLAYING_LEVEL);
+      SettingsStore::DeleteKey(Consts::KEY_PLAYING_STAGE);
+    } else {
+      GameController::GetInstance()->SetPlayingLevel(c.level);
+      GameController::GetInstance()->SetPlayingStage(c.stage);
+    }
+    mode->SelectDifficulty(1);
+    EXPECT_EQ(GameController::GetInstance()->GetPlayingLevel(), 2);
+    EXPECT_EQ(GameController::GetInstance()->GetPlayingStage(), c.played);
+    EXPECT_TRUE(world.sceneLoadPending());
+  }
+}
+
 TEST_F(GameModeTest, AStoredLevelOutsideTheListLoadsNothing) {
   for (int stored : {2, -1}) {
     SettingsStore::SetInt("LevelID", stored);
@@ -131,6 +162,8 @@ TEST_F(GameModeTest, AStoredLevelOutsideTheListLoadsNothing) {
     EXPECT_EQ(world.activeSceneName(), "Test");
   }
   EXPECT_TRUE(logs.Contains("LevelID 2"));
+  EXPECT_FALSE(SettingsStore::HasKey(Consts::KEY_PLAYING_LEVEL));
+  EXPECT_FALSE(SettingsStore::HasKey(Consts::KEY_PLAYING_STAGE));
 }
 
 class SettingsMenuTest : public LegacyMenusTest {
@@ -172,25 +205,36 @@ TEST_F(SettingsMenuTest, TheResolutionLabelShowsOnlyTheThreeKnownValues) {
   }
 }
 
-TEST_F(SettingsMenuTest, EveryQualityLevelIsAppliedButOnlyThreeHaveALabel) {
-  const LabelCase cases[] = {{0, "Low"},    {1, nullptr}, {2, nullptr},
-                             {3, "Medium"}, {4, nullptr}, {5, "High"}};
-  for (const LabelCase& c : cases) {
+TEST_F(SettingsMenuTest, EveryValueIsStoredAsGivenAndAppliesAndShowsTheLevelItNames) {
+  struct Case {
+    int value;
+    int level;
+    const char* label;
+  };
+  // The menu's own buttons give 0, 3 and 5; the title's panel stores the indices 0, 1 and 2.
+  const Case cases[] = {{0, 0, "Low"},  {3, 1, "Medium"}, {5, 2, "High"}, {1, 1, "Medium"},
+                        {2, 2, "High"}, {4, 2, "High"},   {9, 2, "High"}, {-1, 0, "Low"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     menu->currentQuality->text = "unset";
     SettingsStore::SetInt("Quality", c.value);
     menu->Start();
-    EXPECT_EQ(menu->currentQuality->text, c.label ? c.label : "unset");
-    QualitySettings::SetQualityLevel(c.value == 0 ? QualitySettings::levelCount() - 1 : 0, false);
+    EXPECT_EQ(menu->currentQuality->text, c.label);
+    QualitySettings::SetQualityLevel(c.level == 0 ? QualitySettings::levelCount() - 1 : 0, false);
     menu->currentQuality->text = "unset";
     menu->SetQualityLevel(c.value);
     EXPECT_EQ(Int("Quality"), c.value);
-    // The engine has fewer levels than the values the menu stores: the finest takes the rest.
-    EXPECT_EQ(QualitySettings::GetQualityLevel(),
-              std::min(c.value, QualitySettings::levelCount() - 1));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
     EXPECT_TRUE(QualitySettings::expensiveChangesRequested());
-    EXPECT_EQ(menu->currentQuality->text, c.label ? c.label : "unset");
+    EXPECT_EQ(menu->currentQuality->text, c.label);
   }
+
+  // Nothing stored: the level drawn now, and nothing written.
+  SettingsStore::DeleteKey("Quality");
+  QualitySettings::SetQualityLevel(1, false);
+  menu->Start();
+  EXPECT_EQ(menu->currentQuality->text, "Medium");
+  EXPECT_FALSE(SettingsStore::HasKey("Quality"));
   QualitySettings::Reset();
 }
 

@@ -221,6 +221,37 @@ TEST_F(MainMenuTest, BuyingWithExactlyThePriceLeavesNothingAndOwnsTheCar) {
   EXPECT_FALSE(IsShown("ShopOfferWindow"));
 }
 
+TEST_F(MainMenuTest, BuyIsShownAndChargesOnlyWhileTheCarShownIsNotOwned) {
+  NotFirstRun();
+  const int coins = Car(1).price * 2 + 7;
+  SettingsStore::SetInt("TotalCoins", coins);
+  OpenGarage();
+  EXPECT_FALSE(IsShown("btnBuyCar"));  // car 0 is owned
+  menu().BuyCar();                     // as if a tap got through all the same
+  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_FALSE(IsShown("ShopOfferWindow"));
+
+  Tap("btnNextCar");
+  EXPECT_TRUE(IsShown("btnBuyCar"));
+  Tap("btnBuyCar");
+  EXPECT_EQ(Int("Car1"), 3);
+  EXPECT_EQ(Int("TotalCoins"), coins - Car(1).price);
+  EXPECT_FALSE(IsShown("btnBuyCar"));
+  menu().BuyCar();
+  EXPECT_EQ(Int("TotalCoins"), coins - Car(1).price);
+  EXPECT_EQ(TextOf("txtCoins"), std::to_string(coins - Car(1).price));
+
+  // Browsing shows it for each car by whether that car is owned.
+  Tap("btnNextCar");
+  EXPECT_TRUE(IsShown("btnBuyCar"));
+  Tap("btnPrevCar");
+  EXPECT_FALSE(IsShown("btnBuyCar"));
+  // And so does the next start.
+  SettingsStore::SetInt("CarID", 2);
+  OpenGarage();
+  EXPECT_TRUE(IsShown("btnBuyCar"));
+}
+
 TEST_F(MainMenuTest, BuyingWithoutEnoughCoinsOpensTheShopOfferAndChargesNothing) {
   OpenGarage();
   Tap("btnNextCar");

@@ -1,9 +1,12 @@
-// The title scene's settings panel and first-start help: stored values shown and stored again
-// the old way (3 for on), the quality level switched at once, the music untouched by the
-// toggles, and the help that stays ten real seconds once.
+// The title scene's settings panel and first-start help: stored values shown, and changes stored
+// the old way (3 for on); what a fresh store shows and plays; the music, effects and volume
+// following the panel at once and at the next start, under the sound button; the quality level
+// switched at once, the garage's older values read as the levels they name; and the help that
+// stays ten real seconds once.
 
 #include <string>
 
+#include "content/audio/GameSoundSetup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/QualitySettings.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "screens/Settings.h"
+#include "state/GameController.h"
 #include "support/TitleTestWorld.h"
 
 namespace meander::test {
@@ -25,24 +29,30 @@ class SettingsTest : public TitleTest {
     EXPECT_TRUE(Shown("settingsPanel"));
     return *Obj("settingsPanel").GetComponent<Settings>();
   }
-  bool MusicPlays() { return Obj("TopBGM").GetComponent<AudioSource>()->isPlaying(); }
+  AudioSource& Source(const char* name) { return *Obj(name).GetComponent<AudioSource>(); }
+  bool MusicPlays() { return Source("TopBGM").isPlaying(); }
+  int Clicks() { return Source("BtnClickSE").playCount(); }
+  static constexpr float kFull = GameSoundSetup::kMusicVolume;
 };
 
-TEST_F(SettingsTest, AnEmptyStoreShowsEverythingOffAndZeroWhileTheMusicPlaysOn) {
+TEST_F(SettingsTest, AFreshStoreShowsWhatPlaysAndOpeningThePanelWritesNothing) {
+  const int drawn = QualitySettings::GetQualityLevel();
   Settings& s = OpenSettings();
-  EXPECT_FALSE(s.Music->isOn());
-  EXPECT_FALSE(s.Effect->isOn());
-  EXPECT_EQ(s.qualityDrop->value(), 0);
-  EXPECT_FLOAT_EQ(s.musicVolume->value(), 0.0f);
-  // The list showed the engine's level, so showing the stored index applied it.
-  EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
-  EXPECT_FALSE(QualitySettings::expensiveChangesRequested());
+  StepSeconds(0.1);
+  EXPECT_TRUE(s.Music->isOn());
+  EXPECT_TRUE(s.Effect->isOn());
+  EXPECT_FLOAT_EQ(s.musicVolume->value(), 1.0f);
+  EXPECT_EQ(s.qualityDrop->value(), drawn);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), drawn);
   EXPECT_TRUE(MusicPlays());
+  EXPECT_FLOAT_EQ(Source("TopBGM").volume(), kFull);
+  for (const char* key : {"Music", "Effect", "MusicVolume", "Quality"})
+    EXPECT_FALSE(SettingsStore::HasKey(key)) << key;
   Tap("btnCloseSettings");
   EXPECT_FALSE(Shown("settingsPanel"));
 }
 
-TEST_F(SettingsTest, StoredValuesAreShownWithOnMeaningExactlyThree) {
+TEST_F(SettingsTest, StoredValuesAreShownWithOnMeaningExactlyThreeAndKeptAsStored) {
   struct Case {
     int music;
     int effect;
@@ -50,11 +60,17 @@ TEST_F(SettingsTest, StoredValuesAreShownWithOnMeaningExactlyThree) {
     float volume;
     bool musicOn;
     bool effectOn;
+    int level;  // the quality level shown and switched to
   };
-  const Case cases[] = {
-      {3, 0, 2, 0.75f, true, false}, {1, 3, 1, 1.0f, false, true}, {0, 4, 9, 0.25f, false, false}};
+  const Case cases[] = {{3, 0, 2, 0.75f, true, false, 2},
+                        {1, 3, 1, 1.0f, false, true, 1},
+                        {0, 4, 9, 0.25f, false, false, 2},
+                        // The garage's older menu stores Medium as 3 and High as 5.
+                        {3, 3, 3, 0.5f, true, true, 1},
+                        {0, 3, 5, 0.0f, false, true, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "music " << c.music << ", effect " << c.effect);
+    SCOPED_TRACE(testing::Message()
+                 << "music " << c.music << ", effect " << c.effect << ", quality " << c.quality);
     SettingsStore::SetInt("Music", c.music);
     SettingsStore::SetInt("Effect", c.effect);
     SettingsStore::SetInt("Quality", c.quality);
@@ -64,54 +80,122 @@ TEST_F(SettingsTest, StoredValuesAreShownWithOnMeaningExactlyThree) {
     EXPECT_EQ(s.Music->isOn(), c.musicOn);
     EXPECT_EQ(s.Effect->isOn(), c.effectOn);
     EXPECT_FLOAT_EQ(s.musicVolume->value(), c.volume);
-    // A change on showing is stored again as a tap's would be; an index beyond the list is the
-    // last level.
-    const int shownQuality = c.quality < QualitySettings::levelCount() ? c.quality : 2;
-    EXPECT_EQ(s.qualityDrop->value(), shownQuality);
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), shownQuality);
-    EXPECT_EQ(SettingsStore::GetInt("Music"), c.musicOn ? 3 : c.music);
-    EXPECT_EQ(SettingsStore::GetInt("Effect"), c.effectOn ? 3 : c.effect);
+    EXPECT_EQ(s.qualityDrop->value(), c.level);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
+    EXPECT_EQ(MusicPlays(), c.musicOn);
+    // Showing a value is no change of it: a file's values stay as they were written.
+    EXPECT_EQ(SettingsStore::GetInt("Music"), c.music);
+    EXPECT_EQ(SettingsStore::GetInt("Effect"), c.effect);
+    EXPECT_EQ(SettingsStore::GetInt("Quality"), c.quality);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("MusicVolume"), c.volume);
   }
 }
 
-TEST_F(SettingsTest, TogglesStoreAtTheEndOfTheFrameOfTheChangeAndLeaveTheMusicAlone) {
-  SettingsStore::SetInt("Music", 3);
-  SettingsStore::SetInt("Effect", 3);
-  Settings& s = OpenSettings();
-  ASSERT_TRUE(s.Music->isOn());
-  struct Case {
-    const char* toggle;
-    const char* key;
-  };
-  for (Case c : {Case{"toggleMusic", "Music"}, Case{"toggleEffect", "Effect"}}) {
-    SCOPED_TRACE(c.toggle);
-    int beforeEndOfFrame = -1;
-    world.SetRenderHook([&] { beforeEndOfFrame = SettingsStore::GetInt(c.key); });
-    Tap(c.toggle);
-    EXPECT_EQ(beforeEndOfFrame, 3);
-    EXPECT_EQ(SettingsStore::GetInt(c.key), 0);
-    Tap(c.toggle);
-    EXPECT_EQ(SettingsStore::GetInt(c.key), 3);
-    world.SetRenderHook(nullptr);
-    EXPECT_TRUE(MusicPlays());
-  }
-}
-
-TEST_F(SettingsTest, QualityIsStoredAndSwitchedAtOnceAndTheVolumeFollowsTheSlider) {
+TEST_F(SettingsTest, TheMusicToggleStopsAndStartsTheTitleMusicAtOnceUnderTheSoundButton) {
   OpenSettings();
-  ASSERT_EQ(QualitySettings::GetQualityLevel(), 0);
+  ASSERT_TRUE(MusicPlays());
+  int beforeEndOfFrame = -1;
+  world.SetRenderHook([&] { beforeEndOfFrame = SettingsStore::GetInt("Music", -1); });
+  Tap("toggleMusic");
+  world.SetRenderHook(nullptr);
+  EXPECT_EQ(beforeEndOfFrame, -1);  // stored at the end of the frame of the change
+  EXPECT_EQ(SettingsStore::GetInt("Music"), 0);
+  EXPECT_FALSE(MusicPlays());
+  // Stopped, not paused: an interstitial closing does not bring it back.
+  EXPECT_FALSE(Source("TopBGM").isPaused());
+  page().OnInterstitialOpened();
+  page().OnInterstitialClosed();
+  EXPECT_FALSE(MusicPlays());
+  Tap("toggleMusic");
+  EXPECT_EQ(SettingsStore::GetInt("Music"), 3);
+  EXPECT_TRUE(MusicPlays());
+
+  // The sound button silences everything whatever the toggles say ...
+  Tap("btnCloseSettings");
+  Tap("btnSound");
+  EXPECT_FALSE(MusicPlays());
+  Tap("btnSettings");
+  Tap("toggleMusic");
+  Tap("toggleMusic");
+  EXPECT_EQ(SettingsStore::GetInt("Music"), 3);
+  EXPECT_FALSE(MusicPlays());
+  // ... and switched on again leaves the music to its toggle.
+  Tap("toggleMusic");
+  Tap("btnCloseSettings");
+  Tap("btnSound");
+  EXPECT_TRUE(GameController::GetInstance()->IsSoundOn());
+  EXPECT_FALSE(MusicPlays());
+  Tap("btnSettings");
+  Tap("toggleMusic");
+  EXPECT_TRUE(MusicPlays());
+}
+
+TEST_F(SettingsTest, TheEffectsToggleSilencesTheButtonClicksAtOnce) {
+  OpenSettings();
+  int clicks = Clicks();
+  Tap("toggleEffect");
+  EXPECT_EQ(SettingsStore::GetInt("Effect"), 0);
+  Tap("btnCloseSettings");
+  Tap("btnInfo");
+  EXPECT_EQ(Clicks(), clicks);
+  EXPECT_TRUE(MusicPlays());
+
+  Tap("btnSettings");
+  Tap("toggleEffect");
+  EXPECT_EQ(SettingsStore::GetInt("Effect"), 3);
+  clicks = Clicks();
+  Tap("btnCloseSettings");
+  EXPECT_EQ(Clicks(), clicks + 1);
+}
+
+TEST_F(SettingsTest, QualityIsStoredAndSwitchedAtOnceAndTheSliderSetsTheMusicVolume) {
+  OpenSettings();
+  ASSERT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::defaultLevel());
   int atRender = -1;
   world.SetRenderHook([&] { atRender = QualitySettings::GetQualityLevel(); });
   Tap("dropQuality");
-  Tap("Item 2");
-  EXPECT_EQ(atRender, 2);
-  EXPECT_EQ(SettingsStore::GetInt("Quality"), 2);
+  Tap("Item 1");
+  EXPECT_EQ(atRender, 1);
+  EXPECT_EQ(SettingsStore::GetInt("Quality"), 1);
   EXPECT_FALSE(QualitySettings::expensiveChangesRequested());
   world.SetRenderHook(nullptr);
 
   Tap("sliderMusicVolume");  // at its middle
   EXPECT_NEAR(SettingsStore::GetFloat("MusicVolume"), 0.5f, 1e-3f);
   EXPECT_TRUE(MusicPlays());
+  EXPECT_NEAR(Source("TopBGM").volume(), kFull * 0.5f, 1e-3f);
+}
+
+TEST_F(SettingsTest, TheTitleStartsWithTheStoredSoundSettings) {
+  struct Case {
+    const char* what;
+    const char* key;
+    float value;  // a float for "MusicVolume", else an int
+    bool music;
+    float volume;
+    bool clicks;
+  };
+  const Case cases[] = {{"nothing stored", nullptr, 0, true, kFull, true},
+                        {"music off", "Music", 0, false, kFull, true},
+                        {"music not 3", "Music", 1, false, kFull, true},
+                        {"effects off", "Effect", 0, true, kFull, false},
+                        {"quarter volume", "MusicVolume", 0.25f, true, kFull * 0.25f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsStore::DeleteAll();
+    SettingsStore::SetInt("FirstHelp", 3);
+    if (c.key && std::string(c.key) == "MusicVolume") {
+      SettingsStore::SetFloat(c.key, c.value);
+    } else if (c.key) {
+      SettingsStore::SetInt(c.key, static_cast<int>(c.value));
+    }
+    OpenTitle();
+    EXPECT_EQ(MusicPlays(), c.music);
+    EXPECT_NEAR(Source("TopBGM").volume(), c.volume, 1e-4f);
+    const int clicks = Clicks();
+    Tap("btnInfo");
+    EXPECT_EQ(Clicks(), clicks + (c.clicks ? 1 : 0));
+  }
 }
 
 TEST_F(SettingsTest, ADrawingRunStartsAtTheStoredQualityOrStoresItsOwnForThePanel) {
@@ -126,6 +210,9 @@ TEST_F(SettingsTest, ADrawingRunStartsAtTheStoredQualityOrStoresItsOwnForThePane
       {"first start", -1, finest, finest},
       {"cheapest chosen", 0, 0, 0},
       {"beyond the list", 9, finest, 9},
+      {"the garage's Medium", 3, 1, 3},
+      {"between the garage's Medium and High", 4, finest, 4},
+      {"the garage's High", 5, finest, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,9 +1,11 @@
-// The sound manager's gate on the player's sound switch, its music bookkeeping and what pausing
-// and resuming touch, with the headless audio sources keeping state and position.
+// The sound manager's gate on the player's sound switch and, under it, on the stored music and
+// effects switches and music volume; its music bookkeeping and what pausing and resuming touch,
+// with the headless audio sources keeping state and position.
 
 #include <string>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/store/SettingsStore.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
@@ -30,6 +32,7 @@ class SoundManagerTest : public WorldTest {
     auto* s = scene().CreateObject(name)->AddComponent<AudioSource>();
     s->clip = MakeClip(name, length, loop);
     s->loop = loop;
+    s->SetVolume(loop ? kSceneMusicVolume : kSceneEffectVolume);
     return s;
   }
   void SoundOn(bool on) {
@@ -46,6 +49,17 @@ class SoundManagerTest : public WorldTest {
     return sm->listAudioPlaying.size() == 1 && sm->listAudioPlaying[0] == s;
   }
 
+  /// The settings panel's stored values; -1 deletes the key.
+  static void Store(const char* key, int value) {
+    if (value < 0) {
+      SettingsStore::DeleteKey(key);
+    } else {
+      SettingsStore::SetInt(key, value);
+    }
+  }
+
+  static constexpr float kSceneMusicVolume = 0.6f;
+  static constexpr float kSceneEffectVolume = 0.85f;
   SoundManager* sm;
 };
 
@@ -172,6 +186,118 @@ TEST_F(SoundManagerTest, EffectPlayedAgainRestartsAndNeverJoinsTheMusicList) {
   EXPECT_EQ(sm->startGameSE->time(), 0.0f);
   EXPECT_EQ(sm->startGameSE->playCount(), 2);
   EXPECT_TRUE(sm->listAudioPlaying.empty());
+}
+
+TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSwitch) {
+  struct Case {
+    bool sound;
+    int music;   // -1: never stored
+    int effect;  // -1: never stored
+    bool musicPlays;
+    bool effectsPlay;
+  };
+  const Case cases[] = {{true, -1, -1, true, true}, {true, 3, 3, true, true},
+                        {true, 0, 3, false, true},  {true, 1, -1, false, true},
+                        {true, 3, 0, true, false},  {true, -1, 4, true, false},
+                        {false, 3, 3, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "sound " << c.sound << ", music " << c.music << ", effect " << c.effect);
+    sm->StopAllBGM();
+    SoundOn(c.sound);
+    Store("Music", c.music);
+    Store("Effect", c.effect);
+    sm->PlayTopBGM();
+    EXPECT_EQ(Music(), c.musicPlays ? "1000" : "0000");
+    sm->PlayGamePlayBGM("jungle");
+    EXPECT_EQ(Music(), c.musicPlays ? "0010" : "0000");
+    EXPECT_EQ(sm->listAudioPlaying.size(), c.musicPlays ? 1u : 0u);
+
+    struct Effect {
+      void (SoundManager::*play)();
+      Handle<AudioSource> SoundManager::*source;
+    };
+    for (Effect e : {Effect{&SoundManager::PlayBtnClickSE, &SoundManager::btnClickSE},
+                     Effect{&SoundManager::PlayStartGameSE, &SoundManager::startGameSE},
+                     Effect{&SoundManager::PlayGameClearSE, &SoundManager::gameClearSE},
+                     Effect{&SoundManager::PlayCrashSound, &SoundManager::crashSound}}) {
+      const int before = (sm->*e.source)->playCount();
+      (sm->*e.play)();
+      EXPECT_EQ((sm->*e.source)->playCount(), before + (c.effectsPlay ? 1 : 0));
+    }
+  }
+}
+
+TEST_F(SoundManagerTest, MusicSwitchedOffStopsAtOnceAndSwitchedOnStartsTheTrackAskedForAgain) {
+  sm->PlayGamePlayBGM("jungle");
+  SettingsStore::SetInt("Music", 0);
+  sm->ApplyMusicSettings();
+  EXPECT_EQ(Music(), "0000");
+  EXPECT_TRUE(sm->listAudioPlaying.empty());
+  sm->ResumeSound();  // an ad or the pause menu closing brings nothing back
+  EXPECT_EQ(Music(), "0000");
+
+  // Asked for while switched off, the title music is what comes back.
+  sm->PlayTopBGM();
+  EXPECT_EQ(Music(), "0000");
+  SettingsStore::SetInt("Music", 3);
+  sm->ApplyMusicSettings();
+  EXPECT_EQ(Music(), "1000");
+  EXPECT_TRUE(Listed(sm->topBGM));
+  sm->ApplyMusicSettings();  // no change: no restart
+  EXPECT_EQ(sm->topBGM->playCount(), 1);
+
+  // Music a caller stopped (the goal, the sound button) stays stopped.
+  sm->StopAllBGM();
+  SettingsStore::SetInt("Music", 0);
+  sm->ApplyMusicSettings();
+  SettingsStore::SetInt("Music", 3);
+  sm->ApplyMusicSettings();
+  EXPECT_EQ(Music(), "0000");
+  sm->PlayGamePlayBGM("other");
+  sm->ApplyMusicSettings();
+  EXPECT_EQ(Music(), "0000");
+
+  // The sound switch is over the music switch.
+  sm->PlayGamePlayBGM("snow");
+  SoundOn(false);
+  sm->ApplyMusicSettings();
+  EXPECT_EQ(Music(), "0000");
+  sm->PlayTopBGM();
+  sm->ApplyMusicSettings();
+  EXPECT_EQ(Music(), "0000");
+}
+
+TEST_F(SoundManagerTest, TheStoredVolumeScalesTheScenesMusicVolumesAndLeavesTheEffects) {
+  struct Case {
+    float stored;  // below -5: never stored
+    float scale;
+  };
+  const Case cases[] = {{-9.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {2.0f, 1.0f}, {-1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    if (c.stored < -5.0f) {
+      SettingsStore::DeleteKey("MusicVolume");
+    } else {
+      SettingsStore::SetFloat("MusicVolume", c.stored);
+    }
+    sm->PlayGamePlayBGM("desert");
+    for (const auto* music : {&sm->topBGM, &sm->desertBGM, &sm->jungleBGM, &sm->snowBGM})
+      EXPECT_FLOAT_EQ((*music)->volume(), kSceneMusicVolume * c.scale);
+    EXPECT_FLOAT_EQ(sm->btnClickSE->volume(), kSceneEffectVolume);
+  }
+
+  // A change heard at once ...
+  sm->PlayTopBGM();
+  SettingsStore::SetFloat("MusicVolume", 0.25f);
+  sm->ApplyMusicSettings();
+  EXPECT_FLOAT_EQ(sm->topBGM->volume(), kSceneMusicVolume * 0.25f);
+  EXPECT_EQ(sm->topBGM->playCount(), 1);
+  // ... and by a manager that starts later, before it plays anything.
+  auto* later = scene().CreateObject("LaterSoundManager")->AddComponent<SoundManager>();
+  later->snowBGM = Source("LaterSnowBGM", 60.0f, true);
+  Step();
+  EXPECT_FLOAT_EQ(later->snowBGM->volume(), kSceneMusicVolume * 0.25f);
 }
 
 }  // namespace
