@@ -141,6 +141,10 @@ PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
   menu->btnResume2 = &MakeButton(scene, "btnResume2", panel, At({0, -690}, {560, 180}),
                                  "btn_wide_green", "LET'S DRIVE!", 64)
                           ->gameObject();
+  // Under the lowest row of buttons, where the tutorial's own button goes when it shows.
+  menu->textNoVideo = &Label(scene, "textNoVideo", panel, At({0, -650}, {820, 120}),
+                             "No video right now \u2014 try again later", 44, kInk)
+                           ->gameObject();
 
   // The skip-stage offer, over the pause panel.
   GameObject* bgBlurVideo = &UiBuilder::CreateStretched(scene, "bgBlurVideo", root)->gameObject();
@@ -276,9 +280,10 @@ PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
 
   // Everything but the parked game-over panel starts hidden.
   for (const Handle<GameObject>* hidden :
-       {&menu->bgBlur, &menu->pauseMenu, &menu->imgTutorial, &menu->btnResume2, &menu->bgBlurVideo,
-        &menu->objWatchVideoPopup, &menu->btnClear, &menu->btnRetryGameOver, &menu->objResult,
-        &menu->btnNext, &menu->btnRetryOnResult, &menu->objReview, &menu->exitLoadingText}) {
+       {&menu->bgBlur, &menu->pauseMenu, &menu->imgTutorial, &menu->btnResume2, &menu->textNoVideo,
+        &menu->bgBlurVideo, &menu->objWatchVideoPopup, &menu->btnClear, &menu->btnRetryGameOver,
+        &menu->objResult, &menu->btnNext, &menu->btnRetryOnResult, &menu->objReview,
+        &menu->exitLoadingText}) {
     (*hidden)->SetActive(false);
   }
 

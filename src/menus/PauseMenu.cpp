@@ -105,10 +105,15 @@ void PauseMenu::ParseCommentData() {
 }
 
 void PauseMenu::ShowRandomComment(const std::vector<Comment>& comments,
-                                  const Handle<GameObject>& label) {
-  const Comment* comment = StageData::RandomComment(comments);
-  if (!comment || !label) return;
-  if (auto* text = label->GetComponent<Text>()) text->text = comment->text;
+                                  const Handle<GameObject>& label, const std::string& fallback) {
+  if (!label) return;
+  if (auto* text = label->GetComponent<Text>()) {
+    text->text = StageData::RandomCommentText(comments, fallback);
+  }
+}
+
+bool PauseMenu::IsPausePanelOpen() const {
+  return pauseMenu && pauseMenu->activeSelf();
 }
 
 void PauseMenu::PlayClick() {
@@ -127,9 +132,11 @@ void PauseMenu::Pause() {
   SetActive(btnHome, true);
   SetActive(imgTutorial, false);
   SetActive(btnResume2, false);
+  SetActive(textNoVideo, false);
 }
 
 void PauseMenu::Resume() {
+  SetActive(textNoVideo, false);
   SetActive(bgBlur, false);
   SetActive(pauseMenu, false);
   if (soundManager) soundManager->ResumeSound();
@@ -137,6 +144,8 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::ShowTutorial() {
+  // The tutorial's own button takes the message's place.
+  SetActive(textNoVideo, false);
   SetActive(btnRetry, false);
   SetActive(btnStageSkip, false);
   SetActive(btnTutorial, false);
@@ -162,6 +171,7 @@ void PauseMenu::Exit() {
   SetActive(btnStageSkip, false);
   SetActive(btnTutorial, false);
   SetActive(btnHome, false);
+  SetActive(textNoVideo, false);
   SetActive(exitLoadingText, true);
   world().LoadSceneAsync(garageName);
 }
@@ -192,7 +202,7 @@ Routine PauseMenu::DisplayGameOver(bool isWon) {
   }
   SetActive(btnRetryGameOver, true);
   SetActive(btnClear, false);
-  ShowRandomComment(listGameOverComments, textCommentGameOver);
+  ShowRandomComment(listGameOverComments, textCommentGameOver, Consts::DEFAULT_GAMEOVER_COMMENT);
   PlayMoveIn(objGameOver);
   co_return;
 }
@@ -219,7 +229,7 @@ Routine PauseMenu::DisplayResult(bool isWon) {
       image->sprite = commentSprites[static_cast<std::size_t>(level - 1)];
     }
   }
-  ShowRandomComment(listResultComments, textComment);
+  ShowRandomComment(listResultComments, textComment, Consts::DEFAULT_RESULT_COMMENT);
   PlayMoveIn(objComment);
   co_await MyUtils::GetInstance()->WaitForRealSeconds(0.3f);
   SetActive(isWon ? btnNext : btnRetryOnResult, true);
@@ -280,7 +290,10 @@ void PauseMenu::OnClickCancelWatchVideo() {
 
 void PauseMenu::OnClickWatchVideo() {
   OnClickCancelWatchVideo();
-  if (!MyAdManager::GetInstance()->ShowRewardedSkipStage()) Resume();
+  SetActive(textNoVideo, false);
+  // The player asked for a video, not for play: without one they stay on the paused panel and
+  // are told why, and resume when they choose to.
+  if (!MyAdManager::GetInstance()->ShowRewardedSkipStage()) SetActive(textNoVideo, true);
 }
 
 void PauseMenu::OnRewaredSkipStageOpening() {
@@ -293,9 +306,15 @@ void PauseMenu::OnRewaredSkipStageEarned() {
 }
 
 void PauseMenu::OnRewaredSkipStageClosed() {
-  if (soundManager) soundManager->ResumeSound();
-  Time::SetTimeScale(kPlayTimeScale);
-  if (isRewaredSkipStage) GoToNextStage();
+  if (isRewaredSkipStage) {
+    if (soundManager) soundManager->ResumeSound();
+    GoToNextStage();
+    return;
+  }
+  // Closed without the reward: the player is back on the pause panel the video was started
+  // from, so the game stays frozen and the music paused until they resume. A close reported
+  // late, after the player has already resumed, leaves the running game alone.
+  if (IsPausePanelOpen()) Time::SetTimeScale(0.0f);
 }
 
 void PauseMenu::OnInterstitialOpened() {
@@ -304,8 +323,14 @@ void PauseMenu::OnInterstitialOpened() {
 }
 
 void PauseMenu::OnInterstitialClosed() {
+  // A pause panel opened while the ad was up (the window lost its focus, Escape) keeps the game
+  // paused, music too, until the player resumes; the tutorial is shown inside that panel.
+  if (IsPausePanelOpen()) return;
   if (soundManager) soundManager->ResumeSound();
-  // With the tutorial on screen the game stays frozen until the player resumes.
+  // Once play has ended the end screens hold the time scale the end of play gave them.
+  if (isFinished) return;
+  // The tutorial picture counts as shown until the next pause (it stays on inside the hidden
+  // panel after a resume from it), and while it does the game stays frozen.
   if (!(imgTutorial && imgTutorial->activeSelf())) Time::SetTimeScale(kPlayTimeScale);
 }
 

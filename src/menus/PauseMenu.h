@@ -9,7 +9,8 @@
 //      panel with the tutorial; at the end of the first frame the comment files are read.
 //   2. During play the pause button, Escape, or losing the window's focus open the pause panel
 //      (time scale 0); resume closes it (time scale 2). Retry, home and the skip-stage video
-//      leave the scene.
+//      leave the scene. A full-screen ad that closes over the open panel or the end screens
+//      leaves the game as they hold it: only the player's resume unfreezes a paused game.
 //   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button (then
 //      the result panel and the next-stage button) or the game-over panel with its retry button.
 //   4. OnDestroy, with the scene, takes the five handlers out of the ad manager's events again.
@@ -70,6 +71,8 @@ class PauseMenu : public Component {
   /// Watch-video popup (has an AnimationPlayer).
   Handle<GameObject> objWatchVideoPopup;
   Handle<GameObject> bgBlurVideo;
+  /// Message on the pause panel that the skip-stage offer had no video to show.
+  Handle<GameObject> textNoVideo;
   /// Loading label shown while the title scene loads.
   Handle<GameObject> exitLoadingText;
   /// The scene Exit loads.
@@ -138,9 +141,12 @@ class PauseMenu : public Component {
  private:
   Routine StartUp();
   void PlayClick();
-  /// Puts a random comment of `comments` into the Text of `label`; nothing for an empty list.
+  /// Puts a random comment of `comments` into the Text of `label`, or `fallback` when the list
+  /// is empty or the comment blank, so a balloon never shows up empty.
   static void ShowRandomComment(const std::vector<Comment>& comments,
-                                const Handle<GameObject>& label);
+                                const Handle<GameObject>& label, const std::string& fallback);
+  /// The pause panel (plain or with the tutorial) is open.
+  bool IsPausePanelOpen() const;
 };
 
 }  // namespace meander

@@ -2,11 +2,12 @@
 // the offline SDK serving, failing and misbehaving (--ads): the title page's interstitial after
 // going home, the retry interstitial, the clear-count interstitial on the end screens and the
 // skip-stage video from the pause panel. Whatever the SDK does, the run goes on to its end (no
-// freeze), no ad that has closed leaves the game frozen, and nothing crashes.
+// freeze), no ad that has closed leaves running play frozen, and nothing crashes.
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,12 +150,26 @@ TEST_P(AdFaultsRunTest, TheRunGoesOnToItsEndAndNoClosedAdLeavesTimeFrozen) {
     }
     return s;
   };
+  // An ad that went up over running play gives it back; one that went up over a frozen game
+  // (the pause panel, the end screens) leaves it frozen for the player to go on from there.
+  // The scale an ad went up over is the one in force when it was shown, before its opening
+  // event froze the game.
   int closed = 0;
+  float now = 1.0f;
+  std::map<std::string, float> shownOver;
   for (const Event& e : events) {
-    if (e.json["event"] == "ad" && e.json["action"] == "closed") {
+    if (e.json["event"] == "time_scale") now = e.json["value"].get<float>();
+    if (e.json["event"] != "ad") continue;
+    const std::string placement = e.json["placement"];
+    if (e.json["action"] == "shown") shownOver[placement] = now;
+    if (e.json["action"] == "closed") {
       ++closed;
-      EXPECT_GT(scaleAtEndOf(e.frame), 0.0f)
-          << e.json["placement"] << " closed at frame " << e.frame << " left time frozen";
+      auto shown = shownOver.find(placement);
+      ASSERT_NE(shown, shownOver.end()) << placement << " closed at frame " << e.frame;
+      if (shown->second > 0.0f) {
+        EXPECT_GT(scaleAtEndOf(e.frame), 0.0f)
+            << placement << " closed at frame " << e.frame << " left time frozen";
+      }
     }
   }
 

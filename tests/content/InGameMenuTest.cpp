@@ -40,6 +40,10 @@ class InGameMenuTest : public MenuWorldTest {
     for (Transform* c : o.transform().children())
       Walk(c->gameObject(), out);
   }
+  static bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  }
   static UiRect ScreenRect(const RectTransform& r) {
     Vec3 c[4];
     r.GetWorldCorners(c);
@@ -75,6 +79,7 @@ TEST_F(InGameMenuTest, EveryFieldRefersToTheElementOfItsName) {
                           {&M::objReview, "objReview"},
                           {&M::objWatchVideoPopup, "objWatchVideoPopup"},
                           {&M::bgBlurVideo, "bgBlurVideo"},
+                          {&M::textNoVideo, "textNoVideo"},
                           {&M::exitLoadingText, "exitLoadingText"}};
   std::set<std::string> names;
   std::vector<GameObject*> all;
@@ -210,7 +215,9 @@ class InGameMenuLayoutTest : public InGameMenuTest {
     MyAdManager::GetInstance()->ShowRectangle(false);  // as the play screen does at its start
     Step();
     PauseMenu& m = *menu();
-    if (name == "pause" || name == "tutorial" || name == "video") m.OnClickPause();
+    if (name == "pause" || name == "tutorial" || name == "video" || name == "novideo")
+      m.OnClickPause();
+    if (name == "novideo") m.textNoVideo->SetActive(true);  // as a WATCH without a video leaves it
     if (name == "tutorial") m.OnClickBtnTutorial();
     if (name == "video") m.OnClickSkipStage();
     if (name == "gameover" || name == "review" || name == "cleared" || name == "result") {
@@ -259,6 +266,7 @@ TEST_F(InGameMenuLayoutTest, EveryScreenFitsAndItsButtonsCanBeTappedOnPhonesOfEv
       {450, 975, 160}, {1080, 2340, 420}, {1080, 2400, 440}, {720, 1280, 320}, {1080, 1920, 480}};
   const Screenful screens[] = {
       {"pause", {"btnResume", "btnRetry", "btnStageSkip", "btnTutorial", "btnHome"}},
+      {"novideo", {"btnResume", "btnRetry", "btnStageSkip", "btnTutorial", "btnHome"}},
       {"tutorial", {"btnResume", "btnResume2"}},
       {"video", {"btnWatchVideo", "btnCancelWatchVideo"}},
       {"gameover", {"btnRetryGameOver"}},
@@ -277,6 +285,23 @@ TEST_F(InGameMenuLayoutTest, EveryScreenFitsAndItsButtonsCanBeTappedOnPhonesOfEv
       ExpectOnScreen(s.name);
       for (const char* b : s.buttons)
         ExpectTappable(layer, b);
+      if (std::string(s.name) == "novideo") {
+        // The message sits inside the panel, clear of every button and caption.
+        UiRect message = ScreenRect(*menu()->textNoVideo->GetComponent<RectTransform>());
+        UiRect panel = ScreenRect(*menu()->pauseMenu->GetComponent<RectTransform>());
+        EXPECT_TRUE(panel.Contains(message.min()) && panel.Contains(message.max()));
+        for (const char* b : s.buttons) {
+          GameObject* button = world.scene()->Find(b);
+          ASSERT_NE(button, nullptr);
+          std::vector<GameObject*> parts;
+          Walk(*button, parts);
+          for (GameObject* part : parts) {
+            UiRect r = ScreenRect(*part->GetComponent<RectTransform>());
+            EXPECT_FALSE(Overlap(r, message))
+                << "the message overlaps " << b << "/" << part->name();
+          }
+        }
+      }
       if (std::string(s.name) == "result") {
         // The panel covers the cleared button, and the ad under it leaves the next button free.
         RectTransform* hit =

@@ -3,6 +3,8 @@
 // going on to the next stage, and skipping a stage with the rewarded video.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -107,12 +109,39 @@ TEST_F(EndScreensTest, GameOverCommentsAreDrawnAtRandomFromTheWholeList) {
   EXPECT_EQ(seen.size(), GameOverComments().size());
 }
 
-TEST_F(EndScreensTest, WithoutCommentsTheLabelsKeepTheirText) {
-  Resources::SetContentDir(content.File("nothing-here"));
-  Open(2, 3);
-  EndRun(false);
-  EXPECT_EQ(TextOf(&M::textCommentGameOver), "");
-  EXPECT_TRUE(On(&M::btnRetryGameOver));
+TEST_F(EndScreensTest, WithoutUsableCommentsEveryBalloonGetsItsBuiltInLine) {
+  struct Case {
+    const char* name;
+    const char* file;  // written as both comment files; nullptr: no files at all
+  };
+  const Case cases[] = {
+      {"no comment files", nullptr},
+      {"empty lists", R"({"comments": []})"},
+      {"blank comments only", R"({"comments": [{"text": "  "}, {"text": ""}, {"other": 1}]})"},
+      {"unreadable files", "{broken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("data"));
+    if (c.file) {
+      std::ofstream(dir.File("data/comment2.json")) << c.file;
+      std::ofstream(dir.File("data/gameovercomment.json")) << c.file;
+    }
+    Resources::SetContentDir(dir.path());
+    progress()->SetClearCountToShowInterstitialAd(0);  // no interstitial over the panel
+
+    Open(2, 3);
+    EndRun(false);
+    EXPECT_EQ(TextOf(&M::textCommentGameOver), Consts::DEFAULT_GAMEOVER_COMMENT);
+    EXPECT_TRUE(On(&M::btnRetryGameOver));
+
+    Open(2, 3);
+    ToResultPanel();
+    EXPECT_EQ(TextOf(&M::textComment), Consts::DEFAULT_RESULT_COMMENT);
+  }
+  EXPECT_FALSE(Consts::DEFAULT_GAMEOVER_COMMENT.empty());
+  EXPECT_FALSE(Consts::DEFAULT_RESULT_COMMENT.empty());
 }
 
 TEST_F(EndScreensTest, AClearedStageSlidesTheClearButtonToItsAnchorInFifteenFixedSteps) {
@@ -155,6 +184,34 @@ TEST_F(EndScreensTest, AnInterstitialIsTriedOnEverySecondClearPress) {
   }
 }
 
+TEST_F(EndScreensTest, AnInterstitialClosingOverTheEndScreensLeavesTheGameFrozen) {
+  // The second clear press brings the ad over the result panel; over the game-over panel an ad
+  // can only be a late one, put up directly here.
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "result panel" : "game-over panel");
+    progress()->SetClearCountToShowInterstitialAd(1);
+    Open(2, 3);
+    ASSERT_TRUE(WaitForInterstitial());
+    if (won) {
+      ToResultPanel();
+    } else {
+      EndRun(false);
+      ASSERT_TRUE(MyAdManager::GetInstance()->ShowInterstitial());
+    }
+    ASSERT_NE(sdk->fullScreenAd(), nullptr);
+    Step(3);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    StepSeconds(2.0);
+    Press("btnAdClose");
+    Step();
+    ASSERT_EQ(sdk->fullScreenAd(), nullptr);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    StepSeconds(0.5);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(On(won ? &M::objResult : &M::btnRetryGameOver));
+  }
+}
+
 TEST_F(EndScreensNoFillTest, TheClearCountStartsOverAlsoWhenNoAdWasReady) {
   for (int press = 1; press <= 3; ++press) {
     Open(2, 3);
@@ -185,7 +242,7 @@ TEST_F(EndScreensTest, ResultPanelShowsTheLevelsManAndTheNextButtonAfterAFifthOf
   EXPECT_EQ(progress()->GetPlayingStage(), 4);
 }
 
-TEST_F(EndScreensTest, ALevelWithoutCommentsOrPictureLeavesThePanelAsBuilt) {
+TEST_F(EndScreensTest, ALevelWithoutCommentsOrPictureShowsTheDefaults) {
   struct Case {
     int level;
     const char* picture;
@@ -196,7 +253,7 @@ TEST_F(EndScreensTest, ALevelWithoutCommentsOrPictureLeavesThePanelAsBuilt) {
     Open(c.level, 3);
     ToResultPanel();
     EXPECT_EQ(menu()->imgComment->GetComponent<Image>()->sprite.name, c.picture);
-    EXPECT_EQ(TextOf(&M::textComment), "");
+    EXPECT_EQ(TextOf(&M::textComment), Consts::DEFAULT_RESULT_COMMENT);
   }
 }
 
@@ -398,32 +455,99 @@ TEST_F(SkipStageTest, AWatchedVideoSkipsToTheNextStageAndAfterTheLastToTheTitle)
   }
 }
 
-TEST_F(SkipStageTest, AVideoClosedEarlyLeavesThePausePanelOpenWithTimeRunning) {
-  OpenOffer(2, 3);
-  ASSERT_TRUE(WaitForVideo());
-  Handle<PauseMenu> same = menu();
-  Press("btnWatchVideo");
-  StepSeconds(1.0);
-  Press("btnAdClose");
-  Step(2);
-  ASSERT_TRUE(same);
-  EXPECT_EQ(world.activeSceneName(), "StageA");
-  EXPECT_FALSE(menu()->isRewaredSkipStage);
-  EXPECT_TRUE(On(&M::pauseMenu));
-  EXPECT_EQ(Time::timeScale(), 2.0f);
-  EXPECT_TRUE(music()->isPlaying());
-  EXPECT_EQ(progress()->GetPlayingStage(), 3);
+TEST_F(SkipStageTest, AVideoClosedEarlyKeepsTheGamePausedUntilThePlayerResumes) {
+  for (double watched : {0.0, 1.0}) {
+    SCOPED_TRACE(watched);
+    OpenOffer(2, 3);
+    ASSERT_TRUE(WaitForVideo());
+    Handle<PauseMenu> same = menu();
+    Press("btnWatchVideo");
+    StepSeconds(watched);
+    Press("btnAdClose");
+    StepSeconds(1.0);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(world.activeSceneName(), "StageA");
+    EXPECT_FALSE(menu()->isRewaredSkipStage);
+    EXPECT_TRUE(On(&M::pauseMenu));
+    EXPECT_TRUE(On(&M::bgBlur));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(music()->isPaused());
+    EXPECT_FALSE(On(&M::textNoVideo));  // there was a video
+    EXPECT_EQ(progress()->GetPlayingStage(), 3);
+
+    Press("btnResume");
+    EXPECT_FALSE(On(&M::pauseMenu));
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    EXPECT_TRUE(music()->isPlaying());
+  }
 }
 
-TEST_F(SkipStageNoFillTest, WithoutAVideoThePanelClosesAndPlayGoesOn) {
+TEST_F(SkipStageTest, AVideoClosedEarlyStillLetsThePlayerRetryOrLeave) {
+  struct Case {
+    const char* button;
+    const char* loads;
+  };
+  for (Case c : {Case{"btnRetry", "StageA"}, Case{"btnHome", "Top"}}) {
+    SCOPED_TRACE(c.button);
+    OpenOffer(2, 3);
+    ASSERT_TRUE(WaitForVideo());
+    Handle<PauseMenu> old = menu();
+    Press("btnWatchVideo");
+    StepSeconds(1.0);
+    Press("btnAdClose");
+    Step();
+    Press(c.button);
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    ASSERT_TRUE(StepUntilReplaced(old));
+    EXPECT_EQ(world.activeSceneName(), c.loads);
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    EXPECT_EQ(progress()->GetPlayingStage(), 3);
+  }
+}
+
+TEST_F(SkipStageNoFillTest, WithoutAVideoThePanelSaysSoAndTheGameStaysPaused) {
   OpenOffer(2, 3);
   Press("btnWatchVideo");
   EXPECT_FALSE(On(&M::objWatchVideoPopup));
-  EXPECT_FALSE(On(&M::pauseMenu));
-  EXPECT_FALSE(On(&M::bgBlur));
+  EXPECT_FALSE(On(&M::bgBlurVideo));
+  EXPECT_TRUE(On(&M::pauseMenu));
+  EXPECT_TRUE(On(&M::bgBlur));
+  ASSERT_TRUE(On(&M::textNoVideo));
+  EXPECT_TRUE(menu()->textNoVideo->activeInHierarchy());
+  EXPECT_EQ(TextOf(&M::textNoVideo), "No video right now \u2014 try again later");
+  StepSeconds(1.0);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(music()->isPaused());
+  EXPECT_EQ(progress()->GetPlayingStage(), 3);
+
+  // Asking again tells again; resuming takes the message away with the panel.
+  Press("btnStageSkip");
+  Press("btnWatchVideo");
+  EXPECT_TRUE(On(&M::textNoVideo));
+  Press("btnResume");
+  EXPECT_FALSE(On(&M::textNoVideo));
   EXPECT_EQ(Time::timeScale(), 2.0f);
   EXPECT_TRUE(music()->isPlaying());
-  EXPECT_EQ(progress()->GetPlayingStage(), 3);
+
+  // A fresh pause shows the plain panel, and so does the tutorial, whose button sits there.
+  Press("btnPause");
+  EXPECT_FALSE(On(&M::textNoVideo));
+  Press("btnStageSkip");
+  Press("btnWatchVideo");
+  ASSERT_TRUE(On(&M::textNoVideo));
+  Press("btnTutorial");
+  EXPECT_FALSE(On(&M::textNoVideo));
+}
+
+TEST_F(SkipStageTest, AVideoThatShowsAfterAFailedTryTakesTheMessageAway) {
+  OpenOffer(2, 3);  // asked before the video has loaded
+  Press("btnWatchVideo");
+  ASSERT_TRUE(On(&M::textNoVideo));
+  ASSERT_TRUE(WaitForVideo());
+  Press("btnStageSkip");
+  Press("btnWatchVideo");
+  EXPECT_NE(sdk->fullScreenAd(), nullptr);
+  EXPECT_FALSE(On(&M::textNoVideo));
 }
 
 }  // namespace

@@ -235,16 +235,22 @@ TEST_F(PauseMenuTest, RetryCountSurvivesARestart) {
   SettingsStore::OpenInMemory();
 }
 
-TEST_F(PauseMenuTest, InterstitialFreezesTheStageAndItsCloseRestoresTimeUnlessTheTutorialShows) {
+TEST_F(PauseMenuTest, InterstitialFreezesTheStageAndItsCloseRestoresPlayUnlessAPanelIsUp) {
+  enum class Under { Play, Tutorial, PausePanel };
   struct Case {
     const char* name;
     int level, stage;
     bool resumeFirst;
+    Under openedUnder;  // what the player sees once the ad is closed
     float afterClose;
+    bool musicAfterClose;
   };
-  const Case cases[] = {{"in play", 2, 3, false, 2.0f},
-                        {"on the tutorial", 1, 1, false, 0.0f},
-                        {"after resuming from the tutorial", 1, 1, true, 0.0f}};
+  const Case cases[] = {
+      {"in play", 2, 3, false, Under::Play, 2.0f, true},
+      {"on the tutorial", 1, 1, false, Under::Tutorial, 0.0f, false},
+      {"after resuming from the tutorial", 1, 1, true, Under::Play, 0.0f, true},
+      {"paused by focus loss under the ad", 2, 3, false, Under::PausePanel, 0.0f, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(c.level, c.stage);
@@ -255,11 +261,27 @@ TEST_F(PauseMenuTest, InterstitialFreezesTheStageAndItsCloseRestoresTimeUnlessTh
     Step(3);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(music()->isPaused());
+    if (c.openedUnder == Under::PausePanel) {
+      world.NotifyFocus(false);
+      Step();
+      world.NotifyFocus(true);
+      ASSERT_TRUE(On(&M::pauseMenu));
+    }
     StepSeconds(2.0);
     Press("btnAdClose");
     Step();
     EXPECT_EQ(Time::timeScale(), c.afterClose);
-    EXPECT_TRUE(music()->isPlaying());
+    EXPECT_EQ(music()->isPlaying(), c.musicAfterClose);
+    if (c.openedUnder == Under::Tutorial) ExpectTutorial();
+    if (c.openedUnder == Under::PausePanel) ExpectPlainPanel();
+    if (c.openedUnder != Under::Play) {
+      // The player's resume is what brings play and music back.
+      StepSeconds(0.5);
+      EXPECT_EQ(Time::timeScale(), 0.0f);
+      Press(c.openedUnder == Under::Tutorial ? "btnResume2" : "btnResume");
+      ExpectPlaying();
+      EXPECT_TRUE(music()->isPlaying());
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/resources/Resources.h"
 #include "state/StageData.h"
@@ -163,6 +165,36 @@ TEST_F(StageDataTest, CommentsParseAndAreChosenUniformly) {
   EXPECT_EQ(StageData::RandomComment({}), nullptr);
   EXPECT_TRUE(StageData::ParseComments("{}")->comments.empty());
   EXPECT_FALSE(StageData::ParseComments("nope"));
+}
+
+TEST_F(StageDataTest, ACommentsTextFallsBackWhenThereIsNothingToShow) {
+  const std::string fallback = "built in";
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"empty list", {}, fallback},
+      {"empty text", {""}, fallback},
+      {"only white space", {" \t\r\n "}, fallback},
+      {"a comment", {"Nice one!"}, "Nice one!"},
+      {"a comment with spaces around", {"  hi  "}, "  hi  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Comment> comments;
+    for (const std::string& t : c.texts)
+      comments.push_back(Comment{t});
+    EXPECT_EQ(StageData::RandomCommentText(comments, fallback), c.expected);
+  }
+  // A blank entry among good ones is drawn as often as any, and each draw still shows words.
+  const std::vector<Comment> mixed = {Comment{"a"}, Comment{"   "}, Comment{"b"}};
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 3000; ++i)
+    ++seen[StageData::RandomCommentText(mixed, fallback)];
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_NEAR(seen[fallback], 1000, 150);
 }
 
 TEST_F(StageDataTest, LoadersReadFromTheContentDirectory) {
