@@ -2,7 +2,9 @@
 // effects switches and music volume; its music bookkeeping and what pausing and resuming touch,
 // with the headless audio sources keeping state and position.
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/store/SettingsStore.h"
@@ -213,17 +215,16 @@ TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSw
     EXPECT_EQ(Music(), c.musicPlays ? "0010" : "0000");
     EXPECT_EQ(sm->listAudioPlaying.size(), c.musicPlays ? 1u : 0u);
 
-    struct Effect {
-      void (SoundManager::*play)();
-      Handle<AudioSource> SoundManager::*source;
-    };
-    for (Effect e : {Effect{&SoundManager::PlayBtnClickSE, &SoundManager::btnClickSE},
-                     Effect{&SoundManager::PlayStartGameSE, &SoundManager::startGameSE},
-                     Effect{&SoundManager::PlayGameClearSE, &SoundManager::gameClearSE},
-                     Effect{&SoundManager::PlayCrashSound, &SoundManager::crashSound}}) {
-      const int before = (sm->*e.source)->playCount();
-      (sm->*e.play)();
-      EXPECT_EQ((sm->*e.source)->playCount(), before + (c.effectsPlay ? 1 : 0));
+    SoundManager& m = *sm;
+    const std::pair<std::function<void()>, AudioSource*> effects[] = {
+        {[&m] { m.PlayBtnClickSE(); }, m.btnClickSE.get()},
+        {[&m] { m.PlayStartGameSE(); }, m.startGameSE.get()},
+        {[&m] { m.PlayGameClearSE(); }, m.gameClearSE.get()},
+        {[&m] { m.PlayCrashSound(); }, m.crashSound.get()}};
+    for (const auto& [play, source] : effects) {
+      const int before = source->playCount();
+      play();
+      EXPECT_EQ(source->playCount(), before + (c.effectsPlay ? 1 : 0));
     }
   }
 }
