@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/ProceduralMesh.h"
 
 namespace meander::test {
@@ -97,6 +99,53 @@ TEST(ProceduralMeshTest, AConeStandsOnTheGround) {
   EXPECT_NEAR(cone.bounds().min.y, 0.0f, 1e-6f);
   EXPECT_NEAR(cone.bounds().max.y, 4.0f, 1e-6f);
   EXPECT_NEAR(cone.bounds().size().x, 3.0f, 1e-5f);
+}
+
+void ExpectSameBounds(const Mesh& m, const std::string& what) {
+  SCOPED_TRACE(what);
+  Mesh fresh = m;
+  fresh.RecalculateBounds();
+  EXPECT_EQ(m.bounds().empty(), fresh.bounds().empty());
+  EXPECT_EQ(m.bounds().min, fresh.bounds().min);
+  EXPECT_EQ(m.bounds().max, fresh.bounds().max);
+}
+
+// The box a merged mesh keeps through its appends is exactly the one its positions give, however
+// the parts are turned and whatever was put in the mesh by hand before.
+TEST(ProceduralMeshTest, AppendsKeepTheBoxOfAllThePositions) {
+  // Turned and stretched parts: the box of a part's own box taken through the transform would
+  // be larger than the box of its turned positions.
+  const Mat4 turned = glm::rotate(glm::translate(Mat4(1.0f), {5, -1, 2}), 0.7f, {0.3f, 1, 0.2f});
+  const Mat4 stretched = glm::scale(glm::translate(Mat4(1.0f), {-3, 4, -8}), {2, 0.5f, 3});
+  Mesh merged;
+  ExpectSameBounds(merged, "nothing yet");
+  merged.Append(ProceduralMesh::Sphere(1.0f, 3), turned, Vec3(1, 0, 0));
+  ExpectSameBounds(merged, "one part");
+  EXPECT_LT(merged.bounds().size().x,
+            ProceduralMesh::Sphere(1.0f, 3).bounds().Transformed(turned).size().x);
+  merged.Append(ProceduralMesh::Cylinder(0.5f, 6.0f, 2, 7), stretched);
+  merged.Append(Mesh(), turned);  // an empty part changes nothing
+  merged.Append(ProceduralMesh::Box({1, 2, 3}), glm::rotate(Mat4(1.0f), 2.0f, {1, 0, 0}));
+  ExpectSameBounds(merged, "several parts");
+
+  // Positions pushed by hand, with or without RecalculateBounds after them, count as well.
+  Mesh byHand;
+  byHand.positions = {{40, 0, 0}, {0, -30, 0}};
+  byHand.Append(ProceduralMesh::Box({1, 1, 1}), Mat4(1.0f));
+  ExpectSameBounds(byHand, "hand-made positions without a recalculation");
+  byHand.positions.push_back({0, 0, 90});
+  byHand.Append(ProceduralMesh::Box({1, 1, 1}), turned);
+  ExpectSameBounds(byHand, "positions pushed between appends");
+  byHand.positions = {{1, 1, 1}};  // rebuilt with fewer positions
+  byHand.Append(ProceduralMesh::Box({1, 1, 1}), stretched);
+  ExpectSameBounds(byHand, "positions rebuilt before an append");
+
+  // A part whose own box was never computed is measured by its positions.
+  Mesh unmeasured;
+  unmeasured.positions = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}};
+  unmeasured.indices = {0, 1, 2};
+  merged.Append(unmeasured, stretched);
+  ExpectSameBounds(merged, "a part without a box of its own");
 }
 
 }  // namespace

@@ -6,8 +6,19 @@ namespace meander {
 
 void Mesh::RecalculateBounds() {
   bounds_ = Bounds();
-  for (const Vec3& p : positions)
-    bounds_.Encapsulate(p);
+  boundedCount_ = 0;
+  GrowBounds();
+}
+
+void Mesh::GrowBounds() {
+  // Positions pushed directly since the last count are taken in too, so the box is the one a
+  // fresh RecalculateBounds would give. Fewer positions than counted means they were rebuilt.
+  if (boundedCount_ > positions.size()) {
+    bounds_ = Bounds();
+    boundedCount_ = 0;
+  }
+  for (; boundedCount_ < positions.size(); ++boundedCount_)
+    bounds_.Encapsulate(positions[boundedCount_]);
 }
 
 void Mesh::Append(const Mesh& other, const Mat4& transform, Vec3 color) {
@@ -28,7 +39,7 @@ void Mesh::Append(const Mesh& other, const Mat4& transform) {
   }
   for (std::uint32_t index : other.indices)
     indices.push_back(base + index);
-  RecalculateBounds();
+  GrowBounds();
 }
 
 }  // namespace meander

@@ -3,6 +3,7 @@
 // as index triples and a flat colour per vertex. Meshes are built in code (ProceduralMesh) and
 // shared between objects; the window uploads them when it draws.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,7 +20,8 @@ class Mesh {
   std::vector<Vec3> colors;
   std::vector<std::uint32_t> indices;
 
-  /// The box around the positions; call RecalculateBounds after changing them.
+  /// The box around the positions; call RecalculateBounds after changing them. Append keeps it
+  /// up to date by itself.
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
   /// Appends `other` taken through `transform`, painted `color`.
@@ -29,7 +31,12 @@ class Mesh {
   std::size_t triangleCount() const { return indices.size() / 3; }
 
  private:
+  void GrowBounds();
+
   Bounds bounds_;
+  // How many leading positions bounds_ was grown over, in order. A template's mesh is built from
+  // thousands of appends, so Append grows the box by what it adds instead of starting again.
+  std::size_t boundedCount_ = 0;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;
