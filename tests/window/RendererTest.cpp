@@ -1,11 +1,15 @@
 // The renderer in a real GL context (SDL's offscreen driver): the sky and the meshes land where
 // the camera sees them, screen elements are drawn at their rectangles in the letterboxed
 // screen, a pressed button shows darker, the reduced-resolution path draws the same picture,
-// a label keeps its glyphs in the frame the glyph atlas grows, and every template's meshes are
-// on the GPU before a template is first used.
+// the bars beside a letterboxed screen are cleared at every quality level, a label keeps its glyphs
+// in the frame the glyph atlas grows, and every template's meshes are on the GPU before a template
+// is first used.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -103,6 +107,60 @@ TEST_F(RendererTest, TheSkyIsAboveAndAMeshAheadIsInTheMiddle) {
     const Rgb top = PixelAt(img, 225, 10);  // the zenith: blue
     EXPECT_GT(top.b, top.r + 40);
     EXPECT_GT(top.b, 150);
+  }
+}
+
+// A square screen in the tall window leaves bars above and below it. The window starts out a
+// loud magenta, as a back buffer may hold anything: every level must paint the bars over it and
+// the scene over the whole screen, whichever way the scene reaches the window.
+TEST_F(RendererTest, TheBarsAroundALetterboxedScreenAreClearedAtEveryQuality) {
+  Stage(20.0f);
+  const Letterbox square(450, 975, 450, 975, 1.0f);
+  ASSERT_EQ(square.width(), 450);
+  ASSERT_EQ(square.height(), 450);
+  ASSERT_GT(square.y(), 0);
+  const Rgb bar{static_cast<int>(std::lround(Renderer::kBarColor[0] * 255.0f)),
+                static_cast<int>(std::lround(Renderer::kBarColor[1] * 255.0f)),
+                static_cast<int>(std::lround(Renderer::kBarColor[2] * 255.0f))};
+  std::vector<std::uint8_t> pixels(450u * 975u * 4u);
+  auto at = [&pixels](int x, int yFromBottom) {
+    const std::uint8_t* p =
+        pixels.data() +
+        (static_cast<std::size_t>(yFromBottom) * 450u + static_cast<std::size_t>(x)) * 4u;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  auto isMagenta = [](Rgb c) { return c.r > 200 && c.g < 50 && c.b > 200; };
+  for (int quality = 0; quality < QualitySettings::levelCount(); ++quality) {
+    SCOPED_TRACE(QualitySettings::names()[static_cast<std::size_t>(quality)]);
+    QualitySettings::SetQualityLevel(quality);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 450, 975);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Step();
+    renderer->Render(world, square);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 450, 975, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    int barsLeft = 0, screenLeft = 0;
+    for (int y = 0; y < 975; y += 5) {
+      const bool inScreen = y >= square.y() && y < square.y() + square.height();
+      for (int x = 0; x < 450; x += 5) {
+        const Rgb c = at(x, y);
+        if (inScreen) {
+          screenLeft += isMagenta(c) ? 1 : 0;
+        } else if (std::abs(c.r - bar.r) > 1 || std::abs(c.g - bar.g) > 1 ||
+                   std::abs(c.b - bar.b) > 1) {
+          ++barsLeft;
+        }
+      }
+    }
+    EXPECT_EQ(barsLeft, 0) << "bar pixels not in the bars' colour";
+    EXPECT_EQ(screenLeft, 0) << "screen pixels the scene did not cover";
+    const Rgb centre = at(225, square.y() + 225);  // the red box
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
   }
 }
 

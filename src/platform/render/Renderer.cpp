@@ -152,7 +152,14 @@ void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
   glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
   glDepthMask(GL_TRUE);
   glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (reduced) {
+    // The scaled-up scene covers the whole screen and nothing after it tests depth: only the
+    // bars need clearing. A software renderer would otherwise fill the window's colour and
+    // depth once more per frame, about what drawing at the smaller size saves.
+    ClearBars(box);
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glViewport(box.x(), box.y(), w, h);
   if (reduced) {
     ui_.DrawFullScreen(colorTexture_, w, h);
@@ -160,6 +167,21 @@ void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
     scene_.Draw(scene, w, h, quality_, dt);
   }
   ui_.Draw(scene, w, h);
+}
+
+void Renderer::ClearBars(const Letterbox& box) {
+  const int dw = box.drawableWidth(), dh = box.drawableHeight();
+  const int x0 = std::clamp(box.x(), 0, dw), x1 = std::clamp(box.x() + box.width(), 0, dw);
+  const int y0 = std::clamp(box.y(), 0, dh), y1 = std::clamp(box.y() + box.height(), 0, dh);
+  const int bars[4][4] = {
+      {0, 0, x0, dh}, {x1, 0, dw - x1, dh}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, dh - y1}};
+  glEnable(GL_SCISSOR_TEST);
+  for (const auto& b : bars) {
+    if (b[2] <= 0 || b[3] <= 0) continue;
+    glScissor(b[0], b[1], b[2], b[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::Render(World& world, const Letterbox& box) {

@@ -69,6 +69,8 @@ class Renderer {
 
  private:
   void EnsureTarget(int width, int height);
+  /// Clears what lies outside `box` in the window's framebuffer (the bars) to their colour.
+  void ClearBars(const Letterbox& box);
   void WarmUp(World& world);
   /// Draws the 3D scene and the screen elements into the letterbox `box`.
   void DrawFrame(Scene& scene, const Letterbox& box, float dt);

@@ -46,6 +46,17 @@ void main() {
 }
 )";
 
+// The scaled-up 3D scene: the texture as it is. The upscale covers every pixel of the screen, so
+// on a software renderer even the screen-element shader's colour multiply shows in the frame.
+const char* kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv);
+}
+)";
+
 // How much smaller and darker a button is while a finger holds it.
 constexpr float kPressedScale = 0.95f;
 constexpr float kPressedShade = 0.82f;
@@ -99,7 +110,10 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(GlPictureTextures& pictures) {
   pictures_ = &pictures;
-  if (!shader_.Build("ui", kUiVertex, kUiFragment)) return false;
+  if (!shader_.Build("ui", kUiVertex, kUiFragment) ||
+      !copyShader_.Build("ui (copy)", kUiVertex, kCopyFragment)) {
+    return false;
+  }
   regular_.LoadDefault(FontWeight::Regular);
   bold_.LoadDefault(FontWeight::Bold);
 
@@ -377,9 +391,9 @@ void UiRenderer::DrawFullScreen(unsigned texture, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  shader_.Use();
-  glUniform2f(shader_.Uniform("uScreen"), w, h);
-  glUniform1i(shader_.Uniform("uTexture"), 0);
+  copyShader_.Use();
+  glUniform2f(copyShader_.Uniform("uScreen"), w, h);
+  glUniform1i(copyShader_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vao_);

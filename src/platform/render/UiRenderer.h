@@ -101,6 +101,7 @@ class UiRenderer {
 
   GlPictureTextures* pictures_ = nullptr;
   GlShader shader_;
+  GlShader copyShader_;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   std::size_t vboCapacity_ = 0;
