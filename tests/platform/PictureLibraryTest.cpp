@@ -1,8 +1,11 @@
 // The picture library: manifest reading, rasterising SVG to straight-alpha RGBA at any size,
 // the cache, placeholders for pictures that cannot be drawn and drawing on worker threads.
 
+#include <array>
+#include <cstdint>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/render/PictureLibrary.h"
 #include "platform/resources/Resources.h"
@@ -215,6 +218,14 @@ TEST_F(PictureLibraryTest, ABackgroundBatchFillsTheCacheWhileOtherThreadsAsk) {
   pictures.RasterizeBatch(requests, 1);
   EXPECT_EQ(pictures.Rasterize("p5", requests[5].width, requests[5].height)->pixels,
             parallel->pixels);
+  // A batch asked premultiplied fills the premultiplied copies, not the straight ones.
+  pictures.ClearCache();
+  for (PictureRequest& r : requests)
+    r.premultiplied = true;
+  pictures.RasterizeBatch(requests, 2);
+  EXPECT_EQ(pictures.cachedCount(), 12u);
+  pictures.Forget("p5", requests[5].width, requests[5].height, true);
+  EXPECT_EQ(pictures.cachedCount(), 11u);
   EXPECT_EQ(logs.Count(LogLevel::Error), 0);
 }
 
@@ -226,6 +237,59 @@ TEST_F(PictureLibraryTest, ALibraryDestroyedDuringABatchWaitsForIt) {
   library->StartBackground({{"a", 400, 400}, {"a", 401, 400}, {"a", 402, 400}});
   library.reset();  // must not crash or leave a thread touching freed memory
   SUCCEED();
+}
+
+TEST_F(PictureLibraryTest, APremultipliedCopyIsCachedApartFromTheStraightOne) {
+  Write("halves.svg", kHalves);
+  ASSERT_TRUE(Load(R"({"pictures": [{"name": "halves", "file": "halves.svg", "size": [20, 20]},
+                            {"name": "missing", "file": "missing.svg", "size": [20, 20]}]})"));
+  auto premultiplied = pictures.Rasterize("halves", 40, 40, true);
+  // Made straight from the file, without leaving a straight copy behind in the cache.
+  EXPECT_EQ(pictures.cachedCount(), 1u);
+  auto straight = pictures.Rasterize("halves", 40, 40);
+  ASSERT_NE(straight, premultiplied);
+  EXPECT_EQ(pictures.cachedCount(), 2u);
+  EXPECT_EQ(pictures.Rasterize("halves", 40, 40, true), premultiplied);
+  std::vector<std::uint8_t> expected(straight->byteSize());
+  PictureLibrary::PremultiplyInto(straight->pixels.data(), straight->byteSize(), expected.data());
+  EXPECT_EQ(premultiplied->pixels, expected);
+  EXPECT_EQ(Pixel(*premultiplied, 5, 5), (std::array<int, 4>{255, 0, 0, 255}));
+  auto blue = Pixel(*premultiplied, 35, 35);
+  EXPECT_NEAR(blue[2], 128, 2);  // the colour scaled with its alpha
+  EXPECT_EQ(blue[2], blue[3]);
+  // Forgetting one leaves the other.
+  pictures.Forget("halves", 40, 40, true);
+  EXPECT_EQ(pictures.cachedCount(), 1u);
+  EXPECT_EQ(pictures.Rasterize("halves", 40, 40), straight);
+  // Asked for first, the straight copy is the source: both agree byte for byte.
+  EXPECT_EQ(pictures.Rasterize("halves", 40, 40, true)->pixels, expected);
+  // A picture that cannot be drawn is an opaque placeholder either way, with one error line.
+  EXPECT_EQ(pictures.Rasterize("missing", 16, 16, true)->pixels,
+            pictures.Rasterize("missing", 16, 16)->pixels);
+  EXPECT_TRUE(pictures.Rasterize("missing", 16, 16, true)->placeholder);
+  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+}
+
+TEST(PremultiplyTest, ScalesColourByAlphaRoundingToNearest) {
+  struct Case {
+    std::array<std::uint8_t, 4> in;
+    std::array<std::uint8_t, 4> out;
+  };
+  const Case cases[] = {
+      {{255, 255, 255, 255}, {255, 255, 255, 255}},  // opaque stays
+      {{200, 100, 50, 0}, {0, 0, 0, 0}},             // clear loses its colour
+      {{255, 128, 0, 128}, {128, 64, 0, 128}},       // half, rounded to nearest
+      {{10, 20, 30, 1}, {0, 0, 0, 1}},
+      {{255, 255, 255, 1}, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    std::array<std::uint8_t, 4> out{9, 9, 9, 9};
+    PictureLibrary::PremultiplyInto(c.in.data(), 4, out.data());
+    EXPECT_EQ(out, c.out) << int(c.in[0]) << "," << int(c.in[3]);
+    std::array<std::uint8_t, 4> inPlace = c.in;
+    PictureLibrary::PremultiplyInto(inPlace.data(), 4, inPlace.data());
+    EXPECT_EQ(inPlace, c.out);
+  }
 }
 
 }  // namespace

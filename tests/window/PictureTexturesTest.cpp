@@ -1,11 +1,16 @@
 // Pictures as textures: made for the screen's scale, made again when the window's size
 // changes, and a sharper copy made on a worker when one is drawn much larger than its texture.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/render/GlPictureTextures.h"
 #include "platform/render/PictureLibrary.h"
@@ -94,6 +99,39 @@ TEST_F(PictureTexturesTest, AnUnknownPictureShowsThePlaceholderAndSaysSoOnce) {
   EXPECT_GT(t->width, 0);
   textures->Get("no_such_picture", 64, 32);
   EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+}
+
+TEST_F(PictureTexturesTest, TexturesHoldThePicturesPremultiplied) {
+  // Every way a texture is made - the set, a picture outside it, a sharper copy - uploads the
+  // picture with its colours multiplied by alpha, and byte for byte the library's drawing.
+  textures = std::make_unique<GlPictureTextures>(library);
+  textures->Prepare(1.0f);
+  textures->Poll(true);
+  auto check = [&](const char* name, const GlPictureTextures::Texture* t) {
+    ASSERT_NE(t, nullptr);
+    std::shared_ptr<const RgbaImage> straight = library.Rasterize(name, t->width, t->height);
+    std::vector<std::uint8_t> expected(straight->byteSize());
+    PictureLibrary::PremultiplyInto(straight->pixels.data(), straight->byteSize(), expected.data());
+    std::vector<std::uint8_t> got(straight->byteSize());
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(got == expected) << name << " at " << t->width << "x" << t->height;
+    // Soft edges are where straight and premultiplied differ: the picture must have some.
+    EXPECT_NE(got, straight->pixels) << name;
+  };
+  check("btn_pause", textures->Get("btn_pause", 10, 10));
+  check("app_icon", textures->Get("app_icon", 10, 10));  // not in the set: made on first draw
+  const float big = static_cast<float>(info->width) * 3.0f;
+  const GlPictureTextures::Texture* t = textures->Get("btn_pause", big, big);
+  for (int i = 0; i < 200 && t->width == info->width; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    textures->Poll(false);
+    t = textures->Get("btn_pause", big, big);
+  }
+  ASSERT_GT(t->width, info->width);
+  check("btn_pause", t);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void GlPictureTextures::WorkerLoop() {
       job = std::move(queue_.front());
       queue_.erase(queue_.begin());
     }
-    job.image = pictures_.Rasterize(job.name, job.width, job.height);
+    job.image = pictures_.Rasterize(job.name, job.width, job.height, true);
     std::lock_guard<std::mutex> lock(mutex_);
     done_.push_back(std::move(job));
   }
@@ -61,22 +61,16 @@ void GlPictureTextures::Prepare(float scale) {
     const PictureInfo* info = pictures_.Find(r.name);
     return info && !info->preload;
   });
+  for (PictureRequest& r : batch_)
+    r.premultiplied = true;
   pictures_.StartBackground(batch_);
   batchPending_ = true;
 }
 
 void GlPictureTextures::Upload(const std::string& name, const RgbaImage& image) {
+  // Premultiplied already (by the library, on the workers): filtering then never bleeds dark
+  // fringes, and this thread only copies.
   if (image.empty()) return;
-  // Straight alpha in, premultiplied out: filtering then never bleeds dark fringes.
-  scratch_.resize(image.byteSize());
-  const std::uint8_t* src = image.pixels.data();
-  for (std::size_t i = 0; i < image.byteSize(); i += 4) {
-    const unsigned a = src[i + 3];
-    scratch_[i] = static_cast<std::uint8_t>((src[i] * a + 127u) / 255u);
-    scratch_[i + 1] = static_cast<std::uint8_t>((src[i + 1] * a + 127u) / 255u);
-    scratch_[i + 2] = static_cast<std::uint8_t>((src[i + 2] * a + 127u) / 255u);
-    scratch_[i + 3] = static_cast<std::uint8_t>(a);
-  }
   auto it = textures_.find(name);
   if (it == textures_.end()) it = textures_.emplace(name, Texture{}).first;
   Texture& t = it->second;
@@ -91,7 +85,7 @@ void GlPictureTextures::Upload(const std::string& name, const RgbaImage& image) 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               scratch_.data());
+               image.pixels.data());
   // Pictures are drawn close to the size they were rasterised at: no mipmaps (making them is
   // slow on a software renderer, and they would cost a third more memory).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -105,8 +99,8 @@ void GlPictureTextures::Poll(bool wait) {
     pictures_.WaitBackground();
     for (const PictureRequest& r : batch_) {
       // The GPU has it once uploaded; the CPU copy goes at once, so the set never lives twice.
-      std::shared_ptr<const RgbaImage> image = pictures_.Rasterize(r.name, r.width, r.height);
-      pictures_.Forget(r.name, r.width, r.height);
+      std::shared_ptr<const RgbaImage> image = pictures_.Rasterize(r.name, r.width, r.height, true);
+      pictures_.Forget(r.name, r.width, r.height, true);
       Upload(r.name, *image);
     }
     batchPending_ = false;
@@ -147,7 +141,7 @@ const GlPictureTextures::Texture* GlPictureTextures::Get(std::string_view name, 
                        : std::max(8, static_cast<int>(pixelHeight));
     const std::string key(name);
     Upload(key, *pictures_.Rasterize(name, std::min(w, PictureLibrary::kMaxSide),
-                                     std::min(h, PictureLibrary::kMaxSide)));
+                                     std::min(h, PictureLibrary::kMaxSide), true));
     it = textures_.find(name);
     if (it == textures_.end()) return nullptr;
   }

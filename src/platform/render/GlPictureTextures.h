@@ -4,7 +4,8 @@
 // threads (at start-up while the window comes up, and again when the window changes size, the
 // old textures standing in until the new ones are ready). A picture drawn noticeably larger
 // than its texture gets a sharper copy made on a worker; the softer one shows meanwhile.
-// Textures hold premultiplied alpha. Needs a current GL context; main thread only.
+// Textures hold premultiplied alpha, premultiplied by the library on the workers. Needs a
+// current GL context; main thread only.
 
 #include <condition_variable>
 #include <cstddef>
@@ -65,7 +66,6 @@ class GlPictureTextures {
 
   PictureLibrary& pictures_;
   std::map<std::string, Texture, std::less<>> textures_;
-  std::vector<std::uint8_t> scratch_;
   std::vector<PictureRequest> batch_;
   float scale_ = 0.0f;
   bool batchPending_ = false;

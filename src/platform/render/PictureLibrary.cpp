@@ -11,6 +11,10 @@
 #include <thread>
 #include <unordered_map>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -46,17 +50,33 @@ std::string OneLine(const char* text) {
   return out;
 }
 
-std::string CacheKey(std::string_view name, int width, int height) {
+std::string CacheKey(std::string_view name, int width, int height, bool premultiplied = false) {
   std::string key(name);
   key += '@';
   key += std::to_string(width);
   key += 'x';
   key += std::to_string(height);
+  if (premultiplied) key += 'p';
   return key;
 }
 
+// The cores this process may run on, not the machine's: pinned to a few (as a phone's big
+// cores, or a test's taskset), more workers than cores only slow the thread opening the window
+// while they draw.
+unsigned UsableCores() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 int DefaultThreads() {
-  unsigned hw = std::thread::hardware_concurrency();
+  unsigned hw = UsableCores();
   if (hw <= 1) return 1;
   return static_cast<int>(std::min(hw - 1, 8u));
 }
@@ -297,7 +317,7 @@ const std::vector<PictureInfo>& PictureLibrary::pictures() const {
 }
 
 std::shared_ptr<const RgbaImage> PictureLibrary::Rasterize(std::string_view name, int width,
-                                                           int height) {
+                                                           int height, bool premultiplied) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     // Keyed by the size asked for, so a bad size does not hide a later fault of the picture.
     impl_->ReportOnce(CacheKey(name, width, height),
@@ -307,32 +327,43 @@ std::shared_ptr<const RgbaImage> PictureLibrary::Rasterize(std::string_view name
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
   }
-  std::string key = CacheKey(name, width, height);
+  std::string key = CacheKey(name, width, height, premultiplied);
+  std::shared_ptr<const RgbaImage> straight;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     auto it = impl_->cache.find(key);
     if (it != impl_->cache.end()) return it->second;
+    if (premultiplied) {
+      auto s = impl_->cache.find(CacheKey(name, width, height));
+      if (s != impl_->cache.end()) straight = s->second;
+    }
   }
+  RgbaImage image = straight ? *straight : Draw(name, width, height);
+  if (premultiplied) PremultiplyInto(image.pixels.data(), image.byteSize(), image.pixels.data());
+  return impl_->Store(key, std::move(image));
+}
+
+RgbaImage PictureLibrary::Draw(std::string_view name, int width, int height) {
   const PictureInfo* info = Find(name);
   if (info == nullptr) {
     impl_->ReportOnce(name, "picture \"" + std::string(name) + "\" is not in the manifest");
-    return impl_->Store(key, MakePlaceholder(width, height));
+    return MakePlaceholder(width, height);
   }
   std::shared_ptr<const std::string> svg = impl_->Source(*info);
   if (!svg) {
     impl_->ReportOnce(name, "picture \"" + info->name + "\": file " +
                                 (fs::path(impl_->directory) / info->file).string() +
                                 " cannot be read");
-    return impl_->Store(key, MakePlaceholder(width, height));
+    return MakePlaceholder(width, height);
   }
   RgbaImage image;
   std::string error;
   if (!RenderSvg(*svg, width, height, image, error)) {
     impl_->ReportOnce(
         name, "picture \"" + info->name + "\": " + info->file + " cannot be drawn: " + error);
-    return impl_->Store(key, MakePlaceholder(width, height));
+    return MakePlaceholder(width, height);
   }
-  return impl_->Store(key, std::move(image));
+  return image;
 }
 
 std::shared_ptr<const RgbaImage> PictureLibrary::RasterizeAtScale(std::string_view name,
@@ -369,7 +400,7 @@ void PictureLibrary::RasterizeBatch(const std::vector<PictureRequest>& requests,
   auto work = [&] {
     for (std::size_t i = next++; i < order.size(); i = next++) {
       const PictureRequest& r = requests[order[i]];
-      Rasterize(r.name, r.width, r.height);
+      Rasterize(r.name, r.width, r.height, r.premultiplied);
     }
   };
   std::vector<std::thread> workers;
@@ -414,12 +445,23 @@ void PictureLibrary::ClearCache() {
   impl_->cachedBytes = 0;
 }
 
-void PictureLibrary::Forget(std::string_view name, int width, int height) {
+void PictureLibrary::Forget(std::string_view name, int width, int height, bool premultiplied) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  auto it = impl_->cache.find(CacheKey(name, width, height));
+  auto it = impl_->cache.find(CacheKey(name, width, height, premultiplied));
   if (it == impl_->cache.end()) return;
   impl_->cachedBytes -= std::min(impl_->cachedBytes, it->second->byteSize());
   impl_->cache.erase(it);
+}
+
+void PictureLibrary::PremultiplyInto(const std::uint8_t* src, std::size_t bytes,
+                                     std::uint8_t* dst) {
+  for (std::size_t i = 0; i + 3 < bytes; i += 4) {
+    const unsigned a = src[i + 3];
+    dst[i] = static_cast<std::uint8_t>((src[i] * a + 127u) / 255u);
+    dst[i + 1] = static_cast<std::uint8_t>((src[i + 1] * a + 127u) / 255u);
+    dst[i + 2] = static_cast<std::uint8_t>((src[i + 2] * a + 127u) / 255u);
+    dst[i + 3] = static_cast<std::uint8_t>(a);
+  }
 }
 
 RgbaImage PictureLibrary::MakePlaceholder(int width, int height) {

@@ -15,6 +15,7 @@
 // (once per picture) and comes back as a magenta checker of the asked size, never as nothing.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ struct PictureRequest {
   std::string name;
   int width = 0;
   int height = 0;
+  /// Wanted with its colours premultiplied by alpha, ready for a texture (see Rasterize).
+  bool premultiplied = false;
 };
 
 class PictureLibrary {
@@ -81,7 +84,12 @@ class PictureLibrary {
 
   /// `name` drawn to exactly `width` x `height` pixels (the SVG is stretched to fill them), from
   /// the cache when it was drawn at that size before. Never null; a placeholder on failure.
-  std::shared_ptr<const RgbaImage> Rasterize(std::string_view name, int width, int height);
+  /// With `premultiplied` the straight picture's colours come multiplied by its alpha (rounded
+  /// to nearest), as a texture holds them; this copy is cached apart from the straight one, and
+  /// it is the one exception to RgbaImage's straight alpha. Workers can so do the whole
+  /// conversion, leaving the thread that uploads nothing but the copy.
+  std::shared_ptr<const RgbaImage> Rasterize(std::string_view name, int width, int height,
+                                             bool premultiplied = false);
   /// `name` at its nominal size times `scale` (each side rounded, at least 1 pixel).
   std::shared_ptr<const RgbaImage> RasterizeAtScale(std::string_view name, float scale);
   /// Every entry at its nominal size times `scale`.
@@ -106,12 +114,19 @@ class PictureLibrary {
   void ClearCache();
   /// Drops the cached picture `name` drawn at `width` x `height`, if there is one (the renderer
   /// lets each go as soon as it is uploaded, so two copies of the set never coexist).
-  void Forget(std::string_view name, int width, int height);
+  void Forget(std::string_view name, int width, int height, bool premultiplied = false);
+
+  /// Straight-alpha RGBA `bytes` from `src` to premultiplied RGBA in `dst` (same length; `dst`
+  /// may be `src`).
+  static void PremultiplyInto(const std::uint8_t* src, std::size_t bytes, std::uint8_t* dst);
 
   /// The stand-in for a picture that cannot be drawn: a magenta and black checker.
   static RgbaImage MakePlaceholder(int width, int height);
 
  private:
+  // Draws `name` now, uncached; a placeholder (with its error line) on failure.
+  RgbaImage Draw(std::string_view name, int width, int height);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
