@@ -176,6 +176,16 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                "Play as usual but only clear the window each frame: what a frame costs when "
                "nothing is drawn, for comparing with --stats")
       ->excludes("--headless");
+  app.add_flag("--fixed-scale", o.fixedScale,
+               "Draw the 3D scene at the quality level's own resolution scale instead of "
+               "lowering it while frames run long (screenshots always do)")
+      ->excludes("--headless");
+  app.add_option("--scale", o.scale,
+                 "Draw the 3D scene at this resolution scale (0.5 to 1, taken to the nearest "
+                 "step within the quality level's range) as the governor would, but fixed")
+      ->check(CLI::Range(0.5f, 1.0f))
+      ->excludes("--headless")
+      ->excludes("--fixed-scale");
 
   try {
     app.parse(argc, argv);

@@ -29,8 +29,10 @@ struct Options {
   long atFrame = 1;
   int windowWidth = 450;  // window size in window units (--size WxH)
   int windowHeight = 975;
-  bool stats = false;      // print frame-time, start-up and memory figures at the end
-  bool clearOnly = false;  // each frame only clears and shows the window (a yardstick)
+  bool stats = false;          // print frame-time, start-up and memory figures at the end
+  bool clearOnly = false;      // each frame only clears and shows the window (a yardstick)
+  bool fixedScale = false;     // draw the 3D scene at the quality level's own scale, ungoverned
+  std::optional<float> scale;  // draw the 3D scene at this step of the level's range, ungoverned
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

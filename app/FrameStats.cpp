@@ -26,11 +26,13 @@ double SinceProgramStart() {
 
 FrameStats::FrameStats() {
   frames_.reserve(kMaxFrames);
+  scales_.reserve(kMaxFrames);
 }
 
-void FrameStats::AddFrame(long frame, double seconds) {
+void FrameStats::AddFrame(long frame, double seconds, float scale) {
   if (frame <= kSkippedFrames || frames_.size() >= kMaxFrames) return;
   frames_.push_back(static_cast<float>(seconds));
+  scales_.push_back(scale);
 }
 
 double FrameStats::SecondsSinceProcessStart() {
@@ -61,21 +63,30 @@ double FrameStats::PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-double FrameStats::Percentile(double p) const {
-  if (frames_.empty()) return 0.0;
-  std::vector<float> sorted = frames_;
+namespace {
+double Quantile(std::vector<float> sorted, double p) {
   std::sort(sorted.begin(), sorted.end());
   const double rank = std::clamp(p, 0.0, 1.0) * static_cast<double>(sorted.size() - 1);
   return sorted[static_cast<std::size_t>(std::lround(rank))];
+}
+}  // namespace
+
+double FrameStats::Percentile(double p) const {
+  return frames_.empty() ? 0.0 : Quantile(frames_, p);
+}
+
+double FrameStats::ScalePercentile(double p) const {
+  return scales_.empty() ? 1.0 : Quantile(scales_, p);
 }
 
 std::string FrameStats::Summary() const {
   char line[256];
   std::snprintf(line, sizeof line,
-                "stats: %zu frames, frame time median %.2f ms, p99 %.2f ms, max %.2f ms; first "
-                "frame after %.3f s; peak RSS %.1f MB",
+                "stats: %zu frames, frame time median %.2f ms, p99 %.2f ms, max %.2f ms; 3D scale "
+                "median %.2f, lowest %.2f; first frame after %.3f s; peak RSS %.1f MB",
                 frames_.size(), Percentile(0.5) * 1000.0, Percentile(0.99) * 1000.0,
-                Percentile(1.0) * 1000.0, firstFrame_, PeakResidentMegabytes());
+                Percentile(1.0) * 1000.0, ScalePercentile(0.5), ScalePercentile(0.0), firstFrame_,
+                PeakResidentMegabytes());
   return line;
 }
 

@@ -15,8 +15,9 @@ class FrameStats {
 
   FrameStats();
 
-  /// Records the work time of frame `frame` (counted from 1), in seconds.
-  void AddFrame(long frame, double seconds);
+  /// Records the work time of frame `frame` (counted from 1), in seconds, and the 3D resolution
+  /// scale it was drawn at.
+  void AddFrame(long frame, double seconds, float scale = 1.0f);
   /// Records when the first frame was shown, in seconds since the process started.
   void SetFirstFrame(double secondsSinceStart) { firstFrame_ = secondsSinceStart; }
 
@@ -26,12 +27,16 @@ class FrameStats {
   /// Peak resident memory of the process in megabytes.
   static double PeakResidentMegabytes();
 
-  /// One line: frames, median and 99th percentile frame time in ms, first frame in s, peak MB.
+  /// One line: frames, median and 99th percentile frame time in ms, the resolution scale (median
+  /// and lowest), first frame in s, peak MB.
   std::string Summary() const;
   double Percentile(double p) const;
+  /// The `p` quantile of the recorded frames' resolution scales (1 when none were recorded).
+  double ScalePercentile(double p) const;
 
  private:
   std::vector<float> frames_;
+  std::vector<float> scales_;
   double firstFrame_ = -1.0;
 };
 

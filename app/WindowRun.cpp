@@ -68,6 +68,13 @@ bool WindowRun::Open(const Options& o, std::string& error) {
   settings.vsync = o.screenshotPath.empty();
   clearOnly_ = o.clearOnly;
   if (!window_->Open(settings, error)) return false;
+  // Screenshots stay the same picture run after run, and --fixed-scale measures the level's own
+  // scale: the governor is for play.
+  if (o.scale) {
+    renderer_->GovernFrames(1.0 / static_cast<double>(window_->refreshRate()), *o.scale);
+  } else if (o.screenshotPath.empty() && !o.fixedScale && !o.clearOnly) {
+    renderer_->GovernFrames(1.0 / static_cast<double>(window_->refreshRate()));
+  }
   window_->SetIcon(*renderer_->pictures().Rasterize("app_icon", 64, 64));
   devices_->SetLetterbox(window_->letterbox());
   return true;
@@ -145,9 +152,18 @@ int WindowRun::Run(World& world, const Options& o) {
       if (o.stats) std::cout << stats_.Summary() << "; " << DrawSummary() << std::endl;
       return written ? 0 : 1;
     }
+    const float scale = renderer_->quality().resolutionScale;
+    // Where the swap waits for the display, the drawing is finished first and the frame's work
+    // ends there: the governor must not take the wait for vsync as work (every frame would look
+    // a whole period long). Without the wait the swap's own cost (copying the picture out) is
+    // part of the work.
+    if (window_->vsync() && renderer_->governed()) renderer_->Finish();
+    const Clock::time_point drawn = Clock::now();
     window_->Present();
+    const Clock::time_point shown = Clock::now();
     if (frame == 1) stats_.SetFirstFrame(FrameStats::SecondsSinceProcessStart());
-    stats_.AddFrame(frame, Seconds(Clock::now() - start));
+    stats_.AddFrame(frame, Seconds(shown - start), scale);
+    renderer_->FrameWorked(Seconds((window_->vsync() ? drawn : shown) - start));
     if (!fixed) {
       // Where vsync is missing (or the display does not wait), keep to its refresh anyway.
       const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
+#include "support/DriverLeaks.h"
 #include "support/RunMeander.h"
 
 namespace meander::test {
@@ -60,6 +62,10 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
       "--headless --frames 1 --level 0x2 --stage 1",
       "--headless --frames 1 --level 1 --stage 4294967306",
       "--headless --autopilot --autopilot-tries +2",
+      "--headless --frames 1 --fixed-scale",
+      "--scale 0.4",
+      "--scale 1.5",
+      "--scale 0.8 --fixed-scale",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);
@@ -155,6 +161,32 @@ TEST(CommandLineTest, AMalformedInputScriptIsRefusedWithItsLine) {
       "--headless --frames 5 --data-dir " + dir.path() + " --input " + dir.File("in.jsonl"), dir);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace meander::test
+
+namespace meander::test {
+namespace {
+
+// --fixed-scale keeps each level at its own resolution scale, and --stats says which it was.
+TEST(CommandLineTest, StatsReportTheResolutionScaleAFixedScaleRunDrewAt) {
+  IgnoreGlDriverLeaks();
+  for (const auto& [quality, expected] : {std::pair{0, "0.60"}, {1, "0.80"}, {2, "1.00"}}) {
+    SCOPED_TRACE(quality);
+    TempDir dir;
+    std::ofstream(dir.File("settings.json")) << R"({"floats": {}, "ints": {"Quality": )" << quality
+                                             << R"(}, "meander_settings": 1, "strings": {}})";
+    RunResult r = RunMeander(
+        "--scene VehicleTest --frames 45 --stats --fixed-scale --data-dir " + dir.path(), dir);
+    if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos) {
+      GTEST_SKIP() << "no window here: " << r.err;
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("3D scale median ") + expected + ", lowest " + expected),
+              std::string::npos)
+        << r.out;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // the camera sees them, screen elements are drawn at their rectangles in the letterboxed
 // screen, a pressed button shows darker, the reduced-resolution path draws the same picture,
 // the bars beside a letterboxed screen are cleared at every quality level, a label keeps its glyphs
-// in the frame the glyph atlas grows, and every template's meshes are on the GPU before a template
-// is first used.
+// in the frame the glyph atlas grows, every template's meshes are on the GPU before a template
+// is first used, and the reduced target is only as large as the level needs (gone when it draws
+// at full size; the governor's steps drawing into a corner of it).
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -267,5 +268,54 @@ TEST_F(RendererTest, EveryTemplatesMeshesAreOnTheGpuBeforeTheTemplateIsUsed) {
   EXPECT_EQ(r.meshUploads(), before);
 }
 
+// The reduced target is as large as the level's largest reduced scale and no larger, and goes
+// when the level draws at full size; governed, the scale steps draw into a corner of one target
+// made once, and the picture stays whole at every step.
+TEST_F(RendererTest, TheReducedTargetFitsTheLevelAndGoesWhenNoLongerUsed) {
+  Stage(20.0f);
+  struct Case {
+    int quality;
+    int width, height;  // of the target; 0 x 0: none
+  };
+  const Case ungoverned[] = {{1, 360, 780}, {2, 0, 0}, {0, 270, 585}, {1, 360, 780}, {2, 0, 0}};
+  for (const Case& c : ungoverned) {
+    SCOPED_TRACE(QualitySettings::names()[static_cast<std::size_t>(c.quality)]);
+    QualitySettings::SetQualityLevel(c.quality);
+    Draw();
+    EXPECT_EQ(renderer->targetWidth(), c.width);
+    EXPECT_EQ(renderer->targetHeight(), c.height);
+  }
+
+  renderer->GovernFrames(1.0 / 60.0);
+  QualitySettings::SetQualityLevel(2);
+  Draw();
+  EXPECT_EQ(renderer->targetWidth(), 0) << "High at its top draws straight into the window";
+  for (float expected : {0.9f, 0.8f, 0.7f, 0.6f}) {
+    SCOPED_TRACE(expected);
+    // Frames that the pixels make long: each step down pays.
+    for (int i = 0; i < 300 && renderer->governor().scale() > expected + 1e-3f; ++i) {
+      const float s = renderer->governor().scale();
+      renderer->FrameWorked(0.040 * static_cast<double>(s * s));
+    }
+    ASSERT_FLOAT_EQ(renderer->governor().scale(), expected);
+    RgbaImage img = Draw();
+    EXPECT_FLOAT_EQ(renderer->quality().resolutionScale, expected);
+    EXPECT_EQ(renderer->targetWidth(), 405) << "made once, for 0.9";
+    EXPECT_EQ(renderer->targetHeight(), 878);
+    const Rgb centre = PixelAt(img, 225, 487);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    const Rgb top = PixelAt(img, 225, 10);
+    EXPECT_GT(top.b, top.r + 40);
+    // The far corners come from the drawn corner of the target, not its unused rest.
+    const Rgb corner = PixelAt(img, 449, 2);
+    EXPECT_GT(corner.b, corner.r + 40);
+  }
+  QualitySettings::SetQualityLevel(1);  // Medium governed: its top is 0.8
+  Draw();
+  EXPECT_FLOAT_EQ(renderer->quality().resolutionScale, 0.8f);
+  EXPECT_EQ(renderer->targetWidth(), 360);
+  EXPECT_EQ(renderer->targetHeight(), 780);
+}
 }  // namespace
 }  // namespace meander::test

@@ -9,9 +9,14 @@ namespace meander {
 QualityProfile QualityProfile::ForLevel(int level) {
   level = std::clamp(level, 0, QualitySettings::levelCount() - 1);
   QualityProfile p;
+  // The governor's ranges: High may fall as far as Low's own scale, so a struggling device still
+  // sees High's effects at no softer a picture than Low's. Medium and Low may go to half the
+  // screen's pixels a side (540 wide on a 1080 phone, as sharp as a small phone's screen); below
+  // that the road's edges and the far cars blur into the sky.
   switch (level) {
     case 0:  // Low
       p.resolutionScale = 0.6f;
+      p.minResolutionScale = 0.5f;
       p.particleBudget = 250;
       p.pointLights = 0;
       p.blobShadows = false;
@@ -19,6 +24,7 @@ QualityProfile QualityProfile::ForLevel(int level) {
       break;
     case 1:  // Medium
       p.resolutionScale = 0.8f;
+      p.minResolutionScale = 0.5f;
       p.particleBudget = 600;
       p.pointLights = 2;
       p.blobShadows = true;

@@ -6,8 +6,11 @@
 namespace meander {
 
 struct QualityProfile {
-  /// The 3D scene's render size as a fraction of the screen's (each side).
+  /// The 3D scene's render size as a fraction of the screen's (each side): the fixed scale, and
+  /// the top of the range the frame governor moves in.
   float resolutionScale = 1.0f;
+  /// The lowest scale the frame governor may take the 3D scene to when frames run long.
+  float minResolutionScale = 0.6f;
   /// Most particles alive at once across every emitter.
   int particleBudget = 1500;
   /// Most point and spot lights that light the scene in a frame (the nearest ones win).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/GameObject.h"
@@ -27,13 +28,43 @@
 
 namespace meander {
 
+namespace {
+
+// The reduced target's drawn corner scaled up over the screen: one triangle over the viewport.
+// The drawn corner's far edges are clamped to their last texels' centres, so the filter never
+// blends in the unused rest of the target (last drawn at another scale).
+const char* kCopyUpVertex = R"(
+uniform vec2 uUvScale;
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = (p * 0.5 + 0.5) * uUvScale;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kCopyUpFragment = R"(
+in vec2 vUv;
+uniform vec2 uUvMax;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, min(vUv, uUvMax));
+}
+)";
+
+int Scaled(int size, float scale) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+}
+
+}  // namespace
+
 Renderer::Renderer() : library_(std::make_unique<PictureLibrary>()) {}
 
 Renderer::~Renderer() {
   pictures_.reset();
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
-  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  ReleaseTarget();
+  if (copyVao_) glDeleteVertexArrays(1, &copyVao_);
 }
 
 void Renderer::StartPictures(float scale) {
@@ -46,6 +77,8 @@ void Renderer::StartPictures(float scale) {
 bool Renderer::Init(World& world) {
   if (!pictures_) StartPictures(1.0f);
   if (!scene_.Init() || !ui_.Init(*pictures_)) return false;
+  if (!copyShader_.Build("scale up", kCopyUpVertex, kCopyUpFragment)) return false;
+  glGenVertexArrays(1, &copyVao_);
   preloaded_ = scene_.Preload(world, world.templates());
   pictures_->Poll(true);
   WarmUp(world);
@@ -75,10 +108,70 @@ void Renderer::EnsureTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("the scene's render target cannot be made; drawing at full resolution");
-    glDeleteFramebuffers(1, &fbo_);
-    fbo_ = 0;
+    ReleaseTarget();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::ReleaseTarget() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  fbo_ = colorTexture_ = depthBuffer_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+}
+
+float Renderer::TargetScale() const {
+  if (!governed_) return quality_.resolutionScale < 0.999f ? quality_.resolutionScale : 0.0f;
+  // The governor moves one step at a time from the top: the first step under 1 in its range is
+  // the largest it can draw the target at.
+  for (float step : FrameGovernor::kSteps) {
+    if (step < 0.999f && step <= governor_.top() + 1e-4f && step >= governor_.bottom() - 1e-4f) {
+      return step;
+    }
+  }
+  return 0.0f;
+}
+
+void Renderer::GovernFrames(double periodSeconds, float pinned) {
+  governor_.SetPeriod(periodSeconds);
+  governed_ = true;
+  pinned_ = pinned;
+}
+
+void Renderer::FrameWorked(double seconds) {
+  if (!governed_ || pinned_ > 0.0f) return;
+  const float before = governor_.scale();
+  governor_.AddFrame(seconds);
+  if (governor_.scale() != before) {
+    char line[96];
+    std::snprintf(line, sizeof line, "3D resolution scale %.2f -> %.2f after a frame of %.1f ms",
+                  static_cast<double>(before), static_cast<double>(governor_.scale()),
+                  seconds * 1000.0);
+    Log::Info(line);
+  }
+}
+
+void Renderer::Finish() const {
+  glFinish();
+}
+
+void Renderer::CopyUp(int width, int height) {
+  const auto tw = static_cast<float>(targetWidth_), th = static_cast<float>(targetHeight_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  copyShader_.Use();
+  glUniform2f(copyShader_.Uniform("uUvScale"), static_cast<float>(width) / tw,
+              static_cast<float>(height) / th);
+  glUniform2f(copyShader_.Uniform("uUvMax"), (static_cast<float>(width) - 0.5f) / tw,
+              (static_cast<float>(height) - 0.5f) / th);
+  glUniform1i(copyShader_.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colorTexture_);
+  glBindVertexArray(copyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void Renderer::WarmUp(World& world) {
@@ -112,6 +205,7 @@ void Renderer::WarmUp(World& world) {
   for (bool lights : {true, false}) {
     // Both mesh shaders (with and without point lights), on the current level's target.
     quality_ = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
+    if (governed_) governor_.SetRange(quality_.resolutionScale, quality_.minResolutionScale);
     if (!lights) quality_.pointLights = 0;
     Particle p;
     p.position = Vec3(0, 2, 0);
@@ -132,21 +226,36 @@ void Renderer::WarmUp(World& world) {
 void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
   const float s = math::Clamp(quality_.resolutionScale, 0.25f, 1.0f);
   const int w = box.width(), h = box.height();
-  bool reduced = s < 0.999f;
+  // The target is sized for the largest reduced scale the level can take, not the current one,
+  // so the governor's steps draw into a corner of it instead of making it anew; a level that
+  // never draws reduced keeps none.
+  const float targetScale = math::Clamp(TargetScale(), 0.0f, 1.0f);
+  bool reduced = s < 0.999f && targetScale > 0.0f;
   if (reduced) {
-    EnsureTarget(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s))),
-                 std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s))));
+    EnsureTarget(Scaled(w, std::max(targetScale, s)), Scaled(h, std::max(targetScale, s)));
     reduced = fbo_ != 0;
+  } else if (fbo_ && targetScale <= 0.0f) {
+    ReleaseTarget();
   }
+  const int sw = reduced ? std::min(Scaled(w, s), targetWidth_) : w;
+  const int sh = reduced ? std::min(Scaled(h, s), targetHeight_) : h;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   if (reduced) {
     // The smaller target first, so the window's framebuffer is bound once, after it: a software
     // renderer finishes all queued drawing at every switch.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    scene_.Draw(scene, targetWidth_, targetHeight_, quality_, dt);
+    glViewport(0, 0, sw, sh);
+    if (sw < targetWidth_ || sh < targetHeight_) {
+      // Only the corner drawn: the rest of the target is never looked at.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, 0, sw, sh);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    scene_.Draw(scene, sw, sh, quality_, dt);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
@@ -161,8 +270,10 @@ void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   glViewport(box.x(), box.y(), w, h);
-  if (reduced) {
+  if (reduced && sw == targetWidth_ && sh == targetHeight_) {
     ui_.DrawFullScreen(colorTexture_, w, h);
+  } else if (reduced) {
+    CopyUp(sw, sh);
   } else {
     scene_.Draw(scene, w, h, quality_, dt);
   }
@@ -187,6 +298,20 @@ void Renderer::ClearBars(const Letterbox& box) {
 void Renderer::Render(World& world, const Letterbox& box) {
   box_ = box;
   quality_ = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
+  if (governed_) {
+    governor_.SetRange(quality_.resolutionScale, quality_.minResolutionScale);
+    quality_.resolutionScale = governor_.scale();
+    if (pinned_ > 0.0f) {
+      float nearest = governor_.top();
+      for (float step : FrameGovernor::kSteps) {
+        if (step <= governor_.top() + 1e-4f && step >= governor_.bottom() - 1e-4f &&
+            std::fabs(step - pinned_) < std::fabs(nearest - pinned_)) {
+          nearest = step;
+        }
+      }
+      quality_.resolutionScale = nearest;
+    }
+  }
   if (pictures_) {
     pictures_->Prepare(static_cast<float>(box.width()) / static_cast<float>(Screen::kDefaultWidth));
     pictures_->Poll(false);

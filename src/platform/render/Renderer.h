@@ -10,12 +10,18 @@
 //   world.SetRenderHook([&] { renderer.Render(world, window.letterbox()); });
 //   renderer.ReadPixels(image);      // after Render, before the frame is shown (screenshots)
 //
+// With GovernFrames, the 3D scene's resolution scale follows the frame time (FrameGovernor)
+// within the quality level's range; the reduced target is made once, for the largest reduced
+// scale the level can take, and smaller scales draw into a corner of it.
+//
 // Shaders are compiled and run once on every pipeline at Init, so the driver has built all its
 // variants before the first frame: nothing stalls the first time an explosion or a new template
 // shows. Main thread only; needs the GL context current from Init on.
 
 #include <memory>
 
+#include "platform/render/FrameGovernor.h"
+#include "platform/render/GlShader.h"
 #include "platform/render/QualityProfile.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/SceneRenderer.h"
@@ -60,8 +66,24 @@ class Renderer {
   const UiRenderer::Stats& uiStats() const { return ui_.stats(); }
   /// The glyphs the screen layer's text is drawn from.
   const GlyphAtlas& glyphAtlas() const { return ui_.atlas(); }
-  /// The profile the last frame was drawn with.
+  /// The profile the last frame was drawn with (its resolutionScale the scale drawn at).
   const QualityProfile& quality() const { return quality_; }
+
+  /// From now on the 3D resolution scale follows the frame time, for a display that shows a
+  /// frame every `periodSeconds`; without it each level draws at its fixed scale. A `pinned`
+  /// scale (> 0) holds the scale at the step nearest it within the level's range instead, drawn
+  /// the same way (to look at or measure one step).
+  void GovernFrames(double periodSeconds, float pinned = 0.0f);
+  bool governed() const { return governed_; }
+  /// The work the last frame took (input, game, drawing and showing it; not any wait for the
+  /// display), for the governor to judge the next frame's scale by.
+  void FrameWorked(double seconds);
+  const FrameGovernor& governor() const { return governor_; }
+  /// Waits until the GL has drawn everything asked of it.
+  void Finish() const;
+  /// The size of the reduced 3D target (colour and depth alike); 0 x 0 when there is none.
+  int targetWidth() const { return fbo_ ? targetWidth_ : 0; }
+  int targetHeight() const { return fbo_ ? targetHeight_ : 0; }
   /// Meshes uploaded by Init's preload.
   int preloadedMeshes() const { return preloaded_; }
   /// Meshes uploaded since Init began (a new one mid-play means a template was missed).
@@ -69,6 +91,11 @@ class Renderer {
 
  private:
   void EnsureTarget(int width, int height);
+  void ReleaseTarget();
+  /// The largest scale under 1 the current level can draw at (0: none, no target needed).
+  float TargetScale() const;
+  /// Scales the part `width` x `height` of the reduced target up over the current viewport.
+  void CopyUp(int width, int height);
   /// Clears what lies outside `box` in the window's framebuffer (the bars) to their colour.
   void ClearBars(const Letterbox& box);
   void WarmUp(World& world);
@@ -80,6 +107,11 @@ class Renderer {
   SceneRenderer scene_;
   UiRenderer ui_;
   QualityProfile quality_;
+  FrameGovernor governor_;
+  GlShader copyShader_;
+  unsigned copyVao_ = 0;
+  bool governed_ = false;
+  float pinned_ = 0.0f;
   Letterbox box_;
   unsigned fbo_ = 0;
   unsigned colorTexture_ = 0;
