@@ -77,6 +77,7 @@ void Renderer::StartPictures(float scale) {
 bool Renderer::Init(World& world) {
   if (!pictures_) StartPictures(1.0f);
   if (!scene_.Init() || !ui_.Init(*pictures_)) return false;
+  skipped_ = SkippedPassesFromEnvironment();
   if (!copyShader_.Build("scale up", kCopyUpVertex, kCopyUpFragment)) return false;
   glGenVertexArrays(1, &copyVao_);
   preloaded_ = scene_.Preload(world, world.templates());
@@ -157,6 +158,8 @@ void Renderer::Finish() const {
 }
 
 void Renderer::CopyUp(int width, int height) {
+  // Left out, like the whole-target copy, when a developer measures the frame without it.
+  if (skipped_ & kSkipUpscale) return;
   const auto tw = static_cast<float>(targetWidth_), th = static_cast<float>(targetHeight_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -120,6 +120,7 @@ class Renderer {
   int targetHeight_ = 0;
   int preloaded_ = 0;
   bool initialised_ = false;
+  unsigned skipped_ = 0;  // SkippedPass bits a developer turned off
 };
 
 }  // namespace meander

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -111,8 +113,12 @@ void main() {
     c += vAlbedo * uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
   }
 #endif
+#ifdef NO_FOG
+  fragColor = vec4(c, 1.0);
+#else
   float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(c, uFogColor, f), 1.0);
+#endif
 }
 )";
 
@@ -244,6 +250,34 @@ void CollectShadowBounds(const GameObject& o, Bounds& out, bool root) {
 
 }  // namespace
 
+unsigned ParseSkippedPasses(const char* list) {
+  static constexpr std::pair<std::string_view, unsigned> kNames[] = {
+      {"sky", kSkipSky},         {"meshes", kSkipMeshes},       {"fog", kSkipFog},
+      {"shadows", kSkipShadows}, {"particles", kSkipParticles}, {"ui", kSkipUi},
+      {"upscale", kSkipUpscale}};
+  if (!list) return 0;
+  unsigned skipped = 0;
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (name.empty()) continue;
+    const auto* found = std::find_if(std::begin(kNames), std::end(kNames),
+                                     [name](const auto& n) { return n.first == name; });
+    if (found == std::end(kNames)) {
+      Log::Warning("MEANDER_SKIP_PASSES: no pass called '" + std::string(name) + "'");
+      continue;
+    }
+    skipped |= found->second;
+  }
+  return skipped;
+}
+
+unsigned SkippedPassesFromEnvironment() {
+  return ParseSkippedPasses(std::getenv("MEANDER_SKIP_PASSES"));
+}
+
 SceneRenderer::SceneRenderer() {
   items_.reserve(1024);
   instances_.reserve(1024);
@@ -264,8 +298,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-  const std::string lit = std::string("#define POINT_LIGHTS 1\n");
-  if (!meshShader_.Build("mesh", kMeshVertex, kMeshFragment) ||
+  skipped_ = SkippedPassesFromEnvironment();
+  const std::string plain = (skipped_ & kSkipFog) ? "#define NO_FOG 1\n" : "";
+  const std::string lit = plain + "#define POINT_LIGHTS 1\n";
+  if (!meshShader_.Build("mesh", (plain + kMeshVertex).c_str(), (plain + kMeshFragment).c_str()) ||
       !meshLitShader_.Build("mesh (lit)", (lit + kMeshVertex).c_str(),
                             (lit + kMeshFragment).c_str()) ||
       !skyShader_.Build("sky", kSkyVertex, kSkyFragment) ||
@@ -661,7 +697,7 @@ void SceneRenderer::Draw(Scene& scene, int width, int height, const QualityProfi
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  DrawMeshes(static_cast<int>(lights_.size()));
+  if (!(skipped_ & kSkipMeshes)) DrawMeshes(static_cast<int>(lights_.size()));
 
   // Shadows and particles are drawn over the ground without writing depth.
   glDepthMask(GL_FALSE);
@@ -670,14 +706,14 @@ void SceneRenderer::Draw(Scene& scene, int width, int height, const QualityProfi
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
-  DrawShadows();
+  if (!(skipped_ & kSkipShadows)) DrawShadows();
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   // The sky last among the opaque things: only the pixels nothing else covered pay for it.
   glDisable(GL_BLEND);
-  DrawSky();
+  if (!(skipped_ & kSkipSky)) DrawSky();
   glEnable(GL_BLEND);
-  DrawParticles(cameraRight_, cameraUp_);
+  if (!(skipped_ & kSkipParticles)) DrawParticles(cameraRight_, cameraUp_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);

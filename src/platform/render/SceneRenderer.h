@@ -25,6 +25,23 @@ class TemplateLibrary;
 class World;
 class GameObject;
 
+/// Passes of a frame a developer can leave out to see what each costs: the comma-separated
+/// names of MEANDER_SKIP_PASSES ("sky", "meshes", "fog", "shadows", "particles", "ui",
+/// "upscale"), read once when the renderers start. Unset (as in play) draws everything.
+enum SkippedPass : unsigned {
+  kSkipSky = 1u << 0,
+  kSkipMeshes = 1u << 1,
+  kSkipFog = 1u << 2,
+  kSkipShadows = 1u << 3,
+  kSkipParticles = 1u << 4,
+  kSkipUi = 1u << 5,
+  kSkipUpscale = 1u << 6,
+};
+/// The passes `list` names (unknown names are logged and ignored); 0 for null or empty.
+unsigned ParseSkippedPasses(const char* list);
+/// ParseSkippedPasses of the environment's MEANDER_SKIP_PASSES.
+unsigned SkippedPassesFromEnvironment();
+
 class SceneRenderer {
  public:
   /// What the last frame drew.
@@ -138,6 +155,7 @@ class SceneRenderer {
   float groundHeight_ = 0.0f;
   Stats stats_;
   std::int64_t frame_ = 0;
+  unsigned skipped_ = 0;
 };
 
 }  // namespace meander

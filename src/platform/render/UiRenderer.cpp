@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/render/GlPictureTextures.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
@@ -110,6 +111,7 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(GlPictureTextures& pictures) {
   pictures_ = &pictures;
+  skipped_ = SkippedPassesFromEnvironment();
   if (!shader_.Build("ui", kUiVertex, kUiFragment) ||
       !copyShader_.Build("ui (copy)", kUiVertex, kCopyFragment)) {
     return false;
@@ -384,6 +386,7 @@ void UiRenderer::BuildAll(Scene& scene, UiLayer* layer) {
 }
 
 void UiRenderer::DrawFullScreen(unsigned texture, int width, int height) {
+  if (skipped_ & kSkipUpscale) return;
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
   const Vertex quad[6] = {{0, 0, 0, 0, 1, 1, 1, 1}, {w, 0, 1, 0, 1, 1, 1, 1},
                           {w, h, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1},
@@ -428,7 +431,7 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     for (const Text* key : stale_)
       texts_.erase(key);
   }
-  if (vertices_.empty()) return;
+  if (vertices_.empty() || (skipped_ & kSkipUi)) return;
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

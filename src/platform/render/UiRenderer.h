@@ -118,6 +118,7 @@ class UiRenderer {
   std::vector<Batch> batches_;
   std::vector<const Text*> stale_;
   float pictureScale_ = 1.0f;
+  unsigned skipped_ = 0;  // SkippedPass bits
   std::int64_t frame_ = 0;
   Stats stats_;
 };
