@@ -172,7 +172,7 @@ namespace {
 // --fixed-scale keeps each level at its own resolution scale, and --stats says which it was.
 TEST(CommandLineTest, StatsReportTheResolutionScaleAFixedScaleRunDrewAt) {
   IgnoreGlDriverLeaks();
-  for (const auto& [quality, expected] : {std::pair{0, "0.60"}, {1, "0.80"}, {2, "1.00"}}) {
+  for (const auto& [quality, expected] : {std::pair{0, "0.60"}, {1, "1.00"}, {2, "1.00"}}) {
     SCOPED_TRACE(quality);
     TempDir dir;
     std::ofstream(dir.File("settings.json")) << R"({"floats": {}, "ints": {"Quality": )" << quality

@@ -277,7 +277,7 @@ TEST_F(RendererTest, TheReducedTargetFitsTheLevelAndGoesWhenNoLongerUsed) {
     int quality;
     int width, height;  // of the target; 0 x 0: none
   };
-  const Case ungoverned[] = {{1, 360, 780}, {2, 0, 0}, {0, 270, 585}, {1, 360, 780}, {2, 0, 0}};
+  const Case ungoverned[] = {{0, 270, 585}, {2, 0, 0}, {1, 0, 0}, {0, 270, 585}, {1, 0, 0}};
   for (const Case& c : ungoverned) {
     SCOPED_TRACE(QualitySettings::names()[static_cast<std::size_t>(c.quality)]);
     QualitySettings::SetQualityLevel(c.quality);
@@ -311,11 +311,13 @@ TEST_F(RendererTest, TheReducedTargetFitsTheLevelAndGoesWhenNoLongerUsed) {
     const Rgb corner = PixelAt(img, 449, 2);
     EXPECT_GT(corner.b, corner.r + 40);
   }
-  QualitySettings::SetQualityLevel(1);  // Medium governed: its top is 0.8
+  // Medium governed starts again at its top, the full size; it may step down as High did, so
+  // the target made for 0.9 stays.
+  QualitySettings::SetQualityLevel(1);
   Draw();
-  EXPECT_FLOAT_EQ(renderer->quality().resolutionScale, 0.8f);
-  EXPECT_EQ(renderer->targetWidth(), 360);
-  EXPECT_EQ(renderer->targetHeight(), 780);
+  EXPECT_FLOAT_EQ(renderer->quality().resolutionScale, 1.0f);
+  EXPECT_EQ(renderer->targetWidth(), 405);
+  EXPECT_EQ(renderer->targetHeight(), 878);
 }
 }  // namespace
 }  // namespace meander::test

@@ -23,7 +23,11 @@ QualityProfile QualityProfile::ForLevel(int level) {
       p.sunGlow = false;
       break;
     case 1:  // Medium
-      p.resolutionScale = 0.8f;
+      // Drawn at the full size first: on a renderer that fills pixels in software the upscale
+      // of a reduced target costs more than the pixels it saves, and Medium cost more than High.
+      // The governor lowers the scale where frames run long and keeps it lower only where that
+      // pays (a GPU that scales up for next to nothing).
+      p.resolutionScale = 1.0f;
       p.minResolutionScale = 0.5f;
       p.particleBudget = 600;
       p.pointLights = 2;
