@@ -60,6 +60,10 @@ int FrameGovernor::NearestStep(float scale) {
   return best;
 }
 
+float FrameGovernor::NearestInRange(float scale) const {
+  return kSteps[static_cast<std::size_t>(std::clamp(NearestStep(scale), top_, bottom_))];
+}
+
 void FrameGovernor::SetRange(float top, float bottom) {
   int t = NearestStep(top), b = NearestStep(bottom);
   if (b < t) b = t;  // steps run largest first
@@ -76,11 +80,15 @@ void FrameGovernor::SetRange(float top, float bottom) {
   noDownWait_ = static_cast<int>(std::lround(kNoPayWait / period_));
 }
 
+float FrameGovernor::Recent(int i) const {
+  return work_[static_cast<std::size_t>((next_ - i + kHistory) % kHistory)];
+}
+
 template <typename Pred>
 int FrameGovernor::CountRecent(int n, Pred over) const {
   int count = 0;
   for (int i = 1; i <= n; ++i) {
-    if (over(work_[static_cast<std::size_t>((next_ - i + kHistory) % kHistory)])) ++count;
+    if (over(Recent(i))) ++count;
   }
   return count;
 }
@@ -100,10 +108,8 @@ void FrameGovernor::Change(int step, bool tried) {
 
 double FrameGovernor::MeanRecent(int n) const {
   double sum = 0.0;
-  CountRecent(n, [&](float w) {
-    sum += static_cast<double>(w);
-    return false;
-  });
+  for (int i = 1; i <= n; ++i)
+    sum += static_cast<double>(Recent(i));
   return sum / static_cast<double>(std::max(n, 1));
 }
 

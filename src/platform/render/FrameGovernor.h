@@ -39,6 +39,8 @@ class FrameGovernor {
   float scale() const { return kSteps[step_]; }
   float top() const { return kSteps[top_]; }
   float bottom() const { return kSteps[bottom_]; }
+  /// The step nearest `scale` within the range.
+  float NearestInRange(float scale) const;
   /// Changes of scale since the range was set.
   int changes() const { return changes_; }
 
@@ -46,6 +48,8 @@ class FrameGovernor {
   static int NearestStep(float scale);
   /// `tried`: a step up on the frames' merit (false: a step down taken back).
   void Change(int step, bool tried = true);
+  /// The work of the `i`-th frame back (1: the last one).
+  float Recent(int i) const;
   double MeanRecent(int n) const;
   /// How many of the last `n` frames (all at the current scale) satisfy `over`.
   template <typename Pred>

@@ -76,8 +76,9 @@ void Renderer::StartPictures(float scale) {
 
 bool Renderer::Init(World& world) {
   if (!pictures_) StartPictures(1.0f);
-  if (!scene_.Init() || !ui_.Init(*pictures_)) return false;
+  // Read once here, so a name the list does not know is logged once.
   skipped_ = SkippedPassesFromEnvironment();
+  if (!scene_.Init(skipped_) || !ui_.Init(*pictures_, skipped_)) return false;
   if (!copyShader_.Build("scale up", kCopyUpVertex, kCopyUpFragment)) return false;
   glGenVertexArrays(1, &copyVao_);
   preloaded_ = scene_.Preload(world, world.templates());
@@ -158,7 +159,7 @@ void Renderer::Finish() const {
 }
 
 void Renderer::CopyUp(int width, int height) {
-  // Left out, like the whole-target copy, when a developer measures the frame without it.
+  // Left out when a developer measures the frame without it.
   if (skipped_ & kSkipUpscale) return;
   const auto tw = static_cast<float>(targetWidth_), th = static_cast<float>(targetHeight_);
   glDisable(GL_DEPTH_TEST);
@@ -273,9 +274,7 @@ void Renderer::DrawFrame(Scene& scene, const Letterbox& box, float dt) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   glViewport(box.x(), box.y(), w, h);
-  if (reduced && sw == targetWidth_ && sh == targetHeight_) {
-    ui_.DrawFullScreen(colorTexture_, w, h);
-  } else if (reduced) {
+  if (reduced) {
     CopyUp(sw, sh);
   } else {
     scene_.Draw(scene, w, h, quality_, dt);
@@ -303,17 +302,8 @@ void Renderer::Render(World& world, const Letterbox& box) {
   quality_ = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
   if (governed_) {
     governor_.SetRange(quality_.resolutionScale, quality_.minResolutionScale);
-    quality_.resolutionScale = governor_.scale();
-    if (pinned_ > 0.0f) {
-      float nearest = governor_.top();
-      for (float step : FrameGovernor::kSteps) {
-        if (step <= governor_.top() + 1e-4f && step >= governor_.bottom() - 1e-4f &&
-            std::fabs(step - pinned_) < std::fabs(nearest - pinned_)) {
-          nearest = step;
-        }
-      }
-      quality_.resolutionScale = nearest;
-    }
+    quality_.resolutionScale =
+        pinned_ > 0.0f ? governor_.NearestInRange(pinned_) : governor_.scale();
   }
   if (pictures_) {
     pictures_->Prepare(static_cast<float>(box.width()) / static_cast<float>(Screen::kDefaultWidth));

@@ -297,8 +297,8 @@ SceneRenderer::~SceneRenderer() {
   }
 }
 
-bool SceneRenderer::Init() {
-  skipped_ = SkippedPassesFromEnvironment();
+bool SceneRenderer::Init(unsigned skippedPasses) {
+  skipped_ = skippedPasses;
   const std::string plain = (skipped_ & kSkipFog) ? "#define NO_FOG 1\n" : "";
   const std::string lit = plain + "#define POINT_LIGHTS 1\n";
   if (!meshShader_.Build("mesh", (plain + kMeshVertex).c_str(), (plain + kMeshFragment).c_str()) ||

@@ -61,7 +61,8 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   /// Compiles the shaders and makes the buffers; false (logged) when a shader fails.
-  bool Init();
+  /// `skippedPasses` (SkippedPass bits) leaves the passes it names out of every frame.
+  bool Init(unsigned skippedPasses = 0);
   /// Uploads the meshes of every template of `templates` (built on an inactive scratch object
   /// of `world`, so no handler runs). Returns the number of meshes uploaded.
   int Preload(World& world, const TemplateLibrary& templates);

@@ -47,17 +47,6 @@ void main() {
 }
 )";
 
-// The scaled-up 3D scene: the texture as it is. The upscale covers every pixel of the screen, so
-// on a software renderer even the screen-element shader's colour multiply shows in the frame.
-const char* kCopyFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(uTexture, vUv);
-}
-)";
-
 // How much smaller and darker a button is while a finger holds it.
 constexpr float kPressedScale = 0.95f;
 constexpr float kPressedShade = 0.82f;
@@ -109,13 +98,10 @@ UiRenderer::~UiRenderer() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
-bool UiRenderer::Init(GlPictureTextures& pictures) {
+bool UiRenderer::Init(GlPictureTextures& pictures, unsigned skippedPasses) {
   pictures_ = &pictures;
-  skipped_ = SkippedPassesFromEnvironment();
-  if (!shader_.Build("ui", kUiVertex, kUiFragment) ||
-      !copyShader_.Build("ui (copy)", kUiVertex, kCopyFragment)) {
-    return false;
-  }
+  skipped_ = skippedPasses;
+  if (!shader_.Build("ui", kUiVertex, kUiFragment)) return false;
   regular_.LoadDefault(FontWeight::Regular);
   bold_.LoadDefault(FontWeight::Bold);
 
@@ -383,28 +369,6 @@ void UiRenderer::BuildAll(Scene& scene, UiLayer* layer) {
       AddText(*text, *item.rect, f, opacity);
     }
   }
-}
-
-void UiRenderer::DrawFullScreen(unsigned texture, int width, int height) {
-  if (skipped_ & kSkipUpscale) return;
-  const auto w = static_cast<float>(width), h = static_cast<float>(height);
-  const Vertex quad[6] = {{0, 0, 0, 0, 1, 1, 1, 1}, {w, 0, 1, 0, 1, 1, 1, 1},
-                          {w, h, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1},
-                          {w, h, 1, 1, 1, 1, 1, 1}, {0, h, 0, 1, 1, 1, 1, 1}};
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  copyShader_.Use();
-  glUniform2f(copyShader_.Uniform("uScreen"), w, h);
-  glUniform1i(copyShader_.Uniform("uTexture"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-  glBindVertexArray(0);
 }
 
 void UiRenderer::Draw(Scene& scene, int width, int height) {

@@ -47,16 +47,13 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   /// Compiles the shader and loads the fonts; false (logged) when the shader fails. Missing
-  /// fonts are logged and leave text undrawn.
-  bool Init(GlPictureTextures& pictures);
+  /// fonts are logged and leave text undrawn. `skippedPasses` (SkippedPass bits) leaves the
+  /// screen elements out when it holds kSkipUi.
+  bool Init(GlPictureTextures& pictures, unsigned skippedPasses = 0);
 
   /// Draws the scene's joystick and screen layer into the bound framebuffer's viewport, which
   /// is the game's screen of `width` x `height` pixels.
   void Draw(Scene& scene, int width, int height);
-
-  /// Covers the bound viewport of `width` x `height` pixels with `texture` (the 3D scene drawn
-  /// at a reduced size), filtered, without blending.
-  void DrawFullScreen(unsigned texture, int width, int height);
 
   const Stats& stats() const { return stats_; }
   const GlyphAtlas& atlas() const { return atlas_; }
@@ -101,7 +98,6 @@ class UiRenderer {
 
   GlPictureTextures* pictures_ = nullptr;
   GlShader shader_;
-  GlShader copyShader_;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   std::size_t vboCapacity_ = 0;
