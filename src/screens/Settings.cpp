@@ -6,12 +6,12 @@
 namespace meander {
 
 namespace {
-constexpr int kOn = 3;
+constexpr int kOn = SoundManager::kOn;
 constexpr int kOff = 0;
-constexpr const char* kMusicKey = "Music";
-constexpr const char* kEffectKey = "Effect";
+constexpr const char* kMusicKey = SoundManager::kMusicKey;
+constexpr const char* kEffectKey = SoundManager::kEffectKey;
 constexpr const char* kQualityKey = "Quality";
-constexpr const char* kMusicVolumeKey = "MusicVolume";
+constexpr const char* kMusicVolumeKey = SoundManager::kMusicVolumeKey;
 // The garage's older menu stored Medium as 3 (and High as 5, Low as 0).
 constexpr int kGarageMedium = 3;
 constexpr int kMediumLevel = 1;

@@ -9,10 +9,6 @@
 namespace meander {
 
 namespace {
-constexpr int kOn = 3;
-constexpr const char* kMusicKey = "Music";
-constexpr const char* kEffectKey = "Effect";
-constexpr const char* kMusicVolumeKey = "MusicVolume";
 constexpr float kFullVolume = 1.0f;
 
 bool SoundOn() {
