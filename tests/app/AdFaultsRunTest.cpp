@@ -88,10 +88,8 @@ class AdFaultsRun {
     exit = game.Wait(180.0);
     err = game.err();
     std::vector<Event> events;
-    for (const std::string& line : ReadLines(dir.File("t.jsonl"))) {
-      auto j = nlohmann::json::parse(line, nullptr, false);
-      if (!j.is_discarded()) events.push_back({j.value("frame", 0L), j});
-    }
+    for (nlohmann::json& j : ReadTrace(dir.File("t.jsonl")))
+      events.push_back({j.value("frame", 0L), std::move(j)});
     return events;
   }
   /// The ad actions of the scenario's placement, in order, leaving out requests and loads.

@@ -163,12 +163,6 @@ TEST(CommandLineTest, AMalformedInputScriptIsRefusedWithItsLine) {
   EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
 }
 
-}  // namespace
-}  // namespace meander::test
-
-namespace meander::test {
-namespace {
-
 // --fixed-scale keeps each level at its own resolution scale, and --stats says which it was.
 TEST(CommandLineTest, StatsReportTheResolutionScaleAFixedScaleRunDrewAt) {
   IgnoreGlDriverLeaks();

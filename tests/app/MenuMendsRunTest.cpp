@@ -96,10 +96,8 @@ class MenuMendsRunTest : public ::testing::TestWithParam<int> {
     }
     result = RunMeander(args, dir);
     std::vector<Event> events;
-    for (const std::string& line : ReadLines(dir.File("t.jsonl"))) {
-      auto j = nlohmann::json::parse(line, nullptr, false);
-      if (!j.is_discarded()) events.push_back({j.value("frame", 0L), j});
-    }
+    for (nlohmann::json& j : ReadTrace(dir.File("t.jsonl")))
+      events.push_back({j.value("frame", 0L), std::move(j)});
     return events;
   }
 

@@ -17,15 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> ReadTrace(const std::string& path) {
-  std::vector<json> out;
-  for (const std::string& line : ReadLines(path)) {
-    json j = json::parse(line, nullptr, false);
-    if (!j.is_discarded()) out.push_back(std::move(j));
-  }
-  return out;
-}
-
 std::string EventOf(const json& e) {
   return e.value("event", "");
 }

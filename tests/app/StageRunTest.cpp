@@ -21,13 +21,10 @@ struct Event {
   nlohmann::json json;
 };
 
-std::vector<Event> ReadTrace(const std::string& path) {
+std::vector<Event> ReadEvents(const std::string& path) {
   std::vector<Event> out;
-  for (const std::string& line : ReadLines(path)) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_discarded()) continue;
-    out.push_back({j.value("real", 0.0), j});
-  }
+  for (nlohmann::json& j : ReadTrace(path))
+    out.push_back({j.value("real", 0.0), std::move(j)});
   return out;
 }
 
@@ -84,7 +81,7 @@ class StageRunTest : public ::testing::Test {
     const std::string trace = run->dir->File("t.jsonl");
     run->result =
         RunMeander(args + " --data-dir " + run->dir->path() + " --trace " + trace, *run->dir);
-    run->events = ReadTrace(trace);
+    run->events = ReadEvents(trace);
     return run;
   }
   static int Finishes(const Run& run, bool won) {

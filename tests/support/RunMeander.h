@@ -1,7 +1,10 @@
 #pragma once
 // Runs the built meander executable as a user would, capturing its output.
 
+#include <nlohmann/json.hpp>
+
 #include <string>
+#include <vector>
 
 #include "support/TestWorld.h"
 
@@ -19,5 +22,9 @@ RunResult RunMeander(const std::string& args, const TempDir& dir);
 
 /// The lines of a text file.
 std::vector<std::string> ReadLines(const std::string& path);
+
+/// The events of a --trace file, one JSON object a line; a line that is not JSON (a run killed
+/// mid-write) is left out.
+std::vector<nlohmann::json> ReadTrace(const std::string& path);
 
 }  // namespace meander::test
