@@ -173,7 +173,7 @@ TEST(CommandLineTest, StatsReportTheResolutionScaleAFixedScaleRunDrewAt) {
                                              << R"(}, "meander_settings": 1, "strings": {}})";
     RunResult r = RunMeander(
         "--scene VehicleTest --frames 45 --stats --fixed-scale --data-dir " + dir.path(), dir);
-    if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos) {
+    if (NoWindowHere(r)) {
       GTEST_SKIP() << "no window here: " << r.err;
     }
     ASSERT_EQ(r.exitCode, 0) << r.err;

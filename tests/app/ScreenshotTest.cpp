@@ -85,7 +85,7 @@ class ScreenshotTest : public testing::TestWithParam<SceneShot> {
         RunMeander(std::string(GetParam().args) + " --size 450x975 --screenshot " + dir.File(file) +
                        " --at-frame " + std::to_string(frame) + " --data-dir " + dir.path(),
                    dir);
-    if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos) {
+    if (NoWindowHere(r)) {
       skipped = r.err;
       return false;
     }
@@ -153,7 +153,7 @@ TEST(ScreenshotOptionsTest, ARunThatEndsBeforeTheFrameSaysSoAndFails) {
   RunResult r = RunMeander("--scene VehicleTest --frames 5 --screenshot " + dir.File("x.png") +
                                " --at-frame 50 --data-dir " + dir.path(),
                            dir);
-  if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos) {
+  if (NoWindowHere(r)) {
     GTEST_SKIP() << "no window here: " << r.err;
   }
   EXPECT_EQ(r.exitCode, 1);
@@ -172,7 +172,7 @@ TEST(WindowRunTest, TheGaragesResolutionFitsTheDisplayFromTheNextFrameOn) {
     RunResult r = RunMeander("--scene Garage --screenshot " + file + " --at-frame " +
                                  std::to_string(frame) + " --data-dir " + dir.path(),
                              dir);
-    if (r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos) {
+    if (NoWindowHere(r)) {
       GTEST_SKIP() << "no window here: " << r.err;
     }
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -33,6 +33,10 @@ RunResult RunMeander(const std::string& args, const TempDir& dir) {
   return r;
 }
 
+bool NoWindowHere(const RunResult& r) {
+  return r.exitCode == 1 && r.err.find("cannot open a window") != std::string::npos;
+}
+
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream in(path);

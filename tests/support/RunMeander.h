@@ -20,6 +20,11 @@ struct RunResult {
 /// in files of `dir`.
 RunResult RunMeander(const std::string& args, const TempDir& dir);
 
+/// A window run that could not open its window because this machine has no display or no
+/// OpenGL 3.3 (the game's one-line refusal, exit code 1): what a window test skips on, and only
+/// that.
+bool NoWindowHere(const RunResult& r);
+
 /// The lines of a text file.
 std::vector<std::string> ReadLines(const std::string& path);
 
