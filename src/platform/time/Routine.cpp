@@ -7,11 +7,18 @@
 
 namespace meander {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation) return p.continuation;
-  if (p.root) p.root->finished = true;
-  return std::noop_coroutine();
+  if (!p.continuation) {
+    if (p.root) p.root->finished = true;
+    return;
+  }
+  // Ended before its first wait: the caller's co_await sees it done and goes on by itself.
+  if (p.startingInline) return;
+  // Nothing of this routine is touched once its caller runs: the caller destroys it when its
+  // co_await ends.
+  std::coroutine_handle<> caller = p.continuation;
+  caller.resume();
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -32,11 +39,15 @@ Routine::~Routine() {
   if (h_) h_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
+bool Routine::await_suspend(Handle caller) noexcept {
   promise_type& p = h_.promise();
   p.root = caller.promise().root;
   p.continuation = caller;
-  return h_;
+  p.startingInline = true;
+  h_.resume();
+  if (h_.done()) return false;  // the caller goes on at once, in this frame
+  p.startingInline = false;
+  return true;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {

@@ -12,8 +12,9 @@
 //   5. The routine ends when its body returns, or silently, without running more code, when its
 //      component is destroyed or StopAllCoroutines() is called (its scene ending included).
 
-#include <coroutine>
 #include <memory>
+
+#include "platform/time/Coroutine.h"
 
 namespace meander {
 
@@ -34,15 +35,19 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // The hand-overs between a nested routine and its caller are plain calls, not symmetric
+  // transfer: returning a handle from await_suspend needs tail calls, which WebAssembly in older
+  // browsers lacks. Nesting is a few levels deep, so the stack it costs is small.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
   struct promise_type {
     RoutineRoot* root = nullptr;
     std::coroutine_handle<> continuation;
+    bool startingInline = false;  // running inside its caller's co_await, not yet suspended
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -64,7 +69,7 @@ class Routine {
 
   // Awaiting a routine nests it: the callee starts now and resumes its caller when it returns.
   bool await_ready() const noexcept { return done(); }
-  std::coroutine_handle<> await_suspend(Handle caller) noexcept;
+  bool await_suspend(Handle caller) noexcept;
   void await_resume() const noexcept {}
 
  private:
