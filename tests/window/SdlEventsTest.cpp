@@ -59,6 +59,8 @@ TEST_F(SdlEventsTest, LosingTheFocusOrGoingToTheBackgroundTellsTheScene) {
   const Case cases[] = {
       {"window focus", Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
       {"minimised", Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"hidden (a browser tab in the background)", Window(SDL_WINDOWEVENT_HIDDEN),
+       Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
       {"the app's background", OfType(SDL_APP_WILLENTERBACKGROUND),
        OfType(SDL_APP_DIDENTERFOREGROUND)},
   };
@@ -72,6 +74,18 @@ TEST_F(SdlEventsTest, LosingTheFocusOrGoingToTheBackgroundTellsTheScene) {
     Frame();
     EXPECT_EQ(listener->heard, (std::vector<bool>{false, true}));
   }
+}
+
+// A browser runs no frames while its tab is hidden and hands over both events when it is shown
+// again: the loss must still reach the scene, or the stage would play on unpaused.
+TEST_F(SdlEventsTest, ALossAndAGainBetweenTwoFramesStillTellTheLossFirst) {
+  listener->heard.clear();
+  Send(Window(SDL_WINDOWEVENT_HIDDEN));
+  Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  Frame();
+  EXPECT_EQ(listener->heard, (std::vector<bool>{false, true}));
+  Frame();
+  EXPECT_EQ(listener->heard, (std::vector<bool>{false, true})) << "told once";
 }
 
 TEST_F(SdlEventsTest, KeysAreReadByTheirPlaceOnTheKeyboard) {

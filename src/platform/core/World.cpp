@@ -69,11 +69,10 @@ void World::Step(double realDelta) {
   // 1. Input and callbacks from SDK worker threads.
   input_.BeginFrame(Time::unscaledDeltaTime());
   mainThread_.Drain();
-  if (pendingFocus_ >= 0) {
-    bool focus = pendingFocus_ == 1;
-    pendingFocus_ = -1;
-    if (scene_) scene_->NotifyFocus(focus);
-  }
+  if (focusLost_ && scene_) scene_->NotifyFocus(false);
+  if (pendingFocus_ == 1 && scene_) scene_->NotifyFocus(true);
+  focusLost_ = false;
+  pendingFocus_ = -1;
   if (scene_) scene_->RunBeginFrame();
 
   // 2. Fixed steps driven by scaled time.

@@ -71,8 +71,12 @@ class World {
   int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
   /// The window gained or lost the focus (or the app moved to or from the background): every
-  /// active, enabled component hears it at the start of the next frame.
-  void NotifyFocus(bool hasFocus) { pendingFocus_ = hasFocus ? 1 : 0; }
+  /// active, enabled component hears it at the start of the next frame; a loss is heard even
+  /// when the focus came back before that frame.
+  void NotifyFocus(bool hasFocus) {
+    if (!hasFocus) focusLost_ = true;
+    pendingFocus_ = hasFocus ? 1 : 0;
+  }
 
   /// Asks the run to end after the current frame.
   void Quit() { quitRequested_ = true; }
@@ -101,7 +105,8 @@ class World {
   double fixedAccumulator_ = 0.0;
   int fixedStepsLastFrame_ = 0;
   bool quitRequested_ = false;
-  int pendingFocus_ = -1;  // -1 none, 0 lost, 1 gained
+  int pendingFocus_ = -1;   // -1 none, 0 lost, 1 gained
+  bool focusLost_ = false;  // lost since the last frame, even if it came back since
   std::function<void()> renderHook_;
   std::function<void()> frameBeginHook_;
   std::function<void(Scene&)> sceneLoadedHook_;

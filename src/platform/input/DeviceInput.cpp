@@ -200,7 +200,10 @@ void DeviceInput::BackspacePressed() {
 }
 
 void DeviceInput::FocusChanged(bool hasFocus) {
-  if (!hasFocus) LiftEverything();
+  if (!hasFocus) {
+    LiftEverything();
+    focusLost_ = true;
+  }
   pendingFocus_ = hasFocus ? 1 : 0;
 }
 
@@ -250,10 +253,12 @@ void DeviceInput::Apply(World& world) {
   }
   typed_.clear();
 
-  if (pendingFocus_ >= 0) {
-    world.NotifyFocus(pendingFocus_ == 1);
-    pendingFocus_ = -1;
-  }
+  // A loss and a gain between two frames (a browser runs no frames for a hidden tab, and
+  // delivers both when it comes back) still tell the loss: the stage must be paused.
+  if (focusLost_) world.NotifyFocus(false);
+  if (pendingFocus_ == 1) world.NotifyFocus(true);
+  focusLost_ = false;
+  pendingFocus_ = -1;
 }
 
 }  // namespace meander

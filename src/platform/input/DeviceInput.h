@@ -143,7 +143,8 @@ class DeviceInput {
   float scroll_ = 0.0f;
   Vec2 pointer_{0.0f};
   int pendingFocus_ = -1;
-  std::string typed_;  // text with Input::kBackspace for each Backspace, since the last Apply
+  bool focusLost_ = false;  // lost since the last Apply, even if it came back since
+  std::string typed_;       // text with Input::kBackspace for each Backspace, since the last Apply
 };
 
 }  // namespace meander

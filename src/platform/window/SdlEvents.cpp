@@ -116,6 +116,7 @@ SdlEventResult SdlEvents::Translate(const SDL_Event& e, DeviceInput& devices) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // also a browser's tab or app going to the background
           devices.FocusChanged(false);
           return SdlEventResult::Handled;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
