@@ -1,6 +1,6 @@
 #include "platform/render/UiRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,9 +41,11 @@ const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uCoverage;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  vec4 t = texture(uTexture, vUv);
+  fragColor = mix(t, t.rrrr, uCoverage) * vColor;
 }
 )";
 
@@ -129,17 +131,14 @@ bool UiRenderer::Init(GlPictureTextures& pictures, unsigned skippedPasses) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  // Glyph coverage is one channel; read as premultiplied white (a, a, a, a).
+  // Glyph coverage is one channel, read by the shader as premultiplied white (a, a, a, a):
+  // WebGL 2 has no texture swizzle to do it in the sampler.
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  for (GLenum swizzle :
-       {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
-    glTexParameteri(GL_TEXTURE_2D, swizzle, GL_RED);
-  }
   UploadAtlas();
   return true;
 }
@@ -404,6 +403,9 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
   shader_.Use();
   glUniform2f(shader_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
   glUniform1i(shader_.Uniform("uTexture"), 0);
+  const GLint coverage = shader_.Uniform("uCoverage");
+  bool atlasBound = false;
+  glUniform1f(coverage, 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -413,6 +415,10 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   for (const Batch& b : batches_) {
     glBindTexture(GL_TEXTURE_2D, b.texture);
+    if ((b.texture == atlasTexture_) != atlasBound) {
+      atlasBound = !atlasBound;
+      glUniform1f(coverage, atlasBound ? 1.0f : 0.0f);
+    }
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++stats_.drawCalls;
   }
