@@ -186,6 +186,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->check(CLI::Range(0.5f, 1.0f))
       ->excludes("--headless")
       ->excludes("--fixed-scale");
+  app.add_option("--jobs", o.jobs,
+                 "How background work runs: threaded (worker threads, the desktop's way) or "
+                 "main-thread (a little each frame, as in a browser); for tests")
+      ->check(CLI::IsMember({"threaded", "main-thread"}));
 
   try {
     app.parse(argc, argv);

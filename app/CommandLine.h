@@ -33,6 +33,7 @@ struct Options {
   bool clearOnly = false;      // each frame only clears and shows the window (a yardstick)
   bool fixedScale = false;     // draw the 3D scene at the quality level's own scale, ungoverned
   std::optional<float> scale;  // draw the 3D scene at this step of the level's range, ungoverned
+  std::string jobs;  // "threaded" or "main-thread": how background work runs; empty: the build's
 };
 
 /// Outcome of parsing: run with the options, or exit at once with `exitCode`.

@@ -66,6 +66,8 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
       "--scale 0.4",
       "--scale 1.5",
       "--scale 0.8 --fixed-scale",
+      "--headless --frames 1 --jobs threads",
+      "--headless --frames 1 --jobs",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);

@@ -18,6 +18,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/MixerOutput.h"
+#include "platform/system/JobQueue.h"
 #include "screens/SoundManager.h"
 #include "support/TestWorld.h"
 
@@ -221,6 +222,50 @@ TEST(SoundRendererTest, StopsAfterTheClipInHandWhenItGoes) {
   // The bank outlives the renderer and no longer calls it.
   bank->Request(GameSounds::kSnowMusic);
   EXPECT_TRUE(bank->IsRequested(GameSounds::kSnowMusic));
+}
+
+TEST(SoundRendererTest, OnAMainThreadQueueEachStepMakesOneClipAndAWaitingClipFollows) {
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  auto bank = std::make_shared<ClipBank>();
+  Reports reports;
+  {
+    SoundRenderer renderer(bank, reports.OnReady(), reports.OnMade(), jobs);
+    EXPECT_EQ(bank->size(), 0u) << "nothing is made before the frames run the jobs";
+    // The title music, then the five effects: one clip a pump when each pump's budget is spent.
+    for (std::size_t clips = 1; clips <= 6; ++clips) {
+      EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
+      EXPECT_EQ(bank->size(), clips);
+      EXPECT_FALSE(renderer.ready());
+    }
+    EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
+    EXPECT_TRUE(renderer.ready());
+    bank->Request(GameSounds::kDesertMusic);
+    EXPECT_EQ(bank->Find(GameSounds::kDesertMusic), nullptr);
+    EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
+    ExpectMadeAtItsLength(*bank, GameSounds::kDesertMusic);
+  }
+  std::lock_guard lock(reports.mutex);
+  EXPECT_EQ(reports.report.clips, 6);
+  EXPECT_FALSE(reports.report.stopped);
+  for (std::thread::id id : reports.threads)
+    EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(SoundRendererTest, OnAMainThreadQueueItGoesWithItsClipsNotMadeAndMakesNoMore) {
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  auto bank = std::make_shared<ClipBank>();
+  SoundRenderer::Report report;
+  {
+    SoundRenderer renderer(
+        bank, [&](const SoundRenderer::Report& r) { report = r; }, {}, jobs);
+    jobs.Pump(std::chrono::milliseconds(0));
+    bank->Request(GameSounds::kSnowMusic);
+  }
+  EXPECT_TRUE(report.stopped);
+  EXPECT_EQ(report.clips, 1);
+  EXPECT_EQ(jobs.pending(), 0u);
+  EXPECT_EQ(jobs.Pump(), 0u);
+  EXPECT_EQ(bank->size(), 1u);
 }
 
 }  // namespace

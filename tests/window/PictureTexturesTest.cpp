@@ -14,6 +14,7 @@
 
 #include "platform/render/GlPictureTextures.h"
 #include "platform/render/PictureLibrary.h"
+#include "platform/system/JobQueue.h"
 #include "platform/window/SdlWindow.h"
 #include "support/DriverLeaks.h"
 #include "support/TestWorld.h"
@@ -86,6 +87,31 @@ TEST_F(PictureTexturesTest, APictureDrawnLargerGetsASharperCopy) {
   EXPECT_EQ(t->width, t->height);  // same shape as the picture
   // Drawn at its size again, it keeps the sharp copy and asks for nothing more.
   EXPECT_EQ(textures->Get("btn_pause", 10, 10)->width, t->width);
+}
+
+TEST_F(PictureTexturesTest, OnAMainThreadQueueTheSetAndSharperCopiesComeFromPumpsOrAWait) {
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  PictureLibrary mine(jobs);
+  ASSERT_TRUE(mine.Load());
+  auto own = std::make_unique<GlPictureTextures>(mine);
+  own->Prepare(1.0f);
+  own->Poll(false);
+  EXPECT_FALSE(own->ready()) << "nothing is drawn before the frames run the jobs";
+  own->Poll(true);  // draws the rest here rather than waiting for frames that never come
+  EXPECT_TRUE(own->ready());
+  EXPECT_EQ(own->count(), mine.pictures().size() - 1);
+  const float big = static_cast<float>(info->width) * 3.0f;
+  EXPECT_EQ(own->Get("btn_pause", big, big)->width, info->width);
+  own->Poll(false);
+  EXPECT_EQ(own->Get("btn_pause", big, big)->width, info->width);
+  EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
+  own->Poll(false);
+  EXPECT_GE(own->Get("btn_pause", big, big)->width, static_cast<int>(big));
+  // Gone with a sharper copy asked for and not made: it is dropped with them.
+  EXPECT_GT(own->Get("btn_resume", big, big)->width, 0);
+  EXPECT_EQ(jobs.pending(), 1u);
+  own.reset();
+  EXPECT_EQ(jobs.pending(), 0u);
 }
 
 TEST_F(PictureTexturesTest, AnUnknownPictureShowsThePlaceholderAndSaysSoOnce) {

@@ -1,12 +1,6 @@
 #include "content/audio/SoundRenderer.h"
 
-#include <chrono>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include <vector>
 
 #include "content/audio/GameSounds.h"
 #include "platform/audio/ClipBank.h"
@@ -24,31 +18,30 @@ double MsSince(Clock::time_point start) {
 }  // namespace
 
 SoundRenderer::SoundRenderer(std::shared_ptr<ClipBank> bank,
-                             std::function<void(const Report&)> ready, Made made)
-    : bank_(std::move(bank)), onReady_(std::move(ready)), onMade_(std::move(made)) {
-  bank_->SetMaker([this](const std::string& name) { Ask(name); });
-  // The title plays first, before any source can ask for it.
+                             std::function<void(const Report&)> ready, Made made, JobQueue& jobs)
+    : bank_(std::move(bank)),
+      onReady_(std::move(ready)),
+      onMade_(std::move(made)),
+      jobs_(jobs),
+      lane_(jobs.NewLane()) {
+  // The title plays first, before any source can ask for it. Asked for before this is the
+  // bank's maker, so the start-up job makes it rather than a request's job of its own.
   bank_->Request(GameSounds::kTitleMusic);
-  thread_ = std::thread([this] { Run(); });
+  bank_->SetMaker([this](const std::string& name) { Ask(name); });
+  jobs_.Post([this] { return StartUpStep(); }, lane_);
 }
 
 SoundRenderer::~SoundRenderer() {
   bank_->SetMaker({});
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+  jobs_.CancelLane(lane_);
+  if (!reported_.exchange(true)) {
+    report_.stopped = true;
+    if (onReady_) onReady_(report_);
   }
-  stopping_.store(true);
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
 }
 
 void SoundRenderer::Ask(const std::string& name) {
-  {
-    std::lock_guard lock(mutex_);
-    asked_.push_back(name);
-  }
-  wake_.notify_one();
+  jobs_.PostOnce([this, name] { MakeRequested(name); }, lane_);
 }
 
 bool SoundRenderer::MakeRequested(const std::string& name) {
@@ -64,40 +57,28 @@ bool SoundRenderer::MakeRequested(const std::string& name) {
   return true;
 }
 
-void SoundRenderer::Run() {
-#ifdef __linux__
-  // Below the game's own threads: on a two-core phone or CI machine the frame loop and the
-  // mixer come first, the clips can wait a little.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
-#endif
-  const auto start = Clock::now();
-  Report report;
-  if (MakeRequested(GameSounds::kTitleMusic)) ++report.clips;
-  report.titleMs = MsSince(start);
-  for (const std::string& name : GameSounds::Names()) {
-    if (stopping_.load()) {
-      report.stopped = true;
-      break;
-    }
-    if (GameSounds::Clip(name)->isMusic) continue;
+bool SoundRenderer::StartUpStep() {
+  if (!titleMade_) {
+    start_ = Clock::now();
+    titleMade_ = true;
+    if (MakeRequested(GameSounds::kTitleMusic)) ++report_.clips;
+    report_.titleMs = MsSince(start_);
+    return true;
+  }
+  const std::vector<std::string>& names = GameSounds::Names();
+  while (nextName_ < names.size() && GameSounds::Clip(names[nextName_])->isMusic)
+    ++nextName_;
+  if (nextName_ < names.size()) {
+    const std::string& name = names[nextName_++];
     bank_->Add(name, std::make_shared<const PcmBuffer>(GameSounds::Render(name)));
     madeCount_.fetch_add(1);
-    ++report.clips;
+    ++report_.clips;
+    return true;
   }
-  report.readyMs = MsSince(start);
-  if (onReady_) onReady_(report);
-  ready_.store(!report.stopped);
-  for (;;) {
-    std::string name;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || !asked_.empty(); });
-      if (stop_) return;
-      name = std::move(asked_.front());
-      asked_.pop_front();
-    }
-    MakeRequested(name);
-  }
+  report_.readyMs = MsSince(start_);
+  if (!reported_.exchange(true) && onReady_) onReady_(report_);
+  ready_.store(true);
+  return false;
 }
 
 }  // namespace meander

@@ -1,20 +1,21 @@
 #pragma once
-// Makes the game's clips on a worker thread and hands each to the audio device's clip bank as
-// soon as it is done, so start-up never waits for sound: a source that plays before its clip is
-// there starts when the clip arrives, at the position its clock has reached.
+// Makes the game's clips as jobs of a job queue and hands each to the audio device's clip bank
+// as soon as it is done, so start-up never waits for sound: a source that plays before its clip
+// is there starts when the clip arrives, at the position its clock has reached.
 //
-// The title music comes first and the short effects next, kept for the whole run. Stage music
-// is made only when a source asks the bank for it, and the bank lets it go again once no source
-// wants it (see ClipBank), so at most the music that plays and the one arriving are in memory.
+// The title music comes first and the short effects next, one clip a step, kept for the whole
+// run. Stage music is made only when a source asks the bank for it, and the bank lets it go
+// again once no source wants it (see ClipBank), so at most the music that plays and the one
+// arriving are in memory. The clips are made one at a time, in that order, on one lane.
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "platform/system/JobQueue.h"
 
 namespace meander {
 
@@ -31,13 +32,13 @@ class SoundRenderer {
   /// A clip made on request: its name and how long it took, in milliseconds.
   using Made = std::function<void(const std::string& name, double ms)>;
 
-  /// Starts the worker and becomes the bank's maker. `ready` runs on the worker thread once
-  /// the title music and the effects are made (or it was stopped first); `made` (may be empty)
-  /// runs there after each clip made on request.
+  /// Posts the start-up clips to `jobs` (which must outlive it) and becomes the bank's maker.
+  /// `ready` runs in the jobs once the title music and the effects are made, or in the
+  /// destructor when it was stopped first; `made` (may be empty) runs in the jobs after each
+  /// clip made on request.
   SoundRenderer(std::shared_ptr<ClipBank> bank, std::function<void(const Report&)> ready,
-                Made made = {});
-  /// Asks the worker to stop after the clip it is making, waits for it, and stops being the
-  /// bank's maker.
+                Made made = {}, JobQueue& jobs = JobQueue::Shared());
+  /// Stops being the bank's maker, drops the clips not begun and waits for the one being made.
   ~SoundRenderer();
   SoundRenderer(const SoundRenderer&) = delete;
   SoundRenderer& operator=(const SoundRenderer&) = delete;
@@ -48,7 +49,8 @@ class SoundRenderer {
   int made() const { return madeCount_.load(); }
 
  private:
-  void Run();
+  // One clip of the start-up set; true while more are to come.
+  bool StartUpStep();
   // Makes `name` for the bank if it is still asked for; true when it was made.
   bool MakeRequested(const std::string& name);
   void Ask(const std::string& name);
@@ -56,14 +58,16 @@ class SoundRenderer {
   std::shared_ptr<ClipBank> bank_;
   std::function<void(const Report&)> onReady_;
   Made onMade_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::string> asked_;  // guarded by mutex_
-  bool stop_ = false;              // guarded by mutex_
-  std::atomic<bool> stopping_{false};
+  JobQueue& jobs_;
+  const JobQueue::Lane lane_;
+  // The start-up job's own, one step at a time.
+  std::chrono::steady_clock::time_point start_;
+  Report report_;
+  std::size_t nextName_ = 0;
+  bool titleMade_ = false;
+  std::atomic<bool> reported_{false};
   std::atomic<bool> ready_{false};
   std::atomic<int> madeCount_{0};
-  std::thread thread_;
 };
 
 }  // namespace meander

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "platform/ads/AdObject.h"
 #include "platform/ads/AdScreenView.h"
@@ -15,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/system/JobQueue.h"
 #include "platform/system/Links.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
@@ -38,7 +37,7 @@ const char* kShowFailed = "The ad failed to show";
 }  // namespace
 
 // Everything the SDK keeps; shared with the screen views (which hold it weakly) and worked on by
-// the worker thread through `jobs_` and `inbox_` only.
+// its lane of the job queue through `inbox` only.
 struct OfflineAdSdk::Core : AdViewHost, MainThreadPoller, std::enable_shared_from_this<Core> {
   // A callback on its way to the game.
   struct Pending {
@@ -47,25 +46,24 @@ struct OfflineAdSdk::Core : AdViewHost, MainThreadPoller, std::enable_shared_fro
     std::int64_t dueFrame = 0;
     std::function<void(Core&)> work;
   };
-  // What the worker made of a load.
+  // What a job made of a load.
   struct Outcome {
     bool filled = false;
     std::string message;
     HouseAd creative;
   };
 
-  Core(World& w, OfflineAdSettings s) : world(&w), settings(std::move(s)) {
+  Core(World& w, OfflineAdSettings s, JobQueue& queue)
+      : world(&w), settings(std::move(s)), jobs(queue), lane(queue.NewLane()) {
     pending.reserve(32);
     blocked.reserve(16);
     inboxScratch.reserve(16);
   }
 
-  // Worker side.
-  void RunWorker();
-  /// Hands `job` to the worker; it must Hand over exactly one answer, numbered as returned,
-  /// due at `dueReal`.
-  std::uint64_t Enqueue(std::function<void(std::uint64_t)> job, double dueReal);
-  void Hand(std::uint64_t seq, Pending p);
+  // Job side.
+  /// Hands `job` to the SDK's lane; it must Hand over exactly one answer, due at `dueReal`.
+  void Enqueue(std::function<void()> job, double dueReal);
+  void Hand(Pending p);
 
   // Main thread.
   void Poll() override;
@@ -93,26 +91,19 @@ struct OfflineAdSdk::Core : AdViewHost, MainThreadPoller, std::enable_shared_fro
   World* world;
   OfflineAdSettings settings;
 
-  // Worker thread and its hand-over.
-  std::thread worker;
+  // The lane its answers are worked out on, one at a time, and their hand-over.
+  JobQueue& jobs;
+  const JobQueue::Lane lane;
   mutable std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable idle;
-  std::condition_variable handedOver;
-  std::deque<std::function<void()>> jobs;
-  bool busy = false;
-  bool stopping = false;
-  std::vector<Pending> inbox;    // answers worked out by the worker, for the main thread
-  std::uint64_t handedSeq = 0;   // the last job whose answer is in the inbox
-  std::size_t nextCreative = 0;  // worker only
+  std::vector<Pending> inbox;    // answers worked out by the jobs, for the main thread
+  std::size_t nextCreative = 0;  // the lane's jobs only
 
   // Main thread.
   struct Outstanding {
-    std::uint64_t seq;
+    JobQueue::Ticket ticket;
     double dueReal;
   };
-  std::uint64_t nextSeq = 0;
-  std::deque<Outstanding> outstanding;  // jobs whose answers are not yet in the inbox
+  std::deque<Outstanding> outstanding;  // jobs that may not have handed their answer over yet
   std::vector<Pending> pending;
   std::vector<Pending> inboxScratch;
   std::vector<const AdObject*> blocked;
@@ -136,44 +127,16 @@ struct OfflineAdSdk::Core : AdViewHost, MainThreadPoller, std::enable_shared_fro
 };
 
 // ---------------------------------------------------------------------------------------------
-// Worker
+// Jobs
 
-void OfflineAdSdk::Core::RunWorker() {
-  std::unique_lock<std::mutex> lock(mutex);
-  for (;;) {
-    wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-    if (jobs.empty()) return;  // stopping with nothing left
-    std::function<void()> job = std::move(jobs.front());
-    jobs.pop_front();
-    busy = true;
-    lock.unlock();
-    job();
-    job = nullptr;
-    lock.lock();
-    busy = false;
-    if (jobs.empty()) idle.notify_all();
-  }
+void OfflineAdSdk::Core::Enqueue(std::function<void()> job, double dueReal) {
+  outstanding.push_back({jobs.PostOnce(std::move(job), lane), dueReal});
 }
 
-std::uint64_t OfflineAdSdk::Core::Enqueue(std::function<void(std::uint64_t)> job, double dueReal) {
-  std::uint64_t seq = ++nextSeq;
-  outstanding.push_back({seq, dueReal});
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    jobs.push_back([seq, job = std::move(job)] { job(seq); });
-  }
-  wake.notify_one();
-  return seq;
-}
-
-void OfflineAdSdk::Core::Hand(std::uint64_t seq, Pending p) {
-  // Raised on the worker; the main thread picks it up at the start of a frame.
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    inbox.push_back(std::move(p));
-    handedSeq = seq;
-  }
-  handedOver.notify_all();
+void OfflineAdSdk::Core::Hand(Pending p) {
+  // Raised by a job; the main thread picks it up at the start of a frame.
+  std::lock_guard<std::mutex> lock(mutex);
+  inbox.push_back(std::move(p));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,19 +158,20 @@ void OfflineAdSdk::Core::Deliver(Pending& p) {
 void OfflineAdSdk::Core::Poll() {
   {
     const double now = Time::realtimeSinceStartup();
-    std::unique_lock<std::mutex> lock(mutex);
-    // The worker answers in microseconds, long before an answer is due in real time. Only when
-    // frames run faster than real time (headless) can an answer be due before it was handed
-    // over; the frame then waits for it, so that a run repeats frame for frame.
+    // A worker answers in microseconds, long before an answer is due in real time. Only when
+    // frames run faster than real time (headless), or the jobs wait for the frames to run them,
+    // can an answer be due before it was handed over; the frame then waits for it (running it,
+    // where the queue runs on this thread), so that a run repeats frame for frame.
     while (!outstanding.empty()) {
       const Outstanding next = outstanding.front();
-      if (handedSeq >= next.seq) {
+      if (jobs.Done(next.ticket)) {
         outstanding.pop_front();
         continue;
       }
       if (now + kSlack < next.dueReal) break;
-      handedOver.wait(lock, [this, &next] { return handedSeq >= next.seq; });
+      jobs.Wait(next.ticket);
     }
+    std::lock_guard<std::mutex> lock(mutex);
     inboxScratch.swap(inbox);
   }
   for (Pending& p : inboxScratch)
@@ -431,10 +395,9 @@ void OfflineAdSdk::Core::ViewDestroyed(AdScreenView& /*view*/) {
 // ---------------------------------------------------------------------------------------------
 // OfflineAdSdk
 
-OfflineAdSdk::OfflineAdSdk(World& world, OfflineAdSettings settings)
-    : core_(std::make_shared<Core>(world, std::move(settings))) {
+OfflineAdSdk::OfflineAdSdk(World& world, OfflineAdSettings settings, JobQueue& jobs)
+    : core_(std::make_shared<Core>(world, std::move(settings), jobs)) {
   Core* c = core_.get();
-  c->worker = std::thread([c] { c->RunWorker(); });
   world.mainThread().AddPoller(c);
   MobileAds::SetBackend(this);
 }
@@ -442,22 +405,18 @@ OfflineAdSdk::OfflineAdSdk(World& world, OfflineAdSettings settings)
 OfflineAdSdk::~OfflineAdSdk() {
   if (MobileAds::Backend() == this) MobileAds::SetBackend(nullptr);
   core_->world->mainThread().RemovePoller(core_.get());
-  {
-    std::lock_guard<std::mutex> lock(core_->mutex);
-    core_->stopping = true;
-  }
-  core_->wake.notify_all();
-  if (core_->worker.joinable()) core_->worker.join();
+  // Its jobs know the core by address: they all end before it does.
+  core_->jobs.WaitLane(core_->lane);
 }
 
 void OfflineAdSdk::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
   Core* c = core_.get();
   ++c->initializeCount;
   c->Enqueue(
-      [c, done = std::move(onComplete)](std::uint64_t seq) mutable {
-        c->Hand(seq, {nullptr, 0.0, 0, [done = std::move(done)](Core&) {
-                        if (done) done(InitializationStatus{true});
-                      }});
+      [c, done = std::move(onComplete)]() mutable {
+        c->Hand({nullptr, 0.0, 0, [done = std::move(done)](Core&) {
+                   if (done) done(InitializationStatus{true});
+                 }});
       },
       c->Due(Time::realtimeSinceStartup()));
 }
@@ -476,10 +435,10 @@ void OfflineAdSdk::Load(const std::shared_ptr<AdObject>& ad, const AdRequest& re
       c->Due(Time::realtimeSinceStartup() + (mode == AdsMode::Off ? 0.0 : c->settings.loadLatency));
   const std::uint64_t generation = ad->backend.generation;
   std::string unit = ad->adUnitId();
-  // The worker takes the ad only to hand it back with the answer: it is released on the main
-  // thread, never on the worker.
+  // The job takes the ad only to hand it back with the answer: it is released on the main
+  // thread, never on a worker.
   c->Enqueue(
-      [c, ad, generation, mode, due, unit = std::move(unit)](std::uint64_t seq) mutable {
+      [c, ad, generation, mode, due, unit = std::move(unit)]() mutable {
         Core::Outcome o;
         if (mode == AdsMode::Off) {
           o.message = "Ads are switched off";
@@ -494,20 +453,20 @@ void OfflineAdSdk::Load(const std::shared_ptr<AdObject>& ad, const AdRequest& re
           }
         }
         const AdObject* key = ad.get();
-        c->Hand(seq, {key, due, 0, [ad = std::move(ad), generation, o = std::move(o)](Core& core) {
-                        // A newer load or a destroy makes this answer moot.
-                        if (ad->destroyed() || ad->backend.generation != generation) return;
-                        if (o.filled) {
-                          ad->backend.loadState = AdObject::LoadState::Loaded;
-                          ad->backend.creative = o.creative.app;
-                          ad->backend.creativeLink = o.creative.link;
-                          core.viewsDirty = true;
-                          ad->RaiseLoaded();
-                        } else {
-                          ad->backend.loadState = AdObject::LoadState::Failed;
-                          ad->RaiseFailedToLoad(o.message);
-                        }
-                      }});
+        c->Hand({key, due, 0, [ad = std::move(ad), generation, o = std::move(o)](Core& core) {
+                   // A newer load or a destroy makes this answer moot.
+                   if (ad->destroyed() || ad->backend.generation != generation) return;
+                   if (o.filled) {
+                     ad->backend.loadState = AdObject::LoadState::Loaded;
+                     ad->backend.creative = o.creative.app;
+                     ad->backend.creativeLink = o.creative.link;
+                     core.viewsDirty = true;
+                     ad->RaiseLoaded();
+                   } else {
+                     ad->backend.loadState = AdObject::LoadState::Failed;
+                     ad->RaiseFailedToLoad(o.message);
+                   }
+                 }});
       },
       due);
 }
@@ -597,8 +556,7 @@ void OfflineAdSdk::FailNextShow(std::string message) {
 }
 
 void OfflineAdSdk::WaitForWorker() {
-  std::unique_lock<std::mutex> lock(core_->mutex);
-  core_->idle.wait(lock, [this] { return core_->jobs.empty() && !core_->busy; });
+  core_->jobs.WaitLane(core_->lane);
 }
 
 int OfflineAdSdk::initializeCount() const {

@@ -2,9 +2,9 @@
 // The offline advertising SDK: serves the game's own house ads without a network, so the game is
 // complete on any machine.
 //
-//   1. Constructed with the World it serves, it installs itself as the SDK in use (MobileAds) and
-//      starts its worker thread; destroying it uninstalls it and stops the worker.
-//   2. A load is worked out on the worker (fill, no fill or off, which house ad); the answer is
+//   1. Constructed with the World it serves and a job queue (which must outlive it), it installs
+//      itself as the SDK in use (MobileAds); destroying it uninstalls it and waits for its jobs.
+//   2. A load is worked out by a job (fill, no fill or off, which house ad); the answer is
 //      handed to the main thread and delivered there, at the start of the first frame at which
 //      the load latency has passed in real seconds. Every callback of the SDK reaches the game
 //      at the start of a frame on the main thread, in order for each ad.
@@ -26,6 +26,7 @@
 
 #include "platform/ads/AdBackend.h"
 #include "platform/ads/OfflineAdSettings.h"
+#include "platform/system/JobQueue.h"
 
 namespace meander {
 
@@ -40,7 +41,7 @@ class OfflineAdSdk final : public AdBackend {
     std::vector<std::string> testDevices;
   };
 
-  OfflineAdSdk(World& world, OfflineAdSettings settings);
+  OfflineAdSdk(World& world, OfflineAdSettings settings, JobQueue& jobs = JobQueue::Shared());
   ~OfflineAdSdk() override;
   OfflineAdSdk(const OfflineAdSdk&) = delete;
   OfflineAdSdk& operator=(const OfflineAdSdk&) = delete;
@@ -63,7 +64,8 @@ class OfflineAdSdk final : public AdBackend {
   /// The next show fails with `message` (a rewarded video reports it as failed to show).
   void FailNextShow(std::string message);
 
-  /// Blocks until the worker has finished everything handed to it so far (tests).
+  /// Until its jobs have finished everything handed to them so far (tests); in a main-thread
+  /// queue they run here.
   void WaitForWorker();
   int initializeCount() const;
   const std::vector<RequestRecord>& requests() const;

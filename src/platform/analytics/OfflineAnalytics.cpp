@@ -1,14 +1,12 @@
 #include "platform/analytics/OfflineAnalytics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -19,35 +17,18 @@
 namespace meander {
 
 struct OfflineAnalytics::Core {
-  explicit Core(OfflineAnalyticsSettings s) : settings(std::move(s)) {
+  Core(OfflineAnalyticsSettings s, JobQueue& queue)
+      : settings(std::move(s)), jobs(queue), lane(queue.NewLane()) {
     if (!settings.dataDir.empty()) {
       file = (std::filesystem::path(settings.dataDir) / kFileName).string();
     }
   }
 
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-      if (jobs.empty()) return;
-      std::function<void()> job = std::move(jobs.front());
-      jobs.pop_front();
-      busy = true;
-      lock.unlock();
-      job();
-      job = nullptr;
-      lock.lock();
-      busy = false;
-      if (jobs.empty()) idle.notify_all();
-    }
-  }
-
-  void Enqueue(std::function<void()> job) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      jobs.push_back(std::move(job));
-    }
-    wake.notify_one();
+  // Jobs posted once the SDK has begun to go would outlive it: they are dropped.
+  void Enqueue(std::function<void()> job, JobQueue::Clock::time_point notBefore = {}) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (stopped) return;
+    jobs.PostOnce(std::move(job), lane, notBefore);
   }
 
   void Append(const std::string& line) {
@@ -61,13 +42,10 @@ struct OfflineAnalytics::Core {
 
   OfflineAnalyticsSettings settings;
   std::string file;
-  std::thread worker;
+  JobQueue& jobs;
+  const JobQueue::Lane lane;
   std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable idle;
-  std::deque<std::function<void()>> jobs;
-  bool busy = false;
-  bool stopping = false;
+  bool stopped = false;  // guarded by mutex
   std::atomic<bool> collection{false};
   std::atomic<bool> setUp{false};
   std::atomic<bool> writeFailed{false};
@@ -75,22 +53,21 @@ struct OfflineAnalytics::Core {
   std::vector<std::string> recorded;
 };
 
-OfflineAnalytics::OfflineAnalytics(OfflineAnalyticsSettings settings)
-    : core_(std::make_shared<Core>(std::move(settings))) {
-  Core* c = core_.get();
-  c->worker = std::thread([c] { c->Run(); });
+OfflineAnalytics::OfflineAnalytics(OfflineAnalyticsSettings settings, JobQueue& jobs)
+    : core_(std::make_shared<Core>(std::move(settings), jobs)) {
   Analytics::SetBackend(this);
 }
 
 OfflineAnalytics::~OfflineAnalytics() {
-  // The worker finishes what it was given first (a check still under way, the events it leads
+  // Its jobs finish what they were given first (a check still under way, the events it leads
   // to), while this SDK is still the one in use.
+  core_->jobs.WaitLane(core_->lane);
   {
     std::lock_guard<std::mutex> lock(core_->mutex);
-    core_->stopping = true;
+    core_->stopped = true;
   }
-  core_->wake.notify_all();
-  if (core_->worker.joinable()) core_->worker.join();
+  // What was posted from another thread while the lane drained.
+  core_->jobs.WaitLane(core_->lane);
   if (Analytics::Backend() == this) Analytics::SetBackend(nullptr);
 }
 
@@ -101,12 +78,10 @@ std::shared_ptr<DependencyCheck> OfflineAnalytics::CheckAndFixDependencies() {
       [weak = std::weak_ptr<Core>(core_)](std::function<void()> f) {
         if (auto core = weak.lock()) core->Enqueue(std::move(f));
       });
-  c->Enqueue([c, check] {
-    if (c->settings.checkLatency > 0.0) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(c->settings.checkLatency));
-    }
-    check->Complete(c->settings.status);
-  });
+  // The check's latency is a time to start at, not a sleep: a worker (or a frame) stays free.
+  const auto latency = std::chrono::duration_cast<JobQueue::Clock::duration>(
+      std::chrono::duration<double>(std::max(c->settings.checkLatency, 0.0)));
+  c->Enqueue([c, check] { check->Complete(c->settings.status); }, JobQueue::Clock::now() + latency);
   return check;
 }
 
@@ -144,13 +119,12 @@ void OfflineAnalytics::LogEvent(std::string_view name, const AnalyticsParameters
       params[k] = v;
     line["params"] = std::move(params);
   }
-  // Written on the worker: the main thread does no file work for analytics.
+  // Written by a job: the game's call does no file work for analytics.
   c->Enqueue([c, text = line.dump()] { c->Append(text); });
 }
 
 void OfflineAnalytics::WaitForWorker() {
-  std::unique_lock<std::mutex> lock(core_->mutex);
-  core_->idle.wait(lock, [this] { return core_->jobs.empty() && !core_->busy; });
+  core_->jobs.WaitLane(core_->lane);
 }
 
 std::vector<std::string> OfflineAnalytics::recordedEvents() const {

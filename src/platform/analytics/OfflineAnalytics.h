@@ -1,8 +1,8 @@
 #pragma once
-// The offline analytics SDK: answers the dependency check on its worker thread and records
+// The offline analytics SDK: answers the dependency check on its lane of a job queue and records
 // events, while collection is on and it is set up, as JSON lines in "analytics.jsonl" in the
-// data directory (written by the worker, never on the main thread). Installs itself as the SDK
-// in use while it lives.
+// data directory (written by the lane's jobs, never by the caller). Installs itself as the SDK
+// in use while it lives. The queue must outlive it.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "platform/analytics/AnalyticsBackend.h"
 #include "platform/analytics/DependencyStatus.h"
+#include "platform/system/JobQueue.h"
 
 namespace meander {
 
@@ -18,7 +19,7 @@ struct OfflineAnalyticsSettings {
   std::string dataDir;
   /// What the dependency check comes to.
   DependencyStatus status = DependencyStatus::Available;
-  /// Wall-clock seconds the check takes on the worker.
+  /// Wall-clock seconds the check takes (it completes no earlier).
   double checkLatency = 0.05;
 };
 
@@ -26,7 +27,7 @@ class OfflineAnalytics final : public AnalyticsBackend {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
 
-  explicit OfflineAnalytics(OfflineAnalyticsSettings settings);
+  explicit OfflineAnalytics(OfflineAnalyticsSettings settings, JobQueue& jobs = JobQueue::Shared());
   ~OfflineAnalytics() override;
   OfflineAnalytics(const OfflineAnalytics&) = delete;
   OfflineAnalytics& operator=(const OfflineAnalytics&) = delete;
@@ -38,7 +39,8 @@ class OfflineAnalytics final : public AnalyticsBackend {
   bool isSetUp() const override;
   void LogEvent(std::string_view name, const AnalyticsParameters& parameters) override;
 
-  /// Blocks until the worker has finished everything handed to it (tests, shutdown).
+  /// Until everything handed to its jobs is done (tests, shutdown); in a main-thread queue the
+  /// jobs run here.
   void WaitForWorker();
   /// The names of the events recorded so far.
   std::vector<std::string> recordedEvents() const;

@@ -1,6 +1,6 @@
 #include "platform/render/GlPictureTextures.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,36 +20,15 @@ int RoundUp(float v) {
 }
 }  // namespace
 
-GlPictureTextures::GlPictureTextures(PictureLibrary& pictures) : pictures_(pictures) {
-  worker_ = std::thread([this] { WorkerLoop(); });
-}
+GlPictureTextures::GlPictureTextures(PictureLibrary& pictures)
+    : pictures_(pictures), upgrades_(pictures.jobs().NewLane()) {}
 
 GlPictureTextures::~GlPictureTextures() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  // Copies not begun are not wanted any more; one under way finishes before `this` goes.
+  pictures_.jobs().CancelLane(upgrades_);
   pictures_.WaitBackground();
   for (auto& [name, t] : textures_) {
     if (t.id) glDeleteTextures(1, &t.id);
-  }
-}
-
-void GlPictureTextures::WorkerLoop() {
-  for (;;) {
-    Upgrade job;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (stop_) return;
-      job = std::move(queue_.front());
-      queue_.erase(queue_.begin());
-    }
-    job.image = pictures_.Rasterize(job.name, job.width, job.height, true);
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_.push_back(std::move(job));
   }
 }
 
@@ -68,7 +47,7 @@ void GlPictureTextures::Prepare(float scale) {
 }
 
 void GlPictureTextures::Upload(const std::string& name, const RgbaImage& image) {
-  // Premultiplied already (by the library, on the workers): filtering then never bleeds dark
+  // Premultiplied already (by the library, in the jobs): filtering then never bleeds dark
   // fringes, and this thread only copies.
   if (image.empty()) return;
   auto it = textures_.find(name);
@@ -149,7 +128,7 @@ const GlPictureTextures::Texture* GlPictureTextures::Get(std::string_view name, 
   const bool sliced = t.info && t.info->slice.any();
   if (!sliced && (pixelWidth > static_cast<float>(t.width) * kUpgradeRatio ||
                   pixelHeight > static_cast<float>(t.height) * kUpgradeRatio)) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     if (std::find(asked_.begin(), asked_.end(), name) == asked_.end()) {
       // Keep the picture's own shape: scale the texture's size until it covers the request.
       const float k = std::max(pixelWidth / static_cast<float>(t.width),
@@ -161,8 +140,14 @@ const GlPictureTextures::Texture* GlPictureTextures::Get(std::string_view name, 
                                                           static_cast<float>(t.height) /
                                                           static_cast<float>(t.width))));
       asked_.push_back(u.name);
-      queue_.push_back(std::move(u));
-      wake_.notify_one();
+      lock.unlock();
+      pictures_.jobs().PostOnce(
+          [this, u = std::move(u)]() mutable {
+            u.image = pictures_.Rasterize(u.name, u.width, u.height, true);
+            std::lock_guard<std::mutex> done(mutex_);
+            done_.push_back(std::move(u));
+          },
+          upgrades_);
     }
   }
   return &t;

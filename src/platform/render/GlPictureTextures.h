@@ -1,23 +1,22 @@
 #pragma once
 // The game's pictures as GL textures, drawn from PictureLibrary at the pixel size the screen
-// needs: every picture at its nominal size times the screen's scale, rasterised on worker
-// threads (at start-up while the window comes up, and again when the window changes size, the
-// old textures standing in until the new ones are ready). A picture drawn noticeably larger
-// than its texture gets a sharper copy made on a worker; the softer one shows meanwhile.
-// Textures hold premultiplied alpha, premultiplied by the library on the workers. Needs a
-// current GL context; main thread only.
+// needs: every picture at its nominal size times the screen's scale, rasterised as jobs of the
+// library's queue (at start-up while the window comes up, and again when the window changes
+// size, the old textures standing in until the new ones are ready). A picture drawn noticeably
+// larger than its texture gets a sharper copy made by a job; the softer one shows meanwhile.
+// Textures hold premultiplied alpha, premultiplied by the library in the jobs. Needs a current
+// GL context; main thread only.
 
-#include <condition_variable>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/render/PictureLibrary.h"
+#include "platform/system/JobQueue.h"
 
 namespace meander {
 
@@ -36,10 +35,10 @@ class GlPictureTextures {
   GlPictureTextures(const GlPictureTextures&) = delete;
   GlPictureTextures& operator=(const GlPictureTextures&) = delete;
 
-  /// Makes every picture marked for preloading at `scale` screen pixels per nominal pixel, on
-  /// workers; nothing when that scale is already there or on its way.
+  /// Makes every picture marked for preloading at `scale` screen pixels per nominal pixel, as
+  /// jobs; nothing when that scale is already there or on its way.
   void Prepare(float scale);
-  /// Uploads what the workers finished; with `wait`, first waits for the whole set.
+  /// Uploads what the jobs finished; with `wait`, first waits for the whole set.
   void Poll(bool wait);
   /// True when every picture of the last Prepare is uploaded.
   bool ready() const { return !batchPending_; }
@@ -62,7 +61,6 @@ class GlPictureTextures {
   };
 
   void Upload(const std::string& name, const RgbaImage& image);
-  void WorkerLoop();
 
   PictureLibrary& pictures_;
   std::map<std::string, Texture, std::less<>> textures_;
@@ -71,14 +69,11 @@ class GlPictureTextures {
   bool batchPending_ = false;
   std::size_t bytes_ = 0;
 
-  // Sharper copies, one worker.
-  std::thread worker_;
+  // Sharper copies, one at a time in the order asked.
+  const JobQueue::Lane upgrades_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<Upgrade> queue_;
   std::vector<Upgrade> done_;
   std::vector<std::string> asked_;  // names with an upgrade on its way
-  bool stop_ = false;
 };
 
 }  // namespace meander

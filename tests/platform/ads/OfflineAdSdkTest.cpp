@@ -10,6 +10,7 @@
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
+#include "platform/system/JobQueue.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -82,6 +83,38 @@ TEST_F(OfflineAdSdkTest, WorkerAnswersReachSubscribersOnlyOnTheMainThreadAfterTh
   EXPECT_EQ(frames[0], 30);
   EXPECT_TRUE(ad->IsLoaded());
   EXPECT_EQ(sdk->requests().back().testDevices, TestDevices());
+}
+
+TEST_F(OfflineAdSdkTest, OnAMainThreadQueueAnswersComeAtTheSameFramesAndInOrder) {
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  OfflineAdSettings settings = OfflineAdSettings::FromConfig(AdsMode::Fill);
+  settings.loadLatency = 0.5;
+  sdk = std::make_unique<OfflineAdSdk>(world, settings, jobs);
+  std::vector<std::string> events;
+  std::vector<std::int64_t> frames;
+  auto first = Interstitial(events);
+  auto second = Rewarded(events);
+  std::vector<int> order;
+  first->OnAdLoaded.Add([&](const AdObject&, const EventArgs&) {
+    order.push_back(1);
+    frames.push_back(Time::frameCount());
+  });
+  second->OnAdLoaded.Add([&](const AdObject&, const EventArgs&) { order.push_back(2); });
+  first->LoadAd(Request());
+  second->LoadAd(Request());
+  // Nothing pumps the queue here: the frame that needs an answer works it out itself.
+  EXPECT_EQ(jobs.pending(), 2u);
+  Step(29);
+  EXPECT_TRUE(events.empty());
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded"}));
+  EXPECT_EQ(frames, std::vector<std::int64_t>{30});
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_EQ(jobs.pending(), 0u);
+  // Gone with an answer still to work out: the queue keeps nothing of it.
+  first->LoadAd(Request());
+  sdk.reset();
+  EXPECT_EQ(jobs.pending(), 0u);
 }
 
 TEST_F(OfflineAdSdkTest, ModeDecidesWhatALoadComesToAndWhen) {

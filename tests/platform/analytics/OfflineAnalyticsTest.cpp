@@ -1,6 +1,7 @@
 // The offline analytics SDK: the dependency check and its continuations run on the SDK's worker,
 // and events are recorded (to the data directory) only while collection is on and it is set up.
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/OfflineAnalytics.h"
+#include "platform/system/JobQueue.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -74,6 +76,39 @@ TEST(OfflineAnalyticsTest, ShutdownFinishesACheckUnderWayAndItsEvents) {
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_EQ(nlohmann::json::parse(line)["event"], "session_start");
+}
+
+TEST(OfflineAnalyticsTest, OnAMainThreadQueueTheCheckCompletesInAPumpAfterItsLatency) {
+  using namespace std::chrono_literals;
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  TempDir dir;
+  std::vector<std::thread::id> threads;
+  {
+    OfflineAnalytics sdk({dir.path(), DependencyStatus::Available, 0.05}, jobs);
+    const auto posted = std::chrono::steady_clock::now();
+    auto check = Analytics::CheckAndFixDependenciesAsync();
+    check->ContinueWith([&](DependencyStatus) {
+      threads.push_back(std::this_thread::get_id());
+      Analytics::SetAnalyticsCollectionEnabled(true);
+      Analytics::DefaultApp();
+    });
+    EXPECT_EQ(jobs.Pump(0ms), 0u) << "the check is not due yet";
+    EXPECT_FALSE(check->IsCompleted());
+    while (!check->IsCompleted()) {
+      jobs.Pump();
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - posted, 50ms);
+    // The continuation, and the event it leads to, wait for the next pumps (or the end).
+    Analytics::LogEvent("level_start");
+  }
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(threads[0], std::this_thread::get_id());
+  std::ifstream in(dir.File(OfflineAnalytics::kFileName));
+  std::vector<std::string> events;
+  for (std::string line; std::getline(in, line);)
+    events.push_back(nlohmann::json::parse(line)["event"]);
+  EXPECT_EQ(events, (std::vector<std::string>{"session_start", "level_start"}));
 }
 
 TEST(OfflineAnalyticsTest, WithoutAnSdkTheCheckReportsUnavailable) {
