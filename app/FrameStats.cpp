@@ -1,27 +1,17 @@
 #include "FrameStats.h"
 
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "platform/system/Host.h"
 
 namespace meander {
 
 namespace {
 // Two hours of frames at 60 per second; later frames are not recorded (no reallocation mid-run).
 constexpr std::size_t kMaxFrames = 60u * 60u * 120u;
-
-const auto kProgramStart = std::chrono::steady_clock::now();
-
-double SinceProgramStart() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
-}
 }  // namespace
 
 FrameStats::FrameStats() {
@@ -36,31 +26,11 @@ void FrameStats::AddFrame(long frame, double seconds, float scale) {
 }
 
 double FrameStats::SecondsSinceProcessStart() {
-  // Field 22 of /proc/self/stat: the start time in clock ticks after boot.
-  std::ifstream stat("/proc/self/stat");
-  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const auto close = content.rfind(')');
-  timespec now{};
-  const long ticks = sysconf(_SC_CLK_TCK);
-  if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
-    std::istringstream rest(content.substr(close + 2));
-    std::string field;
-    // After the name come the state (field 3) and on to the start time (field 22).
-    for (int i = 3; i <= 22 && rest >> field; ++i) {
-      if (i != 22) continue;
-      const double started = std::stod(field) / static_cast<double>(ticks);
-      const double uptime =
-          static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-      if (uptime >= started) return uptime - started;
-    }
-  }
-  return SinceProgramStart();
+  return Host::SecondsSinceProcessStart();
 }
 
 double FrameStats::PeakResidentMegabytes() {
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  return Host::PeakResidentMegabytes();
 }
 
 namespace {

@@ -3,9 +3,8 @@
 #include "WindowRun.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "Autopilot.h"
@@ -20,6 +19,9 @@
 #include "platform/resources/Config.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/system/FrameLoop.h"
+#include "platform/system/Host.h"
+#include "platform/system/JobQueue.h"
 #include "platform/system/Links.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
@@ -33,14 +35,8 @@
 
 namespace meander {
 
-namespace fs = std::filesystem;
-
 std::string DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "meander").string();
-  const char* home = std::getenv("HOME");
-  if (home && *home) return (fs::path(home) / ".local" / "share" / "meander").string();
-  return (fs::current_path() / ".meander").string();
+  return Host::DefaultDataDir();
 }
 
 namespace {
@@ -53,23 +49,55 @@ bool Done(const Options& o, long frame, double real) {
   return false;
 }
 
-int RunHeadless(World& world, const Options& o) {
-  long frame = 0;
-  double real = 0.0;
-  while (!world.quitRequested() && !Done(o, frame, real)) {
-    world.Step(o.frameDt);
+// Everything a run holds, from its first frame to its last. It lives on the heap, handed to the
+// frame loop, because a browser calls the frames after RunGame has returned. The members are in
+// the order they are made; they go in reverse.
+struct GameSession final : FrameLoop::Body {
+  explicit GameSession(Options options) : o(std::move(options)) {}
+  ~GameSession() override {
+    // The ad manager's ads belong to this run's SDK, which ends here.
+    MyAdManager::ResetInstance();
+    Trace::Close();
+  }
+
+  bool Frame() override {
+    if (window) return window->Frame(*world, o);
+    if (world->quitRequested() || Done(o, frame, real)) return false;
+    world->Step(o.frameDt);
+    JobQueue::Shared().Pump();  // where the background work runs a little each frame
     ++frame;
     real += o.frameDt;
+    return true;
   }
-  return 0;
-}
+  int ExitCode() const override { return window ? window->exitCode() : 0; }
+
+  struct AudioSession {
+    ~AudioSession() { GameAudio::Close(); }
+  };
+
+  const Options o;
+  std::optional<InputScript> script;
+  std::optional<WindowRun> window;
+  std::optional<World> world;
+  // After the world so the device closes (and the clip worker stops) before it goes.
+  std::optional<AudioSession> audioSession;
+  std::optional<Autopilot> autopilot;
+  std::optional<OfflineAdSdk> ads;
+  std::optional<OfflineAnalytics> analytics;
+  long frame = 0;  // headless frames
+  double real = 0.0;
+};
 
 }  // namespace
 
 int RunGame(const Options& options) {
   if (!options.exportSoundsDir.empty()) return SoundExport::WriteAll(options.exportSoundsDir);
-  Options o = options;
-  std::optional<InputScript> script;
+  // Before anything posts work: the pictures start with the window.
+  if (const auto jobs = JobQueue::ParseMode(options.jobs)) JobQueue::SetSharedMode(*jobs);
+  // Before anything posts work: the pictures start with the window.
+  auto session = std::make_unique<GameSession>(options);
+  const Options& o = session->o;
+  std::optional<InputScript>& script = session->script;
   if (!o.inputPath.empty()) {
     std::string error;
     script = InputScript::Load(o.inputPath, error);
@@ -90,14 +118,13 @@ int RunGame(const Options& options) {
   SettingsStore::Open(dataDir);
 
   const bool windowed = !o.headless;
-  std::optional<WindowRun> window;
+  std::optional<WindowRun>& window = session->window;
   if (windowed) {
     Settings::ApplyStoredQuality();
     window.emplace();
     std::string error;
     if (!window->Open(o, error)) {
       std::cerr << "meander: " << error << "\n";
-      Trace::Close();
       return 1;
     }
   }
@@ -118,13 +145,11 @@ int RunGame(const Options& options) {
     if (!level) {
       std::cerr << "meander: no level data "
                 << Consts::Format(Consts::FORMAT_DATA_FILENAME, *o.level) << "\n";
-      Trace::Close();
       return 2;
     }
     const Stage* stage = StageData::FindStage(*level, *o.stage);
     if (!stage) {
       std::cerr << "meander: level " << *o.level << " has no stage " << *o.stage << "\n";
-      Trace::Close();
       return 2;
     }
     GameController::GetInstance()->SetPlayingLevel(*o.level);
@@ -132,11 +157,8 @@ int RunGame(const Options& options) {
     first = stage->background;
   }
 
-  World world;  // restarts the clock
-  // Declared after the world so the device closes (and the clip worker stops) before it goes.
-  struct AudioSession {
-    ~AudioSession() { GameAudio::Close(); }
-  } audioSession;
+  World& world = session->world.emplace();  // restarts the clock
+  session->audioSession.emplace();
   // Screenshots are of pictures: they need no sound, and the clip worker would only take CPU.
   if (windowed && o.screenshotPath.empty()) GameAudio::Open(&world.mainThread());
   RegisterContent(world);
@@ -144,11 +166,10 @@ int RunGame(const Options& options) {
     std::string error;
     if (!window->Attach(world, error)) {
       std::cerr << "meander: " << error << "\n";
-      Trace::Close();
       return 1;
     }
   }
-  std::optional<Autopilot> autopilot;
+  std::optional<Autopilot>& autopilot = session->autopilot;
   if (o.autopilot) {
     // Headless, one stage and its end; in a window it plays on as a demo.
     AutopilotPlan plan = windowed ? AutopilotPlan{} : AutopilotPlan::OneStage();
@@ -171,12 +192,11 @@ int RunGame(const Options& options) {
   OfflineAdSettings adSettings =
       OfflineAdSettings::FromConfig(OfflineAdSettings::ResolveMode(mode, windowed));
   if (fault) adSettings.fault = *fault;
-  OfflineAdSdk ads(world, std::move(adSettings));
-  OfflineAnalytics analytics(OfflineAnalyticsSettings{dataDir});
+  session->ads.emplace(world, std::move(adSettings));
+  session->analytics.emplace(OfflineAnalyticsSettings{dataDir});
   if (o.level) Time::SetTimeScale(2.0f);  // as the title page leaves it for a stage
   if (!world.scenes().Has(first)) {
     std::cerr << "meander: no scene named \"" << first << "\"\n";
-    Trace::Close();
     return 2;
   }
   if (script || autopilot) {
@@ -187,11 +207,7 @@ int RunGame(const Options& options) {
     });
   }
   world.LoadSceneNow(first);
-  int code = window ? window->Run(world, o) : RunHeadless(world, o);
-  // The ad manager's ads belong to this run's SDK, which ends here.
-  MyAdManager::ResetInstance();
-  Trace::Close();
-  return code;
+  return FrameLoop::Run(std::move(session));
 }
 
 }  // namespace meander

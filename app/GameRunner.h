@@ -9,8 +9,7 @@ namespace meander {
 /// Runs the game; returns the process exit code.
 int RunGame(const Options& options);
 
-/// Where the settings store lives when --data-dir is not given: $XDG_DATA_HOME/meander, else
-/// ~/.local/share/meander.
+/// Where the settings store lives when --data-dir is not given (Host::DefaultDataDir).
 std::string DefaultDataDir();
 
 }  // namespace meander

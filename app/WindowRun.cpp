@@ -14,6 +14,9 @@
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/Renderer.h"
+#include "platform/system/FrameLoop.h"
+#include "platform/system/Host.h"
+#include "platform/system/JobQueue.h"
 #include "platform/system/Log.h"
 #include "platform/window/SdlWindow.h"
 
@@ -128,59 +131,67 @@ bool WindowRun::WriteScreenshot(const std::string& path) {
   return true;
 }
 
-int WindowRun::Run(World& world, const Options& o) {
+bool WindowRun::Frame(World& world, const Options& o) {
   const bool fixed = !o.screenshotPath.empty();
-  const double period = 1.0 / static_cast<double>(std::max(window_->refreshRate(), 30));
-  long frame = 0;
-  double real = 0.0;
-  Clock::time_point last = Clock::now();
-  while (!world.quitRequested()) {
-    if (o.frames && frame >= *o.frames) break;
-    if (o.seconds && real + 1e-9 >= *o.seconds) break;
-    const Clock::time_point start = Clock::now();
-    if (!window_->PollEvents(*devices_)) break;
-    SyncScreen(world);
-    devices_->Apply(world);
-    const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last), 0.0, kLongestRealFrame);
-    last = start;
-    world.Step(dt);
-    window_->SetTextInput(world.input().textEntryWanted());
-    ++frame;
-    real += dt;
-    if (fixed && frame == o.atFrame) {
-      const bool written = WriteScreenshot(o.screenshotPath);
-      if (o.stats) std::cout << stats_.Summary() << "; " << DrawSummary() << std::endl;
-      return written ? 0 : 1;
-    }
-    const float scale = renderer_->quality().resolutionScale;
-    // Where the swap waits for the display, the drawing is finished first and the frame's work
-    // ends there: the governor must not take the wait for vsync as work (every frame would look
-    // a whole period long). Without the wait the swap's own cost (copying the picture out) is
-    // part of the work.
-    if (window_->vsync() && renderer_->governed()) renderer_->Finish();
-    const Clock::time_point drawn = Clock::now();
-    window_->Present();
-    const Clock::time_point shown = Clock::now();
-    if (frame == 1) stats_.SetFirstFrame(FrameStats::SecondsSinceProcessStart());
-    stats_.AddFrame(frame, Seconds(shown - start), scale);
-    renderer_->FrameWorked(Seconds((window_->vsync() ? drawn : shown) - start));
-    if (!fixed) {
-      // Where vsync is missing (or the display does not wait), keep to its refresh anyway.
-      const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(period));
-      const Clock::time_point now = Clock::now();
-      if (now + std::chrono::microseconds(500) < due) {
-        std::this_thread::sleep_until(due - std::chrono::microseconds(300));
-      }
+  if (world.quitRequested()) return End(o);
+  if (o.frames && frame_ >= *o.frames) return End(o);
+  if (o.seconds && real_ + 1e-9 >= *o.seconds) return End(o);
+  const Clock::time_point start = Clock::now();
+  if (frame_ == 0) last_ = start;
+  if (!window_->PollEvents(*devices_)) return End(o);
+  SyncScreen(world);
+  devices_->Apply(world);
+  const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last_), 0.0, kLongestRealFrame);
+  last_ = start;
+  world.Step(dt);
+  JobQueue::Shared().Pump();  // where the background work runs a little each frame
+  window_->SetTextInput(world.input().textEntryWanted());
+  ++frame_;
+  real_ += dt;
+  if (fixed && frame_ == o.atFrame) {
+    const bool written = WriteScreenshot(o.screenshotPath);
+    if (o.stats) std::cout << stats_.Summary() << "; " << DrawSummary() << std::endl;
+    exitCode_ = written ? 0 : 1;
+    return false;
+  }
+  const float scale = renderer_->quality().resolutionScale;
+  // Where the swap waits for the display, the drawing is finished first and the frame's work
+  // ends there: the governor must not take the wait for vsync as work (every frame would look
+  // a whole period long). Without the wait the swap's own cost (copying the picture out) is
+  // part of the work.
+  if (window_->vsync() && renderer_->governed()) renderer_->Finish();
+  const Clock::time_point drawn = Clock::now();
+  window_->Present();
+  const Clock::time_point shown = Clock::now();
+  if (frame_ == 1) {
+    stats_.SetFirstFrame(FrameStats::SecondsSinceProcessStart());
+    Host::FirstFrameShown();
+  }
+  stats_.AddFrame(frame_, Seconds(shown - start), scale);
+  renderer_->FrameWorked(Seconds((window_->vsync() ? drawn : shown) - start));
+  if (!fixed && !FrameLoop::PacedByHost()) {
+    // Where vsync is missing (or the display does not wait), keep to its refresh anyway.
+    const double period = 1.0 / static_cast<double>(std::max(window_->refreshRate(), 30));
+    const Clock::time_point due =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+    const Clock::time_point now = Clock::now();
+    if (now + std::chrono::microseconds(500) < due) {
+      std::this_thread::sleep_until(due - std::chrono::microseconds(300));
     }
   }
-  if (fixed) {
-    std::cerr << "meander: the run ended after frame " << frame << ", before frame " << o.atFrame
+  return true;
+}
+
+bool WindowRun::End(const Options& o) {
+  if (!o.screenshotPath.empty()) {
+    std::cerr << "meander: the run ended after frame " << frame_ << ", before frame " << o.atFrame
               << " of the screenshot\n";
-    return 1;
+    exitCode_ = 1;
+    return false;
   }
   if (o.stats) std::cout << stats_.Summary() << "; " << DrawSummary() << std::endl;
-  return 0;
+  exitCode_ = 0;
+  return false;
 }
 
 std::string WindowRun::DrawSummary() const {

@@ -1,8 +1,10 @@
 #pragma once
-// A window run of the game: the SDL window and its devices, the renderer, and the frame loop in
-// real time (capped at the display's refresh; vsync where the display offers it), or at a fixed
-// frame length for --screenshot, so a screenshot of frame N repeats.
+// A window run of the game: the SDL window and its devices, the renderer, and its frames in real
+// time (capped at the display's refresh; vsync where the display offers it), or at a fixed frame
+// length for --screenshot, so a screenshot of frame N repeats. The frames are called by
+// FrameLoop, which a browser drives.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -31,13 +33,16 @@ class WindowRun {
   bool Attach(World& world, std::string& error);
   /// A new scene was built.
   void SceneLoaded();
-  /// Runs frames until the game quits, the window closes, or the frames or seconds of the
-  /// options have passed; returns the exit code.
-  int Run(World& world, const Options& options);
+  /// Runs one frame; false once the game quits, the window closes, the frames or seconds of the
+  /// options have passed, or the screenshot is written. exitCode() then tells how it ended.
+  bool Frame(World& world, const Options& options);
+  int exitCode() const { return exitCode_; }
 
  private:
   void SyncScreen(World& world);
   bool WriteScreenshot(const std::string& path);
+  // The run is over: prints what the options ask for and sets the exit code.
+  bool End(const Options& options);
   /// What the renderer drew in the last frame, for --stats.
   std::string DrawSummary() const;
 
@@ -46,6 +51,10 @@ class WindowRun {
   std::unique_ptr<DeviceInput> devices_;
   FrameStats stats_;
   bool clearOnly_ = false;
+  long frame_ = 0;
+  double real_ = 0.0;
+  std::chrono::steady_clock::time_point last_{};
+  int exitCode_ = 0;
 };
 
 }  // namespace meander

@@ -1,10 +1,9 @@
 #include "platform/resources/Resources.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "platform/system/Host.h"
 #include "platform/system/Log.h"
 
 namespace meander {
@@ -24,9 +23,9 @@ bool SafeRelative(std::string_view path) {
 
 std::string Resources::DefaultContentDir() {
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path installed = exe.parent_path().parent_path() / MEANDER_INSTALL_CONTENT_DIR;
+  const std::string exeDir = Host::ExecutableDir();
+  if (!exeDir.empty()) {
+    fs::path installed = fs::path(exeDir).parent_path() / MEANDER_INSTALL_CONTENT_DIR;
     if (fs::is_directory(installed / "data", ec)) return installed.string();
   }
   return MEANDER_SOURCE_CONTENT_DIR;

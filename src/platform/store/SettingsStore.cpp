@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/resources/JsonText.h"
+#include "platform/system/Host.h"
 #include "platform/system/Log.h"
 #include "platform/system/Trace.h"
 
@@ -355,6 +356,7 @@ void SettingsStore::Persist() {
     ::fsync(dfd);
     ::close(dfd);
   }
+  Host::DataSaved();
 }
 
 }  // namespace meander

@@ -1,17 +1,9 @@
 #include "platform/system/Links.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <thread>
-#include <vector>
 
+#include "platform/system/Host.h"
 #include "platform/system/Log.h"
-
-extern char** environ;
 
 namespace meander {
 
@@ -43,21 +35,12 @@ bool Links::Open(std::string_view url) {
     Log::Info("open link " + std::string(url));
     return true;
   }
-  std::string program = opener_;
-  std::string arg(url);
-  std::vector<char*> argv = {program.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    Log::Error("cannot open link " + arg + ": " + std::strerror(rc));
+  const std::string arg(url);
+  std::string error;
+  if (!Host::LaunchLink(arg, opener_, error)) {
+    Log::Error("cannot open link " + arg + ": " + error);
     return false;
   }
-  // Reap the opener when it ends so no zombie is left behind.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
   Log::Info("open link " + arg);
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Opening a link with the system: only http, https and the app-store scheme ("market"), started
-// as a plain program with the link as its one argument (never through a shell). Headless runs
-// only log the link.
+// as a plain program with the link as its one argument (never through a shell), or in a new tab
+// where the game is a page. Headless runs only log the link.
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ class Links {
   static bool Open(std::string_view url);
   /// Off headless: links are logged, nothing is started.
   static void SetLaunchEnabled(bool enabled) { launchEnabled_ = enabled; }
-  /// The program links are handed to (default "xdg-open").
+  /// The program links are handed to on the desktop (default "xdg-open").
   static void SetOpener(std::string program) { opener_ = std::move(program); }
 
  private:

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/system/Host.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
 
@@ -13,6 +14,7 @@ namespace meander {
 namespace {
 
 std::FILE* g_file = nullptr;
+bool g_page = false;  // lines go to the page instead of a file
 // Lines may come from SDK worker threads through the log.
 std::recursive_mutex g_traceMutex;
 
@@ -90,8 +92,9 @@ bool Trace::Open(const std::string& path) {
   Close();
   {
     std::lock_guard<std::recursive_mutex> lock(g_traceMutex);
-    g_file = std::fopen(path.c_str(), "w");
-    open_ = g_file != nullptr;
+    g_page = path == kPageSink && Host::HasPage();
+    if (!g_page) g_file = std::fopen(path.c_str(), "w");
+    open_ = g_page || g_file != nullptr;
   }
   // Logged outside the lock: the log takes its own lock first, then this one.
   if (!open_) Log::Error("cannot open trace file " + path);
@@ -104,6 +107,7 @@ void Trace::Close() {
     std::fclose(g_file);
     g_file = nullptr;
   }
+  g_page = false;
   open_ = false;
 }
 
@@ -115,7 +119,7 @@ void Trace::Flush() {
 void Trace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
   if (!open_) return;
   std::lock_guard<std::recursive_mutex> lock(g_traceMutex);
-  if (!g_file) return;
+  if (!g_file && !g_page) return;
   std::string line;
   line.reserve(128);
   line += "{\"frame\":";
@@ -130,7 +134,12 @@ void Trace::Emit(std::string_view event, std::initializer_list<TraceField> field
     line.push_back(':');
     AppendValue(line, f.value);
   }
-  line += "}\n";
+  line += "}";
+  if (g_page) {
+    Host::SendTraceLine(line);
+    return;
+  }
+  line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), g_file);
 }
 

@@ -34,6 +34,10 @@ struct TraceField {
 
 class Trace {
  public:
+  /// Where the game is a page, this path sends the lines to the page (one call per line)
+  /// instead of a file; elsewhere it is a file name like any other.
+  static constexpr const char* kPageSink = "js";
+
   /// Opens (truncates) the trace file; false, with a log line, when it cannot be written.
   static bool Open(const std::string& path);
   static void Close();

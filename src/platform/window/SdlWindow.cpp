@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "platform/input/DeviceInput.h"
+#include "platform/system/FrameLoop.h"
 #include "platform/system/Log.h"
 #include "platform/window/SdlEvents.h"
 
@@ -92,6 +93,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // Desktop GL 3.3 core first; an ES 3.0 context serves where that is all there is.
   for (bool gles : {false, true}) {
+    if (!gles && !Gl::DesktopGlPossible()) continue;
     SetContextAttributes(gles);
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
@@ -110,16 +112,20 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (!gles_ && epoxy_gl_version() < 33) {
+  if (!gles_ && Gl::Version() < 33) {
     error = "cannot open a window with OpenGL 3.3: the driver offers only " +
-            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+            std::to_string(Gl::Version() / 10) + "." + std::to_string(Gl::Version() % 10);
     Close();
     return false;
   }
 
   // Adaptive vsync (a late frame shows at once instead of waiting a whole refresh), else vsync.
   swapInterval_ = 0;
-  if (settings.vsync) {
+  if (FrameLoop::PacedByHost()) {
+    // The host shows each frame at its display's refresh; asking SDL would only complain that
+    // no frame loop runs yet.
+    swapInterval_ = 1;
+  } else if (settings.vsync) {
     if (SDL_GL_SetSwapInterval(-1) == 0) {
       swapInterval_ = -1;
     } else if (SDL_GL_SetSwapInterval(1) == 0) {

@@ -1,0 +1,42 @@
+#pragma once
+// What the system around the game provides that differs between a desktop process and a page in
+// a browser: the process's clock and memory, where the game's files live, handing a link to the
+// system, making saved files last, and the page's hooks (trace lines, the first frame). One
+// implementation per build, chosen at build time (HostDesktop.cpp, HostWeb.cpp); the callers
+// never ask which one they have, except where the page is the only receiver (HasPage).
+
+#include <string>
+#include <string_view>
+
+namespace meander::Host {
+
+/// Seconds since the process (desktop) or the page's navigation (web) started: what a player
+/// waits from launching the game.
+double SecondsSinceProcessStart();
+/// The largest memory the game has held: the peak resident set (desktop), the wasm heap (web).
+double PeakResidentMegabytes();
+
+/// Where the settings store lives when no folder is given: $XDG_DATA_HOME/meander, else
+/// ~/.local/share/meander (desktop); the browser's persistent folder "/data" (web).
+std::string DefaultDataDir();
+/// The folder of the installed program (desktop), or empty when it is not known (web).
+std::string ExecutableDir();
+
+/// Hands an already checked link to the system's opener; false with `error` set when it could
+/// not be started. Never through a shell.
+bool LaunchLink(const std::string& url, const std::string& opener, std::string& error);
+
+/// Called after a file under the data folder was saved durably: the web copies the folder to
+/// the browser's storage (asynchronously; a refusal is logged once), the desktop has nothing to
+/// do (the file is already on disk).
+void DataSaved();
+
+/// True where a page receives what the game reports (web): trace lines then go to the page
+/// instead of a file.
+bool HasPage();
+/// One trace line (without its newline) for the page; nothing on the desktop.
+void SendTraceLine(std::string_view line);
+/// Tells the page that the first frame is on the screen (the loading bar goes).
+void FirstFrameShown();
+
+}  // namespace meander::Host
