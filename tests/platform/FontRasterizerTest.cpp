@@ -1,7 +1,10 @@
-// The game's font: found on the system, metrics, glyphs, kerning, and fonts that cannot be
-// loaded.
+// The game's font: found with the content or on the system, metrics, glyphs, kerning, and fonts
+// that cannot be loaded.
+
+#include <filesystem>
 
 #include "platform/render/FontRasterizer.h"
+#include "platform/resources/Resources.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -19,6 +22,30 @@ TEST_F(FontRasterizerTest, FindsAndLoadsDejaVuFromTheSystem) {
     EXPECT_TRUE(font.loaded());
     EXPECT_EQ(font.source(), path);
   }
+  EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+  EXPECT_EQ(logs.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(FontRasterizerTest, PrefersTheFontsShippedWithTheContent) {
+  // A content directory with only the regular face of its own (the web ships both; a content
+  // folder without one of them falls back to the system's for it).
+  TempDir content;
+  const std::filesystem::path fonts = std::filesystem::path(content.path()) / "data/fonts";
+  std::filesystem::create_directories(fonts);
+  const std::string system = FontRasterizer::FindDefaultFile(FontWeight::Regular);
+  ASSERT_FALSE(system.empty());
+  std::filesystem::copy_file(system, fonts / FontRasterizer::DefaultFileName(FontWeight::Regular));
+  const std::string systemBold = FontRasterizer::FindDefaultFile(FontWeight::Bold);
+  Resources::SetContentDir(content.path());
+  EXPECT_EQ(FontRasterizer::FindDefaultFile(FontWeight::Regular),
+            (fonts / FontRasterizer::DefaultFileName(FontWeight::Regular)).string());
+  EXPECT_EQ(FontRasterizer::FindDefaultFile(FontWeight::Bold), systemBold);
+  FontRasterizer font;
+  EXPECT_TRUE(font.LoadDefault(FontWeight::Regular));
+  EXPECT_EQ(font.source(), (fonts / FontRasterizer::DefaultFileName(FontWeight::Regular)).string());
+  // Without data/fonts, the system's as before.
+  std::filesystem::remove_all(fonts);
+  EXPECT_EQ(FontRasterizer::FindDefaultFile(FontWeight::Regular), system);
   EXPECT_EQ(logs.Count(LogLevel::Error), 0);
   EXPECT_EQ(logs.Count(LogLevel::Warning), 0);
 }

@@ -1,14 +1,19 @@
 // The picture library: manifest reading, rasterising SVG to straight-alpha RGBA at any size,
-// the cache, placeholders for pictures that cannot be drawn and drawing on worker threads.
+// the cache, placeholders for pictures that cannot be drawn and drawing on worker threads; and
+// the same library reading baked PNGs instead (the web's pictures), resampled to the asked size.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "platform/render/PictureLibrary.h"
+#include "platform/render/PictureSource.h"
+#include "platform/render/PngFile.h"
 #include "platform/resources/Resources.h"
+#include "platform/system/JobQueue.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -239,6 +244,39 @@ TEST_F(PictureLibraryTest, ALibraryDestroyedDuringABatchWaitsForIt) {
   SUCCEED();
 }
 
+TEST_F(PictureLibraryTest, OnAMainThreadQueueABatchGoesAPicturePerStepAndAWaitFinishesIt) {
+  Write("halves.svg", kHalves);
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  auto library = std::make_unique<PictureLibrary>(MakeDefaultPictureSource(), jobs);
+  std::string manifest = R"({"pictures": [)";
+  for (int i = 0; i < 6; ++i) {
+    manifest += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) +
+                R"(", "file": "halves.svg", "size": [20, 20]})";
+  }
+  ASSERT_TRUE(library->LoadManifest(manifest + "]}", dir.path()));
+  library->StartBackground(library->RequestsAtScale(2.0f), 2);
+  EXPECT_FALSE(library->BackgroundDone());
+  EXPECT_EQ(library->cachedCount(), 0u) << "nothing is drawn before the frames run the jobs";
+  // A spent budget is one step: one picture a pump.
+  for (std::size_t drawn = 1; drawn <= 2; ++drawn) {
+    EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
+    EXPECT_EQ(library->cachedCount(), drawn);
+  }
+  library->WaitBackground();  // draws the rest here instead of waiting for frames forever
+  EXPECT_TRUE(library->BackgroundDone());
+  EXPECT_EQ(library->cachedCount(), 6u);
+  // RasterizeBatch draws on the calling thread too.
+  library->ClearCache();
+  library->RasterizeBatch(library->RequestsAtScale(1.0f), 3);
+  EXPECT_EQ(library->cachedCount(), 6u);
+  // Gone with a batch pending: the pictures left are dropped, not drawn into freed memory.
+  library->StartBackground(library->RequestsAtScale(3.0f), 2);
+  jobs.Pump(std::chrono::milliseconds(0));
+  library.reset();
+  EXPECT_EQ(jobs.pending(), 0u);
+  EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+}
+
 TEST_F(PictureLibraryTest, APremultipliedCopyIsCachedApartFromTheStraightOne) {
   Write("halves.svg", kHalves);
   ASSERT_TRUE(Load(R"({"pictures": [{"name": "halves", "file": "halves.svg", "size": [20, 20]},
@@ -289,6 +327,159 @@ TEST(PremultiplyTest, ScalesColourByAlphaRoundingToNearest) {
     std::array<std::uint8_t, 4> inPlace = c.in;
     PictureLibrary::PremultiplyInto(inPlace.data(), 4, inPlace.data());
     EXPECT_EQ(inPlace, c.out);
+  }
+}
+
+// A library reading baked PNGs, as the web's does, on fixtures written here.
+class PngPictureLibraryTest : public WorldTest {
+ protected:
+  using Px = std::array<int, 4>;
+
+  // An image from rows of pixels, top row first.
+  static RgbaImage Image(const std::vector<std::vector<Px>>& rows) {
+    RgbaImage image;
+    image.height = static_cast<int>(rows.size());
+    image.width = static_cast<int>(rows.front().size());
+    for (const auto& row : rows) {
+      for (const Px& p : row) {
+        for (int c : p)
+          image.pixels.push_back(static_cast<std::uint8_t>(c));
+      }
+    }
+    return image;
+  }
+  void WritePng(const std::string& name, const RgbaImage& image) {
+    ASSERT_TRUE(PngFile::Write(dir.File(name), image));
+  }
+  void WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir.File(name), std::ios::binary) << bytes;
+  }
+  std::string ReadBytes(const std::string& name) {
+    std::ifstream in(dir.File(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  bool Load(const std::string& manifest) { return pictures.LoadManifest(manifest, dir.path()); }
+  static Px Pixel(const RgbaImage& image, int x, int y) {
+    const std::uint8_t* p = image.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  static void ExpectNear(const Px& got, const Px& want, int tolerance) {
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(got[static_cast<std::size_t>(c)], want[static_cast<std::size_t>(c)], tolerance)
+          << "channel " << c;
+  }
+
+  TempDir dir;
+  PictureLibrary pictures{MakePngPictureSource()};
+};
+
+// 4 x 4: opaque red, opaque green, fully clear (its colour left behind by the baker) and half
+// transparent white, one quadrant each.
+const std::vector<std::vector<std::array<int, 4>>> kQuadrants = {
+    {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}},
+    {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}},
+    {{9, 9, 9, 0}, {9, 9, 9, 0}, {255, 255, 255, 128}, {255, 255, 255, 128}},
+    {{9, 9, 9, 0}, {9, 9, 9, 0}, {255, 255, 255, 128}, {255, 255, 255, 128}},
+};
+
+TEST_F(PngPictureLibraryTest, ResamplesTheBakedPictureToTheAskedSize) {
+  WritePng("quadrants.png", Image(kQuadrants));
+  WritePng("edge.png", Image({{{255, 0, 0, 255}, {0, 0, 0, 0}}}));
+  WritePng("ramp.png", Image({{{0, 0, 0, 255}, {255, 255, 255, 255}}}));
+  ASSERT_TRUE(Load(R"({"pictures": [
+      {"name": "quadrants", "file": "quadrants.png", "size": [4, 4]},
+      {"name": "edge", "file": "edge.png", "size": [2, 1]},
+      {"name": "ramp", "file": "ramp.png", "size": [2, 1]}]})"));
+  struct Case {
+    const char* what;
+    const char* name;
+    int width;
+    int height;
+    int x;
+    int y;
+    Px expect;
+  };
+  const Case cases[] = {
+      // At the baked size the pixels come through, a clear pixel without its colour.
+      {"same size", "quadrants", 4, 4, 0, 0, {255, 0, 0, 255}},
+      {"same size, clear", "quadrants", 4, 4, 0, 3, {0, 0, 0, 0}},
+      {"same size, half", "quadrants", 4, 4, 3, 3, {255, 255, 255, 128}},
+      // Halved, each pixel is its 2 x 2 area.
+      {"halved", "quadrants", 2, 2, 1, 0, {0, 255, 0, 255}},
+      {"halved, clear", "quadrants", 2, 2, 0, 1, {0, 0, 0, 0}},
+      {"halved, half", "quadrants", 2, 2, 1, 1, {255, 255, 255, 128}},
+      // Averaged with a clear neighbour, red keeps its colour and only loses coverage (an
+      // average of straight colours would darken every edge).
+      {"edge", "edge", 1, 1, 0, 0, {255, 0, 0, 128}},
+      // Doubled, bilinear between pixel centres, held at the ends.
+      {"doubled, end", "ramp", 4, 1, 0, 0, {0, 0, 0, 255}},
+      {"doubled, quarter", "ramp", 4, 1, 1, 0, {64, 64, 64, 255}},
+      {"doubled, three quarters", "ramp", 4, 1, 2, 0, {191, 191, 191, 255}},
+      {"doubled, other end", "ramp", 4, 1, 3, 0, {255, 255, 255, 255}},
+      // One side shrinks while the other grows.
+      {"stretched", "quadrants", 8, 2, 7, 0, {0, 255, 0, 255}},
+      {"stretched, half", "quadrants", 8, 2, 6, 1, {255, 255, 255, 128}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto image = pictures.Rasterize(c.name, c.width, c.height);
+    ASSERT_EQ(image->width, c.width);
+    ASSERT_EQ(image->height, c.height);
+    EXPECT_FALSE(image->placeholder);
+    ExpectNear(Pixel(*image, c.x, c.y), c.expect, 1);
+  }
+  EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PngPictureLibraryTest, CachesAndMakesPremultipliedCopies) {
+  WritePng("quadrants.png", Image(kQuadrants));
+  ASSERT_TRUE(
+      Load(R"({"pictures": [{"name": "quadrants", "file": "quadrants.png", "size": [4, 4]}]})"));
+  auto straight = pictures.Rasterize("quadrants", 2, 2);
+  EXPECT_EQ(pictures.Rasterize("quadrants", 2, 2), straight);
+  EXPECT_NE(pictures.Rasterize("quadrants", 3, 3), straight);
+  EXPECT_EQ(pictures.cachedCount(), 2u);
+  auto premultiplied = pictures.Rasterize("quadrants", 2, 2, true);
+  ExpectNear(Pixel(*premultiplied, 1, 1), {128, 128, 128, 128}, 1);
+  ExpectNear(Pixel(*premultiplied, 0, 0), {255, 0, 0, 255}, 0);
+  // The file is gone, yet what was drawn stays cached.
+  std::filesystem::remove(dir.File("quadrants.png"));
+  EXPECT_EQ(pictures.Rasterize("quadrants", 2, 2), straight);
+  EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PngPictureLibraryTest, PicturesThatCannotBeReadArePlaceholdersWithOneErrorEach) {
+  WritePng("good.png", Image(kQuadrants));
+  const std::string png = ReadBytes("good.png");
+  WriteBytes("garbage.png", "this is no picture at all");
+  WriteBytes("truncated.png", png.substr(0, png.size() / 2));
+  // A header that claims a picture far bigger than any the game draws: refused unread.
+  std::string huge = png;
+  huge[16] = '\x00';
+  huge[17] = '\x01';  // width 65536 + 4
+  WriteBytes("huge.png", huge);
+  ASSERT_TRUE(Load(R"({"pictures": [
+      {"name": "missing", "file": "missing.png", "size": [4, 4]},
+      {"name": "garbage", "file": "garbage.png", "size": [4, 4]},
+      {"name": "truncated", "file": "truncated.png", "size": [4, 4]},
+      {"name": "huge", "file": "huge.png", "size": [4, 4]},
+      {"name": "svg", "file": "good.svg", "size": [4, 4]}]})"));
+  // Under baked pictures an SVG entry is wrong: the manifest says so, once.
+  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(logs.Contains("needs an .png file"));
+  EXPECT_EQ(pictures.Find("svg"), nullptr);
+  for (const char* name : {"missing", "garbage", "truncated", "huge", "svg"}) {
+    SCOPED_TRACE(name);
+    logs.Clear();
+    auto image = pictures.Rasterize(name, 6, 5);
+    EXPECT_TRUE(image->placeholder);
+    EXPECT_EQ(image->width, 6);
+    EXPECT_EQ(image->height, 5);
+    EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(logs.Contains(name));
+    pictures.Rasterize(name, 6, 5);
+    pictures.Rasterize(name, 3, 3, true);
+    EXPECT_EQ(logs.Count(LogLevel::Error), 1);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/resources/Resources.h"
 #include "platform/system/Log.h"
 
 // The implementation stays private to this file so that no other part of the program can clash
@@ -36,8 +37,17 @@ std::uint32_t NextFontId() {
   return next++;
 }
 
+// Fonts shipped with the content, for a build that cannot count on the system's (the web has
+// none); empty when no content directory is set.
+fs::path ContentFontFolder() {
+  const std::string& content = Resources::contentDir();
+  if (content.empty()) return {};
+  return fs::path(content) / "data/fonts";
+}
+
 std::vector<fs::path> FontFolders() {
   std::vector<fs::path> out;
+  if (fs::path shipped = ContentFontFolder(); !shipped.empty()) out.push_back(std::move(shipped));
   if (const char* home = std::getenv("XDG_DATA_HOME"); home != nullptr && *home != '\0') {
     out.emplace_back(fs::path(home) / "fonts");
   } else if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') {
@@ -91,9 +101,13 @@ const char* FontRasterizer::DefaultFileName(FontWeight weight) {
 }
 
 std::string FontRasterizer::FindDefaultFile(FontWeight weight) {
+  std::error_code ec;
+  if (const fs::path shipped = ContentFontFolder(); !shipped.empty()) {
+    const std::string own = (shipped / DefaultFileName(weight)).string();
+    if (fs::is_regular_file(own, ec)) return own;
+  }
   const std::string known =
       std::string("/usr/share/fonts/truetype/dejavu/") + DefaultFileName(weight);
-  std::error_code ec;
   if (fs::is_regular_file(known, ec)) return known;
   std::vector<fs::path> folders = FontFolders();
   std::vector<std::string> names = {DefaultFileName(weight)};

@@ -1,7 +1,8 @@
 #pragma once
 // One TrueType font face (stb_truetype): metrics, glyph lookup, advances, kerning and glyph
 // coverage bitmaps at any pixel size. Sizes are em sizes in pixels, as a CSS font-size is.
-// The game uses DejaVu Sans from Debian's fonts-dejavu-core, found on the system at run time.
+// The game uses DejaVu Sans from Debian's fonts-dejavu-core, found on the system at run time
+// (or shipped in the content's data/fonts where there are no system fonts, as on the web).
 //
 // A face is used on one thread at a time. It is move-only; its id stays with the moved face.
 
@@ -42,9 +43,10 @@ class FontRasterizer {
 
   /// The file names tried first for each weight.
   static const char* DefaultFileName(FontWeight weight);
-  /// The path of the game's font for `weight`: Debian's DejaVu location first, then a search of
-  /// the usual font folders for the same file, then other common sans faces (the regular face
-  /// stands in for a missing bold). Empty, with one error line, when none exists.
+  /// The path of the game's font for `weight`: the same file in the content directory's
+  /// data/fonts first, then Debian's DejaVu location, then a search of data/fonts and the usual
+  /// font folders for the same file, then other common sans faces (the regular face stands in
+  /// for a missing bold). Empty, with one error line, when none exists.
   static std::string FindDefaultFile(FontWeight weight);
 
   /// Loads a TrueType file; false (logged, face left empty) when it cannot be read or parsed.

@@ -1,6 +1,6 @@
 #include "platform/render/GlMeshCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/render/GlShader.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <vector>
 
@@ -31,7 +31,7 @@ GLuint Compile(const std::string& name, GLenum stage, const char* body) {
 }  // namespace
 
 const char* GlShader::VersionHeader() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (Gl::IsDesktopGl()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
 }
 

@@ -8,16 +8,9 @@
 #include <fstream>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <unordered_map>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
+#include "platform/render/PictureSource.h"
 #include "platform/resources/JsonText.h"
 #include "platform/resources/Resources.h"
 #include "platform/system/Log.h"
@@ -28,26 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// SVG files are small; anything bigger is not one of ours.
-constexpr std::uintmax_t kMaxSvgBytes = 4u << 20u;
-
 bool SafeRelativeFile(const std::string& path) {
   if (path.empty() || path.front() == '/') return false;
   for (const auto& part : fs::path(path)) {
     if (part == "..") return false;
   }
   return true;
-}
-
-// GLib messages may carry line breaks; a log line must stay one line.
-std::string OneLine(const char* text) {
-  std::string out = text != nullptr ? text : "";
-  for (char& c : out) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  while (!out.empty() && out.back() == ' ')
-    out.pop_back();
-  return out;
 }
 
 std::string CacheKey(std::string_view name, int width, int height, bool premultiplied = false) {
@@ -60,107 +39,33 @@ std::string CacheKey(std::string_view name, int width, int height, bool premulti
   return key;
 }
 
-// The cores this process may run on, not the machine's: pinned to a few (as a phone's big
-// cores, or a test's taskset), more workers than cores only slow the thread opening the window
-// while they draw.
-unsigned UsableCores() {
-#ifdef __linux__
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-    const int n = CPU_COUNT(&set);
-    if (n > 0) return static_cast<unsigned>(n);
+// A set of pictures drawn by a few jobs side by side, biggest first, one picture per step (so a
+// queue that runs on the main thread draws a few each frame).
+struct Batch {
+  explicit Batch(std::vector<PictureRequest> wanted) : requests(std::move(wanted)) {
+    order.resize(requests.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+      order[i] = i;
+    // Biggest first, so that no job is left with a full-screen picture at the end.
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+      return static_cast<long long>(requests[a].width) * requests[a].height >
+             static_cast<long long>(requests[b].width) * requests[b].height;
+    });
   }
-#endif
-  return std::thread::hardware_concurrency();
-}
 
-int DefaultThreads() {
-  unsigned hw = UsableCores();
-  if (hw <= 1) return 1;
-  return static_cast<int>(std::min(hw - 1, 8u));
-}
-
-// Cairo hands out premultiplied native-endian ARGB words; the renderer wants straight RGBA bytes.
-void UnpremultiplyInto(const unsigned char* src, int stride, int width, int height,
-                       std::vector<std::uint8_t>& out) {
-  out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
-  std::uint8_t* dst = out.data();
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = src + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t px = 0;
-      std::memcpy(&px, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-      std::uint32_t a = px >> 24u;
-      std::uint32_t r = (px >> 16u) & 0xffu;
-      std::uint32_t g = (px >> 8u) & 0xffu;
-      std::uint32_t b = px & 0xffu;
-      if (a != 0 && a != 255) {
-        r = std::min(255u, (r * 255u + a / 2u) / a);
-        g = std::min(255u, (g * 255u + a / 2u) / a);
-        b = std::min(255u, (b * 255u + a / 2u) / a);
-      } else if (a == 0) {
-        r = g = b = 0;
-      }
-      *dst++ = static_cast<std::uint8_t>(r);
-      *dst++ = static_cast<std::uint8_t>(g);
-      *dst++ = static_cast<std::uint8_t>(b);
-      *dst++ = static_cast<std::uint8_t>(a);
-    }
-  }
-}
-
-// Draws an SVG document stretched over width x height pixels. On failure returns false with
-// the reason in `error`.
-bool RenderSvg(const std::string& svg, int width, int height, RgbaImage& out, std::string& error) {
-  GError* gerror = nullptr;
-  RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
-  if (handle == nullptr) {
-    error = gerror != nullptr ? OneLine(gerror->message) : "not an SVG document";
-    if (gerror != nullptr) g_error_free(gerror);
-    return false;
-  }
-  gdouble docWidth = 0.0;
-  gdouble docHeight = 0.0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &docWidth, &docHeight) || docWidth <= 0.0 ||
-      docHeight <= 0.0) {
-    // Without its own size the document is laid out straight into the asked pixels.
-    docWidth = width;
-    docHeight = height;
-  }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    error = "no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
-    return false;
-  }
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, width / docWidth, height / docHeight);
-  RsvgRectangle viewport{0.0, 0.0, docWidth, docHeight};
-  bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror) != FALSE;
-  if (!ok) {
-    error = gerror != nullptr ? OneLine(gerror->message) : "the document cannot be drawn";
-    if (gerror != nullptr) g_error_free(gerror);
-  }
-  cairo_destroy(cr);
-  if (ok) {
-    cairo_surface_flush(surface);
-    UnpremultiplyInto(cairo_image_surface_get_data(surface),
-                      cairo_image_surface_get_stride(surface), width, height, out.pixels);
-    out.width = width;
-    out.height = height;
-    out.placeholder = false;
-  }
-  cairo_surface_destroy(surface);
-  g_object_unref(handle);
-  return ok;
-}
+  const std::vector<PictureRequest> requests;
+  std::vector<std::size_t> order;
+  std::atomic<std::size_t> next{0};
+};
 
 }  // namespace
 
 struct PictureLibrary::Impl {
+  Impl(std::unique_ptr<PictureSource> from, JobQueue& queue)
+      : source(std::move(from)), jobs(queue) {}
+
+  // Set once at construction and stateless, so workers share it without the lock.
+  const std::unique_ptr<PictureSource> source;
   mutable std::mutex mutex;
   std::string directory;
   std::vector<PictureInfo> pictures;
@@ -171,8 +76,9 @@ struct PictureLibrary::Impl {
   std::size_t cachedBytes = 0;
   std::set<std::string, std::less<>> reported;
 
-  std::thread background;
-  std::atomic<bool> backgroundRunning{false};
+  JobQueue& jobs;
+  // The background batch's jobs; touched only by the thread that starts and waits for it.
+  std::vector<JobQueue::Ticket> background;
 
   // One error line per picture, however often it is asked for.
   void ReportOnce(std::string_view name, const std::string& text) {
@@ -202,7 +108,7 @@ struct PictureLibrary::Impl {
     std::shared_ptr<const std::string> text;
     fs::path file = fs::path(directory) / info.file;
     std::error_code ec;
-    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) <= kMaxSvgBytes && !ec) {
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) <= source->maxFileBytes() && !ec) {
       std::ifstream in(file, std::ios::binary);
       if (in) {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -214,15 +120,23 @@ struct PictureLibrary::Impl {
   }
 
   void JoinBackground() {
-    if (background.joinable()) background.join();
-    backgroundRunning = false;
+    for (JobQueue::Ticket t : background)
+      jobs.Wait(t);
+    background.clear();
   }
 };
 
-PictureLibrary::PictureLibrary() : impl_(std::make_unique<Impl>()) {}
+PictureLibrary::PictureLibrary() : PictureLibrary(MakeDefaultPictureSource()) {}
+
+PictureLibrary::PictureLibrary(JobQueue& jobs) : PictureLibrary(MakeDefaultPictureSource(), jobs) {}
+
+PictureLibrary::PictureLibrary(std::unique_ptr<PictureSource> source, JobQueue& jobs)
+    : impl_(std::make_unique<Impl>(std::move(source), jobs)) {}
 
 PictureLibrary::~PictureLibrary() {
-  impl_->JoinBackground();
+  // Pictures nobody will look at are not drawn; a step under way finishes first.
+  for (JobQueue::Ticket t : impl_->background)
+    impl_->jobs.Cancel(t);
 }
 
 bool PictureLibrary::Load() {
@@ -278,8 +192,10 @@ bool PictureLibrary::LoadManifest(std::string_view json, std::string directory) 
       std::string problem;
       if (info.name.empty()) {
         problem = "has no name";
-      } else if (!SafeRelativeFile(info.file) || fs::path(info.file).extension() != ".svg") {
-        problem = "needs an .svg file inside the pictures folder";
+      } else if (!SafeRelativeFile(info.file) ||
+                 fs::path(info.file).extension() != impl_->source->extension()) {
+        problem = "needs an " + std::string(impl_->source->extension()) +
+                  " file inside the pictures folder";
       } else if (info.width <= 0 || info.height <= 0 || info.width > kMaxSide ||
                  info.height > kMaxSide) {
         problem = "needs a size of two whole numbers from 1 to " + std::to_string(kMaxSide);
@@ -349,8 +265,8 @@ RgbaImage PictureLibrary::Draw(std::string_view name, int width, int height) {
     impl_->ReportOnce(name, "picture \"" + std::string(name) + "\" is not in the manifest");
     return MakePlaceholder(width, height);
   }
-  std::shared_ptr<const std::string> svg = impl_->Source(*info);
-  if (!svg) {
+  std::shared_ptr<const std::string> file = impl_->Source(*info);
+  if (!file) {
     impl_->ReportOnce(name, "picture \"" + info->name + "\": file " +
                                 (fs::path(impl_->directory) / info->file).string() +
                                 " cannot be read");
@@ -358,7 +274,7 @@ RgbaImage PictureLibrary::Draw(std::string_view name, int width, int height) {
   }
   RgbaImage image;
   std::string error;
-  if (!RenderSvg(*svg, width, height, image, error)) {
+  if (!impl_->source->Draw(*file, width, height, image, error)) {
     impl_->ReportOnce(
         name, "picture \"" + info->name + "\": " + info->file + " cannot be drawn: " + error);
     return MakePlaceholder(width, height);
@@ -385,48 +301,48 @@ std::vector<PictureRequest> PictureLibrary::RequestsAtScale(float scale) const {
   return out;
 }
 
-void PictureLibrary::RasterizeBatch(const std::vector<PictureRequest>& requests, int threads) {
-  if (threads <= 0) threads = DefaultThreads();
+std::vector<JobQueue::Ticket> PictureLibrary::PostBatch(std::vector<PictureRequest> requests,
+                                                        int threads) {
+  if (threads <= 0) threads = JobQueue::DefaultWorkers();
   threads = std::clamp(threads, 1, std::max(1, static_cast<int>(requests.size())));
-  // Biggest first, so that no worker is left with a full-screen picture at the end.
-  std::vector<std::size_t> order(requests.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return static_cast<long long>(requests[a].width) * requests[a].height >
-           static_cast<long long>(requests[b].width) * requests[b].height;
-  });
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < order.size(); i = next++) {
-      const PictureRequest& r = requests[order[i]];
+  auto batch = std::make_shared<Batch>(std::move(requests));
+  std::vector<JobQueue::Ticket> tickets;
+  if (batch->order.empty()) return tickets;
+  tickets.reserve(static_cast<std::size_t>(threads));
+  for (int t = 0; t < threads; ++t) {
+    tickets.push_back(impl_->jobs.Post([this, batch] {
+      const std::size_t i = batch->next++;
+      if (i >= batch->order.size()) return false;
+      const PictureRequest& r = batch->requests[batch->order[i]];
       Rasterize(r.name, r.width, r.height, r.premultiplied);
-    }
-  };
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<std::size_t>(threads - 1));
-  for (int t = 1; t < threads; ++t)
-    workers.emplace_back(work);
-  work();
-  for (std::thread& w : workers)
-    w.join();
+      return batch->next.load() < batch->order.size();
+    }));
+  }
+  return tickets;
+}
+
+void PictureLibrary::RasterizeBatch(const std::vector<PictureRequest>& requests, int threads) {
+  // Where the queue runs on the main thread, the wait draws them here.
+  for (JobQueue::Ticket t : PostBatch(requests, threads))
+    impl_->jobs.Wait(t);
 }
 
 void PictureLibrary::StartBackground(std::vector<PictureRequest> requests, int threads) {
   impl_->JoinBackground();
-  impl_->backgroundRunning = true;
-  impl_->background = std::thread([this, requests = std::move(requests), threads] {
-    RasterizeBatch(requests, threads);
-    impl_->backgroundRunning = false;
-  });
+  impl_->background = PostBatch(std::move(requests), threads);
 }
 
 bool PictureLibrary::BackgroundDone() const {
-  return !impl_->backgroundRunning;
+  return std::all_of(impl_->background.begin(), impl_->background.end(),
+                     [this](JobQueue::Ticket t) { return impl_->jobs.Done(t); });
 }
 
 void PictureLibrary::WaitBackground() {
   impl_->JoinBackground();
+}
+
+JobQueue& PictureLibrary::jobs() const {
+  return impl_->jobs;
 }
 
 std::size_t PictureLibrary::cachedCount() const {

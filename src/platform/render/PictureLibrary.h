@@ -2,13 +2,17 @@
 // The game's pictures: SVG files listed in a manifest ("data/pictures/pictures.json" in the
 // content directory), rasterised on the CPU to straight-alpha RGBA at whatever pixel size the
 // screen needs, so they stay sharp at any resolution. The renderer uploads the results; this
-// class knows nothing of GL.
+// class knows nothing of GL. Where there is no SVG renderer (the web) the manifest lists PNGs
+// baked from the SVG files at a phone's resolution instead, resampled to the asked size (see
+// PictureSource.h; tools/bake_pictures.cpp bakes them).
 //
 // Lifecycle:
 //   1. Load() reads the manifest (names, files, nominal sizes in layout pixels, nine-slice
 //      insets). Call it before anything else, on one thread.
-//   2. StartBackground(RequestsAtScale(s)) rasterises the whole set on worker threads while the
-//      window and shaders come up; WaitBackground() blocks until it is done.
+//   2. StartBackground(RequestsAtScale(s)) rasterises the whole set as jobs of the library's job
+//      queue while the window and shaders come up (on worker threads, or a few pictures a frame
+//      where the queue runs on the main thread); WaitBackground() returns once it is done,
+//      drawing what is left on the calling thread if need be. The queue must outlive the library.
 //   3. Rasterize(name, w, h) returns a cached picture, or draws it now on the calling thread.
 //      Safe from any thread once Load() has returned.
 // A picture that is not in the manifest, or whose file is missing or broken, logs one error line
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "platform/render/RgbaImage.h"
+#include "platform/system/JobQueue.h"
 
 namespace meander {
 
@@ -57,6 +62,8 @@ struct PictureRequest {
   bool premultiplied = false;
 };
 
+class PictureSource;
+
 class PictureLibrary {
  public:
   /// The manifest, as a text resource path of the content directory.
@@ -65,8 +72,15 @@ class PictureLibrary {
   /// Largest width or height a picture is drawn at; larger requests are clamped (logged).
   static constexpr int kMaxSide = 4096;
 
+  /// Draws with this build's own source (SVG on the desktop, baked PNGs on the web), its
+  /// batches as jobs of the shared queue.
   PictureLibrary();
-  ~PictureLibrary();  // waits for a background batch still running
+  /// The same, its batches as jobs of `jobs`.
+  explicit PictureLibrary(JobQueue& jobs);
+  /// Draws with `source` (tests and tools that use the other one); not null.
+  explicit PictureLibrary(std::unique_ptr<PictureSource> source,
+                          JobQueue& jobs = JobQueue::Shared());
+  ~PictureLibrary();  // drops the pictures of a background batch not yet drawn
   PictureLibrary(const PictureLibrary&) = delete;
   PictureLibrary& operator=(const PictureLibrary&) = delete;
 
@@ -82,8 +96,8 @@ class PictureLibrary {
   /// Every entry in manifest order.
   const std::vector<PictureInfo>& pictures() const;
 
-  /// `name` drawn to exactly `width` x `height` pixels (the SVG is stretched to fill them), from
-  /// the cache when it was drawn at that size before. Never null; a placeholder on failure.
+  /// `name` drawn to exactly `width` x `height` pixels (the picture is stretched to fill them),
+  /// from the cache when it was drawn at that size before. Never null; a placeholder on failure.
   /// With `premultiplied` the straight picture's colours come multiplied by its alpha (rounded
   /// to nearest), as a texture holds them; this copy is cached apart from the straight one, and
   /// it is the one exception to RgbaImage's straight alpha. Workers can so do the whole
@@ -95,16 +109,19 @@ class PictureLibrary {
   /// Every entry at its nominal size times `scale`.
   std::vector<PictureRequest> RequestsAtScale(float scale) const;
 
-  /// Draws all `requests` into the cache on `threads` threads (0: a choice for this machine),
-  /// blocking until they are done.
+  /// Draws all `requests` into the cache as `threads` jobs side by side (0: a choice for this
+  /// machine, JobQueue::DefaultWorkers), returning once they are done.
   void RasterizeBatch(const std::vector<PictureRequest>& requests, int threads = 0);
-  /// Draws `requests` into the cache on worker threads and returns at once. One batch at a time:
-  /// a second call first waits for the one running.
+  /// Draws `requests` into the cache as jobs and returns at once. One batch at a time: a second
+  /// call first waits for the one running. The background calls belong to one thread.
   void StartBackground(std::vector<PictureRequest> requests, int threads = 0);
   /// True when no background batch is running.
   bool BackgroundDone() const;
-  /// Blocks until the background batch (if any) has finished.
+  /// Until the background batch (if any) has finished.
   void WaitBackground();
+
+  /// The queue its batches run on (and where its users may put their own picture work).
+  JobQueue& jobs() const;
 
   /// Pictures held in the cache and their bytes.
   std::size_t cachedCount() const;
@@ -126,6 +143,8 @@ class PictureLibrary {
  private:
   // Draws `name` now, uncached; a placeholder (with its error line) on failure.
   RgbaImage Draw(std::string_view name, int width, int height);
+  // Posts `requests` as `threads` jobs that draw them into the cache.
+  std::vector<JobQueue::Ticket> PostBatch(std::vector<PictureRequest> requests, int threads);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

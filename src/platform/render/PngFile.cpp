@@ -1,5 +1,6 @@
 #include "platform/render/PngFile.h"
 
+#include <climits>
 #include <cstring>
 
 #include "platform/system/Log.h"
@@ -53,6 +54,43 @@ bool PngFile::Read(const std::string& path, RgbaImage& out) {
   out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
   std::memcpy(out.pixels.data(), data, out.pixels.size());
   stbi_image_free(data);
+  return true;
+}
+
+bool PngFile::Decode(const std::string& bytes, int maxSide, RgbaImage& out, std::string& error) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = bytes.empty() ? "the file is empty" : "the file is too large";
+    return false;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  if (stbi_info_from_memory(data, size, &w, &h, &channels) == 0) {
+    error = "not a PNG file (";
+    error += stbi_failure_reason();
+    error += ')';
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+    error = "its picture is " + std::to_string(w) + "x" + std::to_string(h) +
+            " pixels, more than " + std::to_string(maxSide) + " a side";
+    return false;
+  }
+  unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+  if (pixels == nullptr) {
+    error = "broken PNG file (";
+    error += stbi_failure_reason();
+    error += ')';
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.placeholder = false;
+  out.pixels.assign(pixels,
+                    pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+  stbi_image_free(pixels);
   return true;
 }
 

@@ -14,6 +14,11 @@ class PngFile {
   static bool Write(const std::string& path, const RgbaImage& image);
   /// Reads `path` into straight-alpha RGBA; false (logged, out untouched) when it cannot be read.
   static bool Read(const std::string& path, RgbaImage& out);
+  /// Decodes a whole PNG file's `bytes` into straight-alpha RGBA without logging: the caller
+  /// says what failed, once. False, with a one-line reason in `error` and `out` untouched, when
+  /// they are no PNG or its picture is wider or taller than `maxSide` (checked before decoding,
+  /// so a forged header cannot ask for gigabytes).
+  static bool Decode(const std::string& bytes, int maxSide, RgbaImage& out, std::string& error);
 };
 
 }  // namespace meander
