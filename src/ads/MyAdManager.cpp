@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ads/MobileAds.h"
+#include "platform/core/CharConv.h"
 #include "platform/resources/Config.h"
 #include "platform/system/Log.h"
 
@@ -28,7 +29,7 @@ std::string DefaultDecimal(double v) {
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   if (v == 0.0) return "0";
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  auto res = ToChars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   std::string sci(buf, res.ptr);
   // sci: [-]d[.ddd]e[+-]xx
   std::size_t e = sci.find('e');

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
@@ -13,7 +14,7 @@ namespace {
 // The shortest text that reads back as the same float: 0 as "0", 12.5 as "12.5".
 std::string FloatText(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = ToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 }  // namespace

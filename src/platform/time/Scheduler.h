@@ -2,11 +2,11 @@
 // Resumes suspended step routines at their moments of the frame (see Routine.h).
 // Owned by the World; waits are kept in preallocated lists so steady frames do not allocate.
 
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/time/Coroutine.h"
 #include "platform/time/Routine.h"
 
 namespace meander {
