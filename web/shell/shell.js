@@ -1,0 +1,260 @@
+// Sets up the page for the game's WebAssembly build: the `Module` object emscripten's
+// meander.js reads (canvas, command line, saved-progress folder, output), the canvas size, the
+// loading bar, and the service worker that keeps the site offline.
+(function (root) {
+  'use strict';
+
+  // The game's own limits for --level and --stage: a value outside them would make it stop
+  // with a bad argument, which on a page is a dead screen, so such a URL is ignored instead.
+  const kLevels = 3;
+  const kStages = 16;
+  const kMaxSeed = 18446744073709551615n;  // the game reads the seed as a 64-bit unsigned
+
+  // A whole number written in decimal digits only, without leading zeros, or null.
+  function wholeNumber(text, max) {
+    if (typeof text !== 'string' || !/^[0-9]{1,20}$/.test(text)) return null;
+    const value = BigInt(text);
+    if (value > BigInt(max)) return null;
+    return value.toString();
+  }
+
+  // The game's command line from the page's query string. Only these few parameters are read,
+  // so a link can choose a stage or turn the autopilot on but never make the program do
+  // anything else.
+  function meanderArguments(search) {
+    const params = new URLSearchParams(search || '');
+    const args = [];
+    const ignored = [];
+    const autopilot = params.get('autopilot') === '1';
+    if (autopilot) args.push('--autopilot');
+    const level = params.has('level') ? wholeNumber(params.get('level'), kLevels) : null;
+    const stage = params.has('stage') ? wholeNumber(params.get('stage'), kStages) : null;
+    // The game takes the two only together, and only from 1 up.
+    if (level !== null && stage !== null && level !== '0' && stage !== '0') {
+      args.push('--level', level, '--stage', stage);
+    } else if (params.has('level') || params.has('stage')) {
+      ignored.push('level/stage');
+    }
+    if (params.has('seed')) {
+      const seed = wholeNumber(params.get('seed'), kMaxSeed);
+      if (seed !== null) args.push('--seed', seed);
+      else ignored.push('seed');
+    }
+    if (params.get('stats') === '1') args.push('--stats');
+    args.push('--data-dir', '/data');
+    if (autopilot || params.get('trace') === '1') args.push('--trace', 'js');
+    return { args, ignored };
+  }
+  root.meanderArguments = meanderArguments;
+
+  if (typeof document === 'undefined') return;  // loaded only for the function above
+
+  const canvas = document.getElementById('canvas');
+  const stage = document.getElementById('stage');
+  const loading = document.getElementById('loading');
+  const fill = loading.querySelector('.fill');
+  const bar = loading.querySelector('.bar');
+  const upright = document.getElementById('upright');
+
+  // -- canvas size ------------------------------------------------------------------------------
+
+  // The game's screen is portrait, 450 x 975 in its own layout units.
+  const kAspect = 450 / 975;
+
+  // A screen about as tall as wide or wider gets the game's shape centred with bars beside it,
+  // as the desktop window does; a portrait phone's screen is the canvas, and the game itself
+  // absorbs the small difference of shape.
+  function layout() {
+    const w = stage.clientWidth;
+    const h = stage.clientHeight;
+    const landscape = w > h;
+    let cw = w;
+    let ch = h;
+    if (landscape) {
+      cw = Math.min(w, Math.round(h * kAspect));
+      ch = h;
+    }
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    canvas.style.left = Math.round((w - cw) / 2) + 'px';
+    canvas.style.top = Math.round((h - ch) / 2) + 'px';
+    const dpr = window.devicePixelRatio || 1;
+    const pw = Math.max(1, Math.round(cw * dpr));
+    const ph = Math.max(1, Math.round(ch * dpr));
+    // Setting the size clears the drawing buffer, so only a real change does.
+    if (canvas.width !== pw) canvas.width = pw;
+    if (canvas.height !== ph) canvas.height = ph;
+    upright.hidden = !landscape;
+    upright.style.width = Math.max(0, Math.round((w - cw) / 2)) + 'px';
+  }
+
+  let dprQuery = null;
+  function watchPixelRatio() {
+    // A change of zoom or of screen changes the ratio without any resize on some browsers.
+    if (dprQuery) dprQuery.removeEventListener('change', onPixelRatio);
+    dprQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    dprQuery.addEventListener('change', onPixelRatio);
+  }
+  function onPixelRatio() {
+    watchPixelRatio();
+    layout();
+  }
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+  watchPixelRatio();
+  layout();
+
+  // -- browser gestures -------------------------------------------------------------------------
+
+  const cancel = (event) => event.preventDefault();
+  for (const type of ['contextmenu', 'gesturestart', 'gesturechange', 'gestureend', 'selectstart',
+                      'dragstart']) {
+    document.addEventListener(type, cancel, { passive: false });
+  }
+  // Safari ignores user-scalable=no: a second finger would pinch the page.
+  document.addEventListener('touchmove', (event) => {
+    if (event.touches.length > 1) event.preventDefault();
+  }, { passive: false });
+
+  // -- loading bar ------------------------------------------------------------------------------
+
+  // emscripten reports the data download as "Downloading data... (loaded/total)" and each
+  // thing still awaited before main() as a run dependency; the bar shows whichever is further.
+  let progress = 0;
+  let mostDependencies = 0;
+  function showProgress(fraction) {
+    progress = Math.max(progress, Math.min(1, fraction));
+    fill.style.width = (progress * 100).toFixed(1) + '%';
+    bar.setAttribute('aria-valuenow', String(Math.round(progress * 100)));
+  }
+
+  // -- output and trace -------------------------------------------------------------------------
+
+  const traceEvents = [];
+  root.meanderTrace = traceEvents;
+  const output = { stdout: [], stderr: [] };
+  root.meanderOutput = output;
+  const kMaxKept = 5000;  // lines kept for tests to read; the console has them all
+  function keep(list, line) {
+    if (list.length >= kMaxKept) list.shift();
+    list.push(line);
+  }
+  function traceLine(line) {
+    let event;
+    try {
+      event = JSON.parse(line);
+    } catch (e) {
+      return false;
+    }
+    if (!event || typeof event !== 'object' || typeof event.event !== 'string') return false;
+    traceEvents.push(event);
+    return true;
+  }
+
+  // -- the Module ------------------------------------------------------------------------------
+
+  const { args, ignored } = meanderArguments(window.location.search);
+  if (ignored.length) console.warn('meander: ignored URL parameters: ' + ignored.join(', '));
+
+  function mountSavedProgress(module) {
+    const fs = module.FS || root.FS;
+    const idbfs = fs && fs.filesystems && fs.filesystems.IDBFS;
+    try {
+      fs.mkdirTree ? fs.mkdirTree('/data') : fs.mkdir('/data');
+    } catch (e) {
+      // already there
+    }
+    if (!idbfs) {
+      console.warn('meander: no IndexedDB file system in this build; progress lasts this visit');
+      return;
+    }
+    // Private windows, a full quota or a disabled store refuse IndexedDB: the game then saves
+    // into the in-memory folder, and only this visit keeps it.
+    const fallBack = (why) => {
+      console.warn('meander: saved progress unavailable (' + why + '); progress lasts this visit');
+      try {
+        fs.unmount('/data');
+      } catch (e) {
+        // not mounted
+      }
+    };
+    try {
+      fs.mount(idbfs, {}, '/data');
+    } catch (e) {
+      fallBack(String(e && e.message || e));
+      return;
+    }
+    module.addRunDependency('meander-idbfs');
+    let done = false;
+    const finish = (error) => {
+      if (done) return;
+      done = true;
+      if (error) fallBack(String(error && error.message || error));
+      module.removeRunDependency('meander-idbfs');
+    };
+    try {
+      fs.syncfs(true, finish);
+    } catch (e) {
+      finish(e);
+    }
+  }
+
+  const Module = root.Module || {};
+  Object.assign(Module, {
+    canvas,
+    arguments: args,
+    preRun: [].concat(Module.preRun || [], [mountSavedProgress]),
+    print(line) {
+      keep(output.stdout, line);
+      if (!traceLine(line)) console.log(line);
+    },
+    printErr(line) {
+      keep(output.stderr, line);
+      // The game's log says its level ("meander: warning: ..."); only its errors are errors.
+      if (/^meander: error:/.test(line)) console.error(line);
+      else if (/^meander: warning:/.test(line)) console.warn(line);
+      else console.log(line);
+    },
+    meanderTrace(line) {
+      traceLine(line);
+    },
+    meanderFirstFrame() {
+      if (root.meanderFirstFrame !== undefined) return;
+      root.meanderFirstFrame = performance.now();
+      showProgress(1);
+      loading.classList.add('done');
+      keepOffline();
+      setTimeout(() => { loading.style.display = 'none'; }, 400);
+    },
+    setStatus(text) {
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m && Number(m[2]) > 0) showProgress(0.9 * Number(m[1]) / Number(m[2]));
+    },
+    monitorRunDependencies(left) {
+      mostDependencies = Math.max(mostDependencies, left);
+      if (mostDependencies > 0) showProgress(0.9 * (mostDependencies - left) / mostDependencies);
+    },
+    onAbort(what) {
+      console.error('meander: the game stopped: ' + what);
+    },
+  });
+  root.Module = Module;
+
+  const script = document.createElement('script');
+  script.src = 'meander.js';
+  script.async = true;
+  script.onerror = () => console.error('meander: could not load meander.js');
+  document.body.appendChild(script);
+
+  // -- offline ------------------------------------------------------------------------------------
+
+  // Registered once the game runs so the cache's downloads do not compete with the game's own;
+  // a browser without service workers (or a plain http origin) simply stays online.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => {
+      console.warn('meander: no offline copy: ' + (e && e.message || e));
+    });
+  }
+})(typeof window !== 'undefined' ? window : globalThis);
