@@ -247,6 +247,35 @@
   script.onerror = () => console.error('meander: could not load meander.js');
   document.body.appendChild(script);
 
+  // -- the background ---------------------------------------------------------------------------
+
+  // A hidden page runs no frames, so the game hears of it only when it is shown again (and
+  // pauses then); its sound, which the browser plays on, stops here at once and comes back with
+  // the page. Music the pause panel holds stays paused: the game keeps it so itself.
+  let audioHeld = false;
+  function audioFollowsThePage() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (document.hidden) {
+      if (context.state === 'running') {
+        audioHeld = true;
+        context.suspend();
+      }
+    } else if (audioHeld) {
+      audioHeld = false;
+      context.resume();
+    }
+  }
+  document.addEventListener('visibilitychange', audioFollowsThePage);
+  window.addEventListener('pagehide', () => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'running') {
+      audioHeld = true;
+      context.suspend();
+    }
+  });
+  window.addEventListener('pageshow', audioFollowsThePage);
+
   // -- offline ------------------------------------------------------------------------------------
 
   // Registered once the game runs so the cache's downloads do not compete with the game's own;

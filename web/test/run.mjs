@@ -490,13 +490,22 @@ function registerBrowser(site, shared) {
       await requireGame(page);
       let from = await waitForEvent(page, { event: 'play_state', state: 'STARTED_GAME' },
                                     { timeout: 40000 });
+      // A touch first, as a player's, so the browser lets the sound start.
+      await tap(page, 'joystick');
+      const audio = () => page.evaluate(() => window.Module.SDL2?.audioContext?.state);
+      await page.waitForFunction(() => window.Module.SDL2?.audioContext?.state === 'running',
+                                 { timeout: 5000 }).catch(() => {
+        throw new Error('the sound never started after a touch');
+      });
       await sleep(500);
       from = await traceLength(page);
       await setBackground(page, true);
       await waitForEvent(page, { event: 'time_scale', value: 0 }, { from, what: '(paused)' });
+      if ((await audio()) !== 'suspended') throw new Error('the sound plays on in the background');
       await sleep(500);
       await setBackground(page, false);
       await sleep(1500);
+      if ((await audio()) !== 'running') throw new Error('the sound did not come back with the page');
       // Back in front the game stays paused until the player resumes it from the panel.
       const resumedByItself = await page.evaluate((f) => window.meanderTrace.slice(f).some(
           (e) => e.event === 'time_scale' && e.value !== 0), from);
