@@ -141,6 +141,13 @@ bool WindowRun::Frame(World& world, const Options& o) {
   if (!window_->PollEvents(*devices_)) return End(o);
   SyncScreen(world);
   devices_->Apply(world);
+  const bool paced = FrameLoop::PacedByHost();
+  if (paced && !fixed && frame_ > 0) {
+    // The last frame is judged now that the host has called this one: in a browser its picture
+    // is drawn in another process, and only a late call shows that it missed the display.
+    renderer_->FrameWorked(
+        paced_.Work(Seconds(start - last_), lastWork_, renderer_->governor().period()));
+  }
   const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last_), 0.0, kLongestRealFrame);
   last_ = start;
   world.Step(dt);
@@ -158,8 +165,9 @@ bool WindowRun::Frame(World& world, const Options& o) {
   // Where the swap waits for the display, the drawing is finished first and the frame's work
   // ends there: the governor must not take the wait for vsync as work (every frame would look
   // a whole period long). Without the wait the swap's own cost (copying the picture out) is
-  // part of the work.
-  if (window_->vsync() && renderer_->governed()) renderer_->Finish();
+  // part of the work. A host that paces the frames draws them elsewhere: finishing would only
+  // stall this thread, and the intervals tell the governor what it needs.
+  if (!paced && window_->vsync() && renderer_->governed()) renderer_->Finish();
   const Clock::time_point drawn = Clock::now();
   window_->Present();
   const Clock::time_point shown = Clock::now();
@@ -168,7 +176,11 @@ bool WindowRun::Frame(World& world, const Options& o) {
     Host::FirstFrameShown();
   }
   stats_.AddFrame(frame_, Seconds(shown - start), scale);
-  renderer_->FrameWorked(Seconds((window_->vsync() ? drawn : shown) - start));
+  if (paced) {
+    lastWork_ = Seconds(shown - start);
+  } else {
+    renderer_->FrameWorked(Seconds((window_->vsync() ? drawn : shown) - start));
+  }
   if (!fixed && !FrameLoop::PacedByHost()) {
     // Where vsync is missing (or the display does not wait), keep to its refresh anyway.
     const double period = 1.0 / static_cast<double>(std::max(window_->refreshRate(), 30));

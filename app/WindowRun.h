@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "FrameStats.h"
+#include "platform/render/FrameGovernor.h"
 
 namespace meander {
 
@@ -53,7 +54,9 @@ class WindowRun {
   bool clearOnly_ = false;
   long frame_ = 0;
   double real_ = 0.0;
-  std::chrono::steady_clock::time_point last_{};
+  std::chrono::steady_clock::time_point last_{};  // when the last frame started
+  double lastWork_ = 0.0;  // the last frame's work, judged when the host calls the next
+  PacedFrames paced_;
   int exitCode_ = 0;
 };
 

@@ -1,6 +1,6 @@
 // The frame governor fed made-up frame times (nothing is timed): which scales it picks for a
 // steady load, a spike, a long heavy stretch and its end, a load that sits on the threshold, and
-// at each end of its range.
+// at each end of its range; and what a frame a browser paces counts as.
 
 #include "platform/render/FrameGovernor.h"
 
@@ -142,6 +142,92 @@ TEST(FrameGovernorTest, TheBudgetIsTheDisplaysPeriod) {
     for (int i = 0; i < 1200; ++i)
       g.AddFrame(PixelBound(g.scale(), 4.0, 10.0) / 1000.0);
     EXPECT_FLOAT_EQ(g.scale(), c.expected);
+  }
+}
+
+// Host-paced frames: their own work while every interval is one period, the mean of the last
+// few intervals while any of them missed a refresh.
+TEST(FrameGovernorTest, PacedFramesCountTheirIntervalsOnlyAroundAMissedRefresh) {
+  struct Frame {
+    double intervalMs, workMs;
+  };
+  struct PacedCase {
+    const char* name;
+    std::vector<Frame> frames;
+    double lastMs;  // what the last frame counts as
+  };
+  const double p = kPeriod * 1000.0, nan = std::nan("");
+  const std::vector<PacedCase> cases = {
+      {"on time: the frame's own work", {{p, 2.0}, {p, 1.2}}, 1.2},
+      {"on time with the timer's jitter", {{p - 1.5, 1.0}, {p + 2.5, 1.2}}, 1.2},
+      {"faster than the period (a 120 Hz display)", {{p / 2, 1.2}}, 1.2},
+      {"a missed refresh: the mean interval", {{p, 1.0}, {2 * p, 1.0}}, 1.5 * p},
+      {"the frames after a miss count it too", {{2 * p, 1.0}, {p, 1.0}, {p, 1.0}}, 4.0 * p / 3.0},
+      {"until it leaves the last six",
+       {{2 * p, 1.0}, {p, 1.0}, {p, 1.0}, {p, 1.0}, {p, 1.0}, {p, 1.0}, {p, 1.0}},
+       1.0},
+      {"work longer than the intervals stays the work", {{2 * p, 40.0}}, 40.0},
+      {"a hidden page's gap counts four periods", {{5000.0, 1.0}}, 4.0 * p},
+      {"no interval to go by", {{nan, 3.0}}, 3.0},
+      {"an interval backwards", {{-5.0, 3.0}}, 3.0},
+      {"work that makes no sense is none", {{p, -1.0}}, 0.0},
+  };
+  for (const PacedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PacedFrames paced;
+    double last = -1.0;
+    for (const Frame& f : c.frames)
+      last = paced.Work(f.intervalMs / 1000.0, f.workMs / 1000.0, kPeriod) * 1000.0;
+    EXPECT_NEAR(last, c.lastMs, 1e-3);
+  }
+}
+
+// A browser's frames: the page's own work is a millisecond whatever the scale; the picture is
+// drawn by another process, in a time that grows with the pixels; the host calls the next frame
+// at the first refresh once that process has started on the last picture (one in flight).
+// Fed through PacedFrames the governor finds the scale whose pictures make every refresh,
+// where the page's work alone would keep it at the top.
+TEST(FrameGovernorTest, PacedFramesStepDownWhereTheirPicturesMissTheDisplay) {
+  struct GpuCase {
+    const char* name;
+    std::function<double(int i, float scale)> pictureMs;
+    float settles;
+    double mostMissedShare;  // of the last two minutes' frames
+  };
+  const std::vector<GpuCase> cases = {
+      {"pictures that fit stay at the top", [](int, float s) { return PixelBound(s, 4.0, 12.0); },
+       1.0f, 0.0},
+      {"a lone late picture changes nothing",
+       [](int i, float s) { return i % 600 == 300 ? 40.0 : PixelBound(s, 4.0, 12.0); }, 1.0f, 0.01},
+      {"pictures far over the period step down to the scale that fits",
+       [](int, float s) { return PixelBound(s, 4.0, 36.0); }, 0.6f, 0.02},
+      {"pictures a little over the period step down too",
+       [](int, float s) { return PixelBound(s, 6.0, 19.0); }, 0.9f, 0.02},
+      {"pictures the pixels cannot ease stay at the top", [](int, float) { return 25.0; }, 1.0f,
+       1.0},
+  };
+  const double periodMs = kPeriod * 1000.0;
+  for (const GpuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameGovernor g(kPeriod);
+    g.SetRange(1.0f, 0.5f);
+    PacedFrames paced;
+    const int frames = 60 * 180, judged = 60 * 120;
+    long tick = 0;         // the refresh the current frame was called at
+    double drawnTo = 0.0;  // ms: when the other process is done with the pictures so far
+    int missed = 0;
+    for (int i = 0; i < frames; ++i) {
+      const double startsAt = std::max(static_cast<double>(tick) * periodMs, drawnTo);
+      drawnTo = startsAt + c.pictureMs(i, g.scale());
+      const long next =
+          std::max(tick + 1, static_cast<long>(std::ceil(startsAt / periodMs - 1e-9)));
+      const double intervalMs = static_cast<double>(next - tick) * periodMs;
+      if (i >= frames - judged && next - tick > 1) ++missed;
+      tick = next;
+      g.AddFrame(paced.Work(intervalMs / 1000.0, 0.001, kPeriod));
+    }
+    EXPECT_FLOAT_EQ(g.scale(), c.settles);
+    EXPECT_LE(static_cast<double>(missed) / judged, c.mostMissedShare);
   }
 }
 

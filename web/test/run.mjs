@@ -652,8 +652,14 @@ async function measure(shared) {
           .filter((l) => /frame|memory|first/i.test(l)).slice(-8),
     }));
     const sorted = [...r.deltas].sort((a, b) => a - b);
+    // The intervals come in whole refreshes, so the median hides how many frames were late:
+    // the mean and the share of intervals over one and a half refreshes show it.
+    const period = percentile(sorted, 0.05);
+    const mean = sorted.reduce((a, b) => a + b, 0) / Math.max(1, sorted.length);
+    const late = sorted.filter((d) => d > 1.5 * period).length / Math.max(1, sorted.length);
     console.log(`autopilot level 1 stage 1: ${sorted.length} frames, median ` +
-        `${percentile(sorted, 0.5).toFixed(1)} ms, p99 ${percentile(sorted, 0.99).toFixed(1)} ms`);
+        `${percentile(sorted, 0.5).toFixed(1)} ms, p99 ${percentile(sorted, 0.99).toFixed(1)} ms, ` +
+        `mean ${mean.toFixed(1)} ms, ${(late * 100).toFixed(0)}% of frames missed a refresh`);
     console.log(`wasm heap at the end: ${(r.heap / 1048576).toFixed(1)} MiB`);
     for (const line of r.stats) console.log('game: ' + line);
   } finally {

@@ -37,6 +37,13 @@ constexpr double kLongestUpWait = 120.0;
 constexpr double kLeastGain = 0.05;
 constexpr double kNoPayWait = 10.0;
 
+// A host-paced frame's interval past this share of the period means its picture missed the
+// next refresh (the intervals come in whole periods, give or take the timer's jitter).
+constexpr double kMissedShare = 1.5;
+// A longer interval was a hidden page or a load, not drawing; it counts as this many periods so
+// that one such gap does not outweigh the frames around it in the means.
+constexpr double kLongestMissedPeriods = 4.0;
+
 constexpr int kStepCount = static_cast<int>(FrameGovernor::kSteps.size());
 
 }  // namespace
@@ -150,6 +157,25 @@ void FrameGovernor::AddFrame(double workSeconds) {
       Change(step_ - 1);
     }
   }
+}
+
+double PacedFrames::Work(double intervalSeconds, double workSeconds, double periodSeconds) {
+  const double work = std::isfinite(workSeconds) ? std::max(workSeconds, 0.0) : 0.0;
+  if (!std::isfinite(intervalSeconds) || intervalSeconds <= 0.0 || periodSeconds <= 0.0) {
+    return work;
+  }
+  intervals_[static_cast<std::size_t>(next_)] =
+      static_cast<float>(std::min(intervalSeconds, kLongestMissedPeriods * periodSeconds));
+  next_ = (next_ + 1) % kWindow;
+  count_ = std::min(count_ + 1, kWindow);
+  double sum = 0.0;
+  bool missed = false;
+  for (int i = 0; i < count_; ++i) {
+    const double interval = static_cast<double>(intervals_[static_cast<std::size_t>(i)]);
+    sum += interval;
+    missed = missed || interval > kMissedShare * periodSeconds;
+  }
+  return missed ? std::max(work, sum / count_) : work;
 }
 
 }  // namespace meander

@@ -8,6 +8,11 @@
 //   governor.SetRange(1.0f, 0.6f);               // the quality level's range
 //   each frame: draw at governor.scale(), then governor.AddFrame(workSeconds);
 //
+// Where a host paces the frames (a browser's animation frames) the drawing runs in another
+// process and a glFinish does not wait for it: the frame's own work looks short however late
+// its picture is. PacedFrames turns the intervals between the host's calls into what AddFrame
+// expects.
+//
 // The scale moves between a few fixed steps only, one step at a time, and holds after each
 // change: a picture that changed sharpness every few frames would pump visibly. A step up that
 // has to be taken back soon after makes the next try at it wait longer; a step down that does
@@ -70,6 +75,25 @@ class FrameGovernor {
   double downFrom_ = 0.0;          // mean work before the last step down, until it is judged
   std::int64_t noDownUntil_ = 0;   // no step down before this frame
   int noDownWait_ = 0;             // how long a step down that did not pay holds the next off
+};
+
+/// What host-paced frames count as for FrameGovernor::AddFrame. The host calls a frame at a
+/// refresh; one whose picture missed the next refresh shows as an interval of two or more
+/// periods. A picture a little over the period misses only some refreshes (the host lets the
+/// next frame start while the last is still drawn), so a miss makes the frames around it count
+/// as the mean interval of the last few: missing one refresh in a few is not holding the rate,
+/// while a lone miss (a collection, another tab) stays too short a stretch to step down for.
+class PacedFrames {
+ public:
+  /// One frame: the interval from its start to the next frame's and its own work (seconds),
+  /// for a display period of `periodSeconds`; returns the work to give AddFrame.
+  double Work(double intervalSeconds, double workSeconds, double periodSeconds);
+
+ private:
+  static constexpr int kWindow = 6;
+  std::array<float, kWindow> intervals_{};  // seconds, a ring
+  int next_ = 0;
+  int count_ = 0;  // intervals in the ring, up to kWindow
 };
 
 }  // namespace meander
