@@ -1,11 +1,16 @@
 // The picture library: manifest reading, rasterising SVG to straight-alpha RGBA at any size,
-// the cache, placeholders for pictures that cannot be drawn and drawing on worker threads; and
+// the cache, placeholders for pictures that cannot be drawn, drawing on worker threads, streams
+// handing each picture over once; and
 // the same library reading baked PNGs instead (the web's pictures), resampled to the asked size.
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -275,6 +280,171 @@ TEST_F(PictureLibraryTest, OnAMainThreadQueueABatchGoesAPicturePerStepAndAWaitFi
   library.reset();
   EXPECT_EQ(jobs.pending(), 0u);
   EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+}
+
+// Counts the pictures its source draws, by width (each picture of a test has its own), so a
+// test sees a picture drawn twice, or drawn ahead of the one taking them.
+class CountingSource : public PictureSource {
+ public:
+  explicit CountingSource(std::unique_ptr<PictureSource> inner) : inner_(std::move(inner)) {}
+  std::string_view extension() const override { return inner_->extension(); }
+  std::uintmax_t maxFileBytes() const override { return inner_->maxFileBytes(); }
+  bool Draw(const std::string& file, int width, int height, RgbaImage& out,
+            std::string& error) const override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++draws_[width];
+    }
+    return inner_->Draw(file, width, height, out, error);
+  }
+  std::map<int, int> draws() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return draws_;
+  }
+  int total() const {
+    int n = 0;
+    for (const auto& [width, count] : draws())
+      n += count;
+    return n;
+  }
+
+ private:
+  std::unique_ptr<PictureSource> inner_;
+  mutable std::mutex mutex_;
+  mutable std::map<int, int> draws_;
+};
+
+class PictureStreamTest : public PictureLibraryTest {
+ protected:
+  // A library drawing `count` pictures p0, p1... (p<i> is 20+i wide) through a counting source.
+  std::unique_ptr<PictureLibrary> Make(JobQueue& jobs, int count) {
+    Write("halves.svg", kHalves);
+    auto source = std::make_unique<CountingSource>(MakeDefaultPictureSource());
+    counter = source.get();
+    auto library = std::make_unique<PictureLibrary>(std::move(source), jobs);
+    std::string manifest = R"({"pictures": [)";
+    for (int i = 0; i < count; ++i) {
+      manifest += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) +
+                  R"(", "file": "halves.svg", "size": [)" + std::to_string(20 + i) + ", 20]}";
+    }
+    EXPECT_TRUE(library->LoadManifest(manifest + "]}", dir.path()));
+    return library;
+  }
+  // Every picture handed over once and drawn once, at its asked size, nothing left cached.
+  void ExpectEachOnce(const PictureLibrary& library, const std::vector<DrawnPicture>& taken,
+                      int count) {
+    std::map<std::string, int> names;
+    for (const DrawnPicture& d : taken) {
+      ++names[d.request.name];
+      ASSERT_NE(d.image, nullptr);
+      EXPECT_EQ(d.image->width, d.request.width);
+      EXPECT_FALSE(d.image->placeholder);
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(count));
+    for (const auto& [name, n] : names)
+      EXPECT_EQ(n, 1) << name;
+    for (const auto& [width, n] : counter->draws())
+      EXPECT_EQ(n, 1) << "the picture " << width << " wide";
+    EXPECT_EQ(counter->total(), count);
+    EXPECT_TRUE(library.StreamDone());
+    EXPECT_EQ(library.cachedBytes(), 0u);
+  }
+  CountingSource* counter = nullptr;
+};
+
+TEST_F(PictureStreamTest, OnAMainThreadQueueTheJobsPauseWhileDrawnPicturesWaitToBeTaken) {
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  auto library = Make(jobs, 6);
+  library->StartStream(library->RequestsAtScale(1.0f), 2, 0);
+  DrawnPicture drawn;
+  EXPECT_FALSE(library->TakeDrawn(drawn, false)) << "nothing is drawn before the frames run";
+  EXPECT_EQ(counter->total(), 0);
+  // Frames go by and nobody takes: two pictures (one per job) and no more.
+  for (int i = 0; i < 10; ++i)
+    jobs.Pump(std::chrono::milliseconds(0));
+  EXPECT_EQ(counter->total(), 2);
+  EXPECT_EQ(jobs.pending(), 0u);
+  EXPECT_EQ(library->cachedCount(), 0u) << "handed over, not cached";
+  std::vector<DrawnPicture> taken;
+  // Biggest first.
+  ASSERT_TRUE(library->TakeDrawn(drawn, false));
+  EXPECT_EQ(drawn.request.name, "p5");
+  taken.push_back(std::move(drawn));
+  for (int i = 0; i < 10; ++i)
+    jobs.Pump(std::chrono::milliseconds(0));
+  EXPECT_EQ(counter->total(), 3) << "one taken, one more drawn";
+  // Out of turn: one drawn and waiting, one not begun (drawn now), one taken already.
+  for (const char* name : {"p4", "p0"}) {
+    ASSERT_TRUE(library->TakeNamed(name, drawn)) << name;
+    EXPECT_EQ(drawn.request.name, name);
+    taken.push_back(std::move(drawn));
+  }
+  EXPECT_FALSE(library->TakeNamed("p5", drawn));
+  EXPECT_FALSE(library->TakeNamed("nothing", drawn));
+  // A wait hands over the rest, drawing here what no job has begun.
+  while (library->TakeDrawn(drawn, true))
+    taken.push_back(std::move(drawn));
+  ExpectEachOnce(*library, taken, 6);
+  for (int i = 0; i < 4; ++i)
+    jobs.Pump(std::chrono::milliseconds(0));
+  EXPECT_EQ(counter->total(), 6);
+  // With bytes to spare the jobs go on past one a job: p5 and p4 (2000 + 1920 bytes) leave
+  // room, p3 fills it.
+  library->StartStream(library->RequestsAtScale(1.0f), 1, 4000);
+  for (int i = 0; i < 10; ++i)
+    jobs.Pump(std::chrono::milliseconds(0));
+  EXPECT_EQ(counter->total(), 6 + 3);
+  EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PictureStreamTest, WorkersAndTheTakingThreadShareTheListWithoutDrawingAPictureTwice) {
+  JobQueue jobs(JobQueue::Mode::Threaded, 3);
+  for (int round = 0; round < 5; ++round) {
+    auto library = Make(jobs, 16);
+    std::vector<PictureRequest> requests = library->RequestsAtScale(4.0f);
+    library->StartStream(requests, 3, 0);
+    std::vector<DrawnPicture> taken;
+    DrawnPicture drawn;
+    // Some asked for out of turn while the workers go, whatever state each is in by then.
+    for (int i = 0; i < 16; i += 3) {
+      ASSERT_TRUE(library->TakeNamed("p" + std::to_string(i), drawn));
+      taken.push_back(std::move(drawn));
+    }
+    while (library->TakeDrawn(drawn, true))
+      taken.push_back(std::move(drawn));
+    ExpectEachOnce(*library, taken, 16);
+    // Byte for byte what the library draws otherwise.
+    const DrawnPicture& one = taken.front();
+    EXPECT_EQ(
+        one.image->pixels,
+        library->Rasterize(one.request.name, one.request.width, one.request.height, false)->pixels);
+  }
+}
+
+TEST_F(PictureStreamTest, ANewStreamOrTheLibrarysEndDropsThePicturesNotTaken) {
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  auto library = Make(jobs, 6);
+  library->StartStream(library->RequestsAtScale(1.0f), 1);
+  jobs.Pump(std::chrono::milliseconds(0));
+  library->StartStream(library->RequestsAtScale(2.0f), 1);
+  std::vector<DrawnPicture> taken;
+  DrawnPicture drawn;
+  while (library->TakeDrawn(drawn, true))
+    taken.push_back(std::move(drawn));
+  ASSERT_EQ(taken.size(), 6u);
+  for (const DrawnPicture& d : taken)
+    EXPECT_EQ(d.image->height, 40) << d.request.name << " is of the new stream";
+  EXPECT_EQ(counter->total(), 7) << "the old stream's first picture and the new set";
+  // Gone with a stream pending: its jobs go with it.
+  library->StartStream(library->RequestsAtScale(3.0f), 2);
+  jobs.Pump(std::chrono::milliseconds(0));
+  library.reset();
+  EXPECT_EQ(jobs.pending(), 0u);
+  // An empty stream is done at once.
+  auto empty = Make(jobs, 0);
+  empty->StartStream({});
+  EXPECT_TRUE(empty->StreamDone());
+  EXPECT_FALSE(empty->TakeDrawn(drawn, true));
 }
 
 TEST_F(PictureLibraryTest, APremultipliedCopyIsCachedApartFromTheStraightOne) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "platform/render/GlPictureTextures.h"
 #include "platform/render/PictureLibrary.h"
+#include "platform/render/PictureSource.h"
 #include "platform/system/JobQueue.h"
 #include "platform/window/SdlWindow.h"
 #include "support/DriverLeaks.h"
@@ -158,6 +160,55 @@ TEST_F(PictureTexturesTest, TexturesHoldThePicturesPremultiplied) {
   }
   ASSERT_GT(t->width, info->width);
   check("btn_pause", t);
+}
+
+TEST_F(PictureTexturesTest, TheSetArrivesPictureByPictureAndAPictureDrawnFirstIsMadeAtOnce) {
+  // Counts what the library draws, so a picture made for a frame and again by the set shows.
+  class Counting : public PictureSource {
+   public:
+    explicit Counting(std::unique_ptr<PictureSource> inner) : inner_(std::move(inner)) {}
+    std::string_view extension() const override { return inner_->extension(); }
+    std::uintmax_t maxFileBytes() const override { return inner_->maxFileBytes(); }
+    bool Draw(const std::string& file, int width, int height, RgbaImage& out,
+              std::string& error) const override {
+      ++draws;
+      return inner_->Draw(file, width, height, out, error);
+    }
+    mutable std::atomic<int> draws{0};
+
+   private:
+    std::unique_ptr<PictureSource> inner_;
+  };
+  auto counting = std::make_unique<Counting>(MakeDefaultPictureSource());
+  const Counting* counter = counting.get();
+  JobQueue jobs(JobQueue::Mode::MainThread);
+  PictureLibrary mine(std::move(counting), jobs);
+  ASSERT_TRUE(mine.Load());
+  const std::size_t set = mine.pictures().size() - 1;  // all but the window's icon
+  GlPictureTextures own(mine);
+  own.Prepare(2.0f);
+  own.Poll(false);  // never blocks: nothing is drawn before the frames run the jobs
+  EXPECT_EQ(own.count(), 0u);
+  EXPECT_EQ(counter->draws.load(), 0);
+  // Drawn before its turn: made now at the set's size.
+  const GlPictureTextures::Texture* t = own.Get("btn_pause", 10, 10);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, info->width * 2);
+  EXPECT_EQ(counter->draws.load(), 1);
+  // Frames: each pump's pictures are uploaded by the next poll and leave the CPU.
+  std::size_t frames = 0;
+  while (!own.ready() && frames < 10 * set) {
+    jobs.Pump(std::chrono::milliseconds(0));
+    own.Poll(false);
+    EXPECT_EQ(mine.cachedBytes(), 0u);
+    ++frames;
+  }
+  EXPECT_TRUE(own.ready());
+  EXPECT_GT(frames, set / 2) << "a few pictures a frame, not the set at once";
+  EXPECT_EQ(own.count(), set);
+  EXPECT_EQ(counter->draws.load(), static_cast<int>(set)) << "no picture made twice";
+  EXPECT_EQ(own.Get("btn_pause", 10, 10)->width, info->width * 2);
+  EXPECT_EQ(jobs.pending(), 0u);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ GlPictureTextures::~GlPictureTextures() {
   // Copies not begun are not wanted any more; one under way finishes before `this` goes.
   pictures_.jobs().CancelLane(upgrades_);
   pictures_.WaitBackground();
+  pictures_.StartStream({});  // the set's pictures not yet drawn are not wanted either
   for (auto& [name, t] : textures_) {
     if (t.id) glDeleteTextures(1, &t.id);
   }
@@ -35,14 +36,14 @@ GlPictureTextures::~GlPictureTextures() {
 void GlPictureTextures::Prepare(float scale) {
   if (scale <= 0.0f || std::abs(scale - scale_) < 1e-4f) return;
   scale_ = scale;
-  batch_ = pictures_.RequestsAtScale(scale);
-  std::erase_if(batch_, [this](const PictureRequest& r) {
+  std::vector<PictureRequest> batch = pictures_.RequestsAtScale(scale);
+  std::erase_if(batch, [this](const PictureRequest& r) {
     const PictureInfo* info = pictures_.Find(r.name);
     return info && !info->preload;
   });
-  for (PictureRequest& r : batch_)
+  for (PictureRequest& r : batch)
     r.premultiplied = true;
-  pictures_.StartBackground(batch_);
+  pictures_.StartStream(std::move(batch));
   batchPending_ = true;
 }
 
@@ -74,18 +75,20 @@ void GlPictureTextures::Upload(const std::string& name, const RgbaImage& image) 
 }
 
 void GlPictureTextures::Poll(bool wait) {
-  if (batchPending_ && (wait || pictures_.BackgroundDone())) {
-    pictures_.WaitBackground();
-    for (const PictureRequest& r : batch_) {
-      // The GPU has it once uploaded; the CPU copy goes at once, so the set never lives twice.
-      std::shared_ptr<const RgbaImage> image = pictures_.Rasterize(r.name, r.width, r.height, true);
-      pictures_.Forget(r.name, r.width, r.height, true);
-      Upload(r.name, *image);
+  if (batchPending_) {
+    // Each picture goes to the GPU as soon as it is drawn and its CPU copy with it, so only the
+    // few the jobs have in hand live on the CPU, never the whole set.
+    DrawnPicture drawn;
+    while (pictures_.TakeDrawn(drawn, wait)) {
+      Upload(drawn.request.name, *drawn.image);
+      drawn.image.reset();
     }
-    batchPending_ = false;
-    pictures_.ClearCache();
-    std::lock_guard<std::mutex> lock(mutex_);
-    asked_.clear();  // sharper copies are judged against the new set
+    if (pictures_.StreamDone()) {
+      batchPending_ = false;
+      pictures_.ClearCache();
+      std::lock_guard<std::mutex> lock(mutex_);
+      asked_.clear();  // sharper copies are judged against the new set
+    }
   }
   std::vector<Upgrade> finished;
   {
@@ -109,6 +112,14 @@ void GlPictureTextures::Poll(bool wait) {
 const GlPictureTextures::Texture* GlPictureTextures::Get(std::string_view name, float pixelWidth,
                                                          float pixelHeight) {
   auto it = textures_.find(name);
+  if (it == textures_.end() && batchPending_) {
+    // Drawn before its turn in the set: made now, and no job draws it again.
+    DrawnPicture drawn;
+    if (pictures_.TakeNamed(name, drawn)) {
+      Upload(drawn.request.name, *drawn.image);
+      it = textures_.find(name);
+    }
+  }
   if (it == textures_.end()) {
     // Not in the set (an unknown name shows the library's placeholder), or asked for before
     // the first set arrived.

@@ -2,7 +2,8 @@
 // The game's pictures as GL textures, drawn from PictureLibrary at the pixel size the screen
 // needs: every picture at its nominal size times the screen's scale, rasterised as jobs of the
 // library's queue (at start-up while the window comes up, and again when the window changes
-// size, the old textures standing in until the new ones are ready). A picture drawn noticeably
+// size, the old textures standing in until the new ones are ready) and uploaded one by one as
+// they come, a picture drawn before its turn made at once. A picture drawn noticeably
 // larger than its texture gets a sharper copy made by a job; the softer one shows meanwhile.
 // Textures hold premultiplied alpha, premultiplied by the library in the jobs. Needs a current
 // GL context; main thread only.
@@ -38,7 +39,8 @@ class GlPictureTextures {
   /// Makes every picture marked for preloading at `scale` screen pixels per nominal pixel, as
   /// jobs; nothing when that scale is already there or on its way.
   void Prepare(float scale);
-  /// Uploads what the jobs finished; with `wait`, first waits for the whole set.
+  /// Uploads what the jobs finished, never blocking; with `wait`, returns with the whole set
+  /// uploaded (drawing on this thread what no job has begun).
   void Poll(bool wait);
   /// True when every picture of the last Prepare is uploaded.
   bool ready() const { return !batchPending_; }
@@ -64,7 +66,6 @@ class GlPictureTextures {
 
   PictureLibrary& pictures_;
   std::map<std::string, Texture, std::less<>> textures_;
-  std::vector<PictureRequest> batch_;
   float scale_ = 0.0f;
   bool batchPending_ = false;
   std::size_t bytes_ = 0;

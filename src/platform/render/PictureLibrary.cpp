@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -60,6 +63,67 @@ struct Batch {
 
 }  // namespace
 
+// A stream's pictures and where each is: waiting for a job, being drawn, drawn and waiting to be
+// taken, or taken. Shared by its jobs and the thread that takes the pictures.
+struct PictureLibrary::Stream {
+  enum class State : std::uint8_t { Waiting, Drawing, Drawn, Taken };
+
+  explicit Stream(std::vector<PictureRequest> wanted)
+      : requests(std::move(wanted)),
+        state(requests.size(), State::Waiting),
+        images(requests.size()),
+        waiting(requests.size()),
+        left(requests.size()) {}
+
+  // The first picture no one has begun, from `next` on (those taken out of turn are skipped);
+  // lock held.
+  bool NextWaiting(std::size_t& i) {
+    while (next < state.size() && state[next] != State::Waiting)
+      ++next;
+    if (next == state.size()) return false;
+    i = next;
+    return true;
+  }
+
+  // Marks `i` as begun by the caller; lock held.
+  void Begin(std::size_t i) {
+    state[i] = State::Drawing;
+    --waiting;
+  }
+
+  // Hands the drawn picture `i` over; lock held.
+  void HandOver(std::size_t i, DrawnPicture& out) {
+    out.request = requests[i];
+    out.image = std::move(images[i]);
+    if (state[i] == State::Drawn) drawnBytes -= std::min(drawnBytes, out.image->byteSize());
+    state[i] = State::Taken;
+    --left;
+  }
+
+  const std::vector<PictureRequest> requests;  // biggest first
+  std::vector<State> state;
+  std::vector<std::shared_ptr<const RgbaImage>> images;  // the drawn ones until taken
+  std::deque<std::size_t> drawn;                         // in the order they were finished
+  std::size_t next = 0;
+  std::size_t waiting = 0;
+  std::size_t left = 0;  // not yet taken
+  // Jobs posted that have not yet stopped, and how many may be. The jobs stop while at least
+  // `ahead` drawn pictures, holding `aheadBytes` or more, wait to be taken; the taking thread
+  // posts them again. The bytes let workers run on through a start-up that takes nothing for a
+  // while (the window coming up) without holding the whole set.
+  int running = 0;
+  int threads = 1;
+  std::size_t ahead = 1;
+  std::size_t aheadBytes = 0;
+  std::size_t drawnBytes = 0;
+
+  // Lock held.
+  bool Full() const { return drawn.size() >= ahead && drawnBytes >= aheadBytes; }
+  bool dropped = false;
+  std::mutex mutex;
+  std::condition_variable changed;
+};
+
 struct PictureLibrary::Impl {
   Impl(std::unique_ptr<PictureSource> from, JobQueue& queue)
       : source(std::move(from)), jobs(queue) {}
@@ -79,6 +143,9 @@ struct PictureLibrary::Impl {
   JobQueue& jobs;
   // The background batch's jobs; touched only by the thread that starts and waits for it.
   std::vector<JobQueue::Ticket> background;
+  // The stream and its jobs; touched only by the thread that takes its pictures.
+  std::shared_ptr<Stream> stream;
+  std::vector<JobQueue::Ticket> streamJobs;
 
   // One error line per picture, however often it is asked for.
   void ReportOnce(std::string_view name, const std::string& text) {
@@ -124,6 +191,17 @@ struct PictureLibrary::Impl {
       jobs.Wait(t);
     background.clear();
   }
+
+  void DropStream() {
+    if (stream) {
+      std::lock_guard<std::mutex> lock(stream->mutex);
+      stream->dropped = true;
+    }
+    for (JobQueue::Ticket t : streamJobs)
+      jobs.Cancel(t);
+    streamJobs.clear();
+    stream.reset();
+  }
 };
 
 PictureLibrary::PictureLibrary() : PictureLibrary(MakeDefaultPictureSource()) {}
@@ -137,6 +215,7 @@ PictureLibrary::~PictureLibrary() {
   // Pictures nobody will look at are not drawn; a step under way finishes first.
   for (JobQueue::Ticket t : impl_->background)
     impl_->jobs.Cancel(t);
+  impl_->DropStream();
 }
 
 bool PictureLibrary::Load() {
@@ -153,6 +232,7 @@ bool PictureLibrary::Load() {
 
 bool PictureLibrary::LoadManifest(std::string_view json, std::string directory) {
   impl_->JoinBackground();
+  impl_->DropStream();
   std::vector<PictureInfo> pictures;
   std::unordered_map<std::string, std::size_t> index;
   nlohmann::json root;
@@ -234,6 +314,11 @@ const std::vector<PictureInfo>& PictureLibrary::pictures() const {
 
 std::shared_ptr<const RgbaImage> PictureLibrary::Rasterize(std::string_view name, int width,
                                                            int height, bool premultiplied) {
+  return Make(name, width, height, premultiplied, true);
+}
+
+std::shared_ptr<const RgbaImage> PictureLibrary::Make(std::string_view name, int width, int height,
+                                                      bool premultiplied, bool keep) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     // Keyed by the size asked for, so a bad size does not hide a later fault of the picture.
     impl_->ReportOnce(CacheKey(name, width, height),
@@ -256,6 +341,7 @@ std::shared_ptr<const RgbaImage> PictureLibrary::Rasterize(std::string_view name
   }
   RgbaImage image = straight ? *straight : Draw(name, width, height);
   if (premultiplied) PremultiplyInto(image.pixels.data(), image.byteSize(), image.pixels.data());
+  if (!keep) return std::make_shared<const RgbaImage>(std::move(image));
   return impl_->Store(key, std::move(image));
 }
 
@@ -339,6 +425,146 @@ bool PictureLibrary::BackgroundDone() const {
 
 void PictureLibrary::WaitBackground() {
   impl_->JoinBackground();
+}
+
+void PictureLibrary::StartStream(std::vector<PictureRequest> requests, int threads,
+                                 std::size_t aheadBytes) {
+  impl_->DropStream();
+  // Biggest first, so that no job is left with a full-screen picture at the end.
+  std::stable_sort(requests.begin(), requests.end(),
+                   [](const PictureRequest& a, const PictureRequest& b) {
+                     return static_cast<long long>(a.width) * a.height >
+                            static_cast<long long>(b.width) * b.height;
+                   });
+  if (threads <= 0) threads = JobQueue::DefaultWorkers();
+  threads = std::clamp(threads, 1, std::max(1, static_cast<int>(requests.size())));
+  auto stream = std::make_shared<Stream>(std::move(requests));
+  stream->threads = threads;
+  // As many waiting as there are jobs keeps them all busy while the taker uploads one.
+  stream->ahead = static_cast<std::size_t>(threads);
+  stream->aheadBytes = aheadBytes;
+  impl_->stream = std::move(stream);
+  FeedStream();
+}
+
+void PictureLibrary::FeedStream() {
+  std::shared_ptr<Stream> stream = impl_->stream;
+  if (!stream) return;
+  int add = 0;
+  bool over = false;
+  {
+    std::lock_guard<std::mutex> lock(stream->mutex);
+    over = stream->left == 0;
+    if (!stream->Full()) {
+      add = std::min(stream->threads - stream->running, static_cast<int>(stream->waiting));
+      add = std::max(0, add);
+    }
+    stream->running += add;
+  }
+  if (over) {
+    // Every picture taken: jobs still queued would only find nothing to draw.
+    for (JobQueue::Ticket t : impl_->streamJobs)
+      impl_->jobs.Cancel(t);
+    impl_->streamJobs.clear();
+    return;
+  }
+  std::erase_if(impl_->streamJobs, [this](JobQueue::Ticket t) { return impl_->jobs.Done(t); });
+  for (int n = 0; n < add; ++n) {
+    impl_->streamJobs.push_back(impl_->jobs.Post([this, stream] {
+      std::size_t i = 0;
+      {
+        std::lock_guard<std::mutex> lock(stream->mutex);
+        if (stream->dropped || stream->Full() || !stream->NextWaiting(i)) {
+          --stream->running;
+          return false;
+        }
+        stream->Begin(i);
+      }
+      const PictureRequest& r = stream->requests[i];
+      std::shared_ptr<const RgbaImage> image =
+          Make(r.name, r.width, r.height, r.premultiplied, false);
+      {
+        std::lock_guard<std::mutex> lock(stream->mutex);
+        stream->images[i] = std::move(image);
+        stream->drawnBytes += stream->images[i]->byteSize();
+        stream->state[i] = Stream::State::Drawn;
+        stream->drawn.push_back(i);
+      }
+      stream->changed.notify_all();
+      return true;
+    }));
+  }
+}
+
+bool PictureLibrary::TakeDrawn(DrawnPicture& out, bool wait) {
+  std::shared_ptr<Stream> stream = impl_->stream;
+  if (!stream) return false;
+  std::unique_lock<std::mutex> lock(stream->mutex);
+  for (;;) {
+    if (!stream->drawn.empty()) {
+      const std::size_t i = stream->drawn.front();
+      stream->drawn.pop_front();
+      stream->HandOver(i, out);
+      lock.unlock();
+      FeedStream();  // room again for a paused job
+      return true;
+    }
+    if (!wait) return false;
+    std::size_t i = 0;
+    if (stream->NextWaiting(i)) {
+      stream->Begin(i);
+      lock.unlock();
+      const PictureRequest& r = stream->requests[i];
+      std::shared_ptr<const RgbaImage> image =
+          Make(r.name, r.width, r.height, r.premultiplied, false);
+      lock.lock();
+      stream->images[i] = std::move(image);
+      stream->HandOver(i, out);
+      lock.unlock();
+      FeedStream();
+      return true;
+    }
+    if (stream->left == 0) return false;
+    // The rest are under way on workers (a queue on this thread has none under way now).
+    stream->changed.wait(lock);
+  }
+}
+
+bool PictureLibrary::TakeNamed(std::string_view name, DrawnPicture& out) {
+  std::shared_ptr<Stream> stream = impl_->stream;
+  if (!stream) return false;
+  std::unique_lock<std::mutex> lock(stream->mutex);
+  std::size_t i = 0;
+  while (i < stream->requests.size() &&
+         (stream->state[i] == Stream::State::Taken || stream->requests[i].name != name))
+    ++i;
+  if (i == stream->requests.size()) return false;
+  if (stream->state[i] == Stream::State::Waiting) {
+    stream->Begin(i);
+    lock.unlock();
+    const PictureRequest& r = stream->requests[i];
+    std::shared_ptr<const RgbaImage> image =
+        Make(r.name, r.width, r.height, r.premultiplied, false);
+    lock.lock();
+    stream->images[i] = std::move(image);
+    stream->HandOver(i, out);
+    lock.unlock();
+    FeedStream();
+    return true;
+  }
+  stream->changed.wait(lock, [&] { return stream->state[i] == Stream::State::Drawn; });
+  std::erase(stream->drawn, i);
+  stream->HandOver(i, out);
+  lock.unlock();
+  FeedStream();
+  return true;
+}
+
+bool PictureLibrary::StreamDone() const {
+  std::shared_ptr<Stream> stream = impl_->stream;
+  if (!stream) return true;
+  std::lock_guard<std::mutex> lock(stream->mutex);
+  return stream->left == 0;
 }
 
 JobQueue& PictureLibrary::jobs() const {

@@ -15,6 +15,9 @@
 //      drawing what is left on the calling thread if need be. The queue must outlive the library.
 //   3. Rasterize(name, w, h) returns a cached picture, or draws it now on the calling thread.
 //      Safe from any thread once Load() has returned.
+// A stream (StartStream) is the batch for a consumer that uploads each picture and forgets it:
+// its jobs hand the pictures over one by one instead of caching them, and stop drawing while a
+// few wait to be taken, so the whole set never lives on the CPU at once.
 // A picture that is not in the manifest, or whose file is missing or broken, logs one error line
 // (once per picture) and comes back as a magenta checker of the asked size, never as nothing.
 
@@ -62,6 +65,12 @@ struct PictureRequest {
   bool premultiplied = false;
 };
 
+/// A picture of a stream, drawn, handed over.
+struct DrawnPicture {
+  PictureRequest request;
+  std::shared_ptr<const RgbaImage> image;
+};
+
 class PictureSource;
 
 class PictureLibrary {
@@ -71,6 +80,9 @@ class PictureLibrary {
   static constexpr const char* kDirectory = "data/pictures";
   /// Largest width or height a picture is drawn at; larger requests are clamped (logged).
   static constexpr int kMaxSide = 4096;
+  /// What a stream's drawn pictures may hold while they wait to be taken: a few full-screen
+  /// pictures of a phone-sized window, a third of the whole set there.
+  static constexpr std::size_t kStreamAheadBytes = 32u << 20;
 
   /// Draws with this build's own source (SVG on the desktop, baked PNGs on the web), its
   /// batches as jobs of the shared queue.
@@ -120,6 +132,23 @@ class PictureLibrary {
   /// Until the background batch (if any) has finished.
   void WaitBackground();
 
+  /// Draws `requests` as jobs that hand each picture over (TakeDrawn, TakeNamed) rather than
+  /// cache it, biggest first; the jobs pause while `threads` or more drawn pictures, holding
+  /// `aheadBytes` or more, wait to be taken. Drops the stream before it, pictures not yet taken
+  /// included. The stream's calls belong to one thread.
+  void StartStream(std::vector<PictureRequest> requests, int threads = 0,
+                   std::size_t aheadBytes = kStreamAheadBytes);
+  /// The next picture of the stream: one drawn already when there is one; else, with `wait`,
+  /// the next not begun, drawn now on this thread, or one under way, waited for. False when
+  /// there is none to hand over (without `wait`: none drawn yet).
+  bool TakeDrawn(DrawnPicture& out, bool wait);
+  /// The stream's picture `name`, out of its turn: handed over when drawn, drawn now when not
+  /// begun (no job draws it then), waited for when under way. False when the stream does not
+  /// hold it (not in it, or taken already).
+  bool TakeNamed(std::string_view name, DrawnPicture& out);
+  /// True when every picture of the stream has been taken (or there is none).
+  bool StreamDone() const;
+
   /// The queue its batches run on (and where its users may put their own picture work).
   JobQueue& jobs() const;
 
@@ -145,6 +174,12 @@ class PictureLibrary {
   RgbaImage Draw(std::string_view name, int width, int height);
   // Posts `requests` as `threads` jobs that draw them into the cache.
   std::vector<JobQueue::Ticket> PostBatch(std::vector<PictureRequest> requests, int threads);
+  // Rasterize's work; `keep` stores the result in the cache.
+  std::shared_ptr<const RgbaImage> Make(std::string_view name, int width, int height,
+                                        bool premultiplied, bool keep);
+  struct Stream;
+  // Posts jobs until the stream has as many as it may run; stream's thread only.
+  void FeedStream();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

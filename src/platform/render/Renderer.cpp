@@ -82,7 +82,9 @@ bool Renderer::Init(World& world) {
   if (!copyShader_.Build("scale up", kCopyUpVertex, kCopyUpFragment)) return false;
   glGenVertexArrays(1, &copyVao_);
   preloaded_ = scene_.Preload(world, world.templates());
-  pictures_->Poll(true);
+  // The first frame waits only for the pictures it draws (each made when first drawn); the
+  // rest arrive over the next frames.
+  pictures_->Poll(false);
   WarmUp(world);
   initialised_ = true;
   return true;
