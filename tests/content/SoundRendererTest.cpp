@@ -2,6 +2,7 @@
 // once, stage music only when the bank is asked for it, and on a device only the music that
 // plays stays in memory.
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -266,6 +267,45 @@ TEST(SoundRendererTest, OnAMainThreadQueueItGoesWithItsClipsNotMadeAndMakesNoMor
   EXPECT_EQ(jobs.pending(), 0u);
   EXPECT_EQ(jobs.Pump(), 0u);
   EXPECT_EQ(bank->size(), 1u);
+}
+
+TEST(SoundRendererTest, HeldBackItMakesNothingUntilToldAndThenGoesOnAsUsual) {
+  for (JobQueue::Mode mode : {JobQueue::Mode::MainThread, JobQueue::Mode::Threaded}) {
+    SCOPED_TRACE(mode == JobQueue::Mode::MainThread ? "main thread" : "threaded");
+    JobQueue jobs(mode, 2);
+    auto bank = std::make_shared<ClipBank>();
+    std::atomic<bool> go{false};
+    std::atomic<int> asked{0};
+    {
+      SoundRenderer renderer(bank, {}, {}, jobs, [&] {
+        ++asked;
+        return go.load();
+      });
+      // Frames go by (or the workers wait): the question is asked now and then, nothing made.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+      while (std::chrono::steady_clock::now() < until) {
+        jobs.Pump(std::chrono::milliseconds(0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_EQ(bank->size(), 0u);
+      EXPECT_GE(asked.load(), 2);
+      EXPECT_LT(asked.load(), 60) << "asked every few milliseconds, not in a spin";
+      go = true;
+      ASSERT_TRUE(WaitFor([&] {
+        jobs.Pump();
+        return renderer.ready();
+      }));
+      EXPECT_EQ(bank->size(), 6u);
+      ExpectMadeAtItsLength(*bank, GameSounds::kTitleMusic);
+    }
+    // Gone while held back: nothing left queued to run on a renderer that is no more.
+    {
+      SoundRenderer renderer(bank, {}, {}, jobs, [] { return false; });
+      std::this_thread::sleep_for(std::chrono::milliseconds(12));
+      jobs.Pump(std::chrono::milliseconds(0));
+    }
+    EXPECT_EQ(jobs.pending(), 0u);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "platform/audio/MixerOutput.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
+#include "platform/system/JobQueue.h"
 #include "platform/system/Log.h"
+#include "platform/time/Time.h"
 #include "screens/SoundManager.h"
 #include "state/GameController.h"
 
@@ -47,7 +49,11 @@ bool GameAudio::Open(MainThreadQueue* reports) {
           char line[128];
           std::snprintf(line, sizeof line, "sound: %s made in %.0f ms", name.c_str(), ms);
           post(line);
-        });
+        },
+        JobQueue::Shared(),
+        // The music waits until the first frame is out: on a page the jobs run in the frames,
+        // and the title music is a few hundred milliseconds of work.
+        [] { return Time::frameCount() >= 2; });
   }
   return true;
 }

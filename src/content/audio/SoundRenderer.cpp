@@ -11,6 +11,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How often a start-up held back asks again whether it may begin.
+constexpr auto kStartPoll = std::chrono::milliseconds(5);
+
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -18,11 +21,13 @@ double MsSince(Clock::time_point start) {
 }  // namespace
 
 SoundRenderer::SoundRenderer(std::shared_ptr<ClipBank> bank,
-                             std::function<void(const Report&)> ready, Made made, JobQueue& jobs)
+                             std::function<void(const Report&)> ready, Made made, JobQueue& jobs,
+                             StartWhen startWhen)
     : bank_(std::move(bank)),
       onReady_(std::move(ready)),
       onMade_(std::move(made)),
       jobs_(jobs),
+      startWhen_(std::move(startWhen)),
       lane_(jobs.NewLane()) {
   // The title plays first, before any source can ask for it. Asked for before this is the
   // bank's maker, so the start-up job makes it rather than a request's job of its own.
@@ -33,6 +38,9 @@ SoundRenderer::SoundRenderer(std::shared_ptr<ClipBank> bank,
 
 SoundRenderer::~SoundRenderer() {
   bank_->SetMaker({});
+  stopping_.store(true);
+  jobs_.CancelLane(lane_);
+  // A held-back start-up step under way above may have posted its next try meanwhile.
   jobs_.CancelLane(lane_);
   if (!reported_.exchange(true)) {
     report_.stopped = true;
@@ -58,6 +66,13 @@ bool SoundRenderer::MakeRequested(const std::string& name) {
 }
 
 bool SoundRenderer::StartUpStep() {
+  if (stopping_.load()) return false;
+  if (!titleMade_ && startWhen_ && !startWhen_()) {
+    // Asked again a little later as a job of its own: a step that came straight back would keep
+    // a worker spinning, or fill a main-thread queue's whole budget.
+    jobs_.Post([this] { return StartUpStep(); }, lane_, Clock::now() + kStartPoll);
+    return false;
+  }
   if (!titleMade_) {
     start_ = Clock::now();
     titleMade_ = true;

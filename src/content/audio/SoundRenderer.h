@@ -32,12 +32,17 @@ class SoundRenderer {
   /// A clip made on request: its name and how long it took, in milliseconds.
   using Made = std::function<void(const std::string& name, double ms)>;
 
+  /// Says when the start-up clips may begin; asked from the jobs, every few milliseconds until
+  /// it says yes.
+  using StartWhen = std::function<bool()>;
+
   /// Posts the start-up clips to `jobs` (which must outlive it) and becomes the bank's maker.
   /// `ready` runs in the jobs once the title music and the effects are made, or in the
   /// destructor when it was stopped first; `made` (may be empty) runs in the jobs after each
-  /// clip made on request.
+  /// clip made on request. With `startWhen` the start-up clips wait for it (the game lets its
+  /// first frame out first: a queue on the main thread would make the frame wait for the music).
   SoundRenderer(std::shared_ptr<ClipBank> bank, std::function<void(const Report&)> ready,
-                Made made = {}, JobQueue& jobs = JobQueue::Shared());
+                Made made = {}, JobQueue& jobs = JobQueue::Shared(), StartWhen startWhen = {});
   /// Stops being the bank's maker, drops the clips not begun and waits for the one being made.
   ~SoundRenderer();
   SoundRenderer(const SoundRenderer&) = delete;
@@ -59,12 +64,14 @@ class SoundRenderer {
   std::function<void(const Report&)> onReady_;
   Made onMade_;
   JobQueue& jobs_;
+  StartWhen startWhen_;
   const JobQueue::Lane lane_;
   // The start-up job's own, one step at a time.
   std::chrono::steady_clock::time_point start_;
   Report report_;
   std::size_t nextName_ = 0;
   bool titleMade_ = false;
+  std::atomic<bool> stopping_{false};
   std::atomic<bool> reported_{false};
   std::atomic<bool> ready_{false};
   std::atomic<int> madeCount_{0};
