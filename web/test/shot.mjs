@@ -1,6 +1,7 @@
 // Screenshots of the site in the phone emulation the browser tests use, for looking at the game
 // as a player would: node shot.mjs SITE_DIR OUT.png [QUERY] [SECONDS...]
 // One picture per SECONDS after the first frame (OUT-<s>.png when more than one is asked).
+// SHOT_SCALE=0.5 keeps the pictures at half the phone's pixels (the game still draws at all).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -45,7 +46,8 @@ try {
     await new Promise((r) => setTimeout(r, (s - waited) * 1000));
     waited = s;
     const file = seconds.length > 1 ? out.replace(/\.png$/, `-${s}.png`) : out;
-    await page.screenshot({ path: file });
+    const scale = Number(process.env.SHOT_SCALE || 1);
+    await page.screenshot({ path: file, clip: { x: 0, y: 0, width: 390, height: 844, scale } });
     console.log(`wrote ${file} at ${s} s`);
   }
   const heap = await page.evaluate(() => (window.Module?.HEAP8?.length || 0) / 1048576);

@@ -1,0 +1,67 @@
+// Plays the whole campaign in the browser with the autopilot (from the title, as a demo) and
+// prints the wasm heap as it goes: node campaign.mjs SITE_DIR [MINUTES]
+// The heap never shrinks, so its size at the end is its peak.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { startServer } from './server.mjs';
+
+const [site, minutesText = '60'] = process.argv.slice(2);
+if (!site) {
+  console.error('usage: node campaign.mjs SITE_DIR [MINUTES]');
+  process.exit(2);
+}
+const deadline = Date.now() + Number(minutesText) * 60000;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no Chromium: put chromium on PATH or name it in CHROMIUM');
+}
+
+const server = await startServer(site, { port: 0 });
+const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'meander-campaign-'));
+const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true,
+  userDataDir, args, protocolTimeout: 240000 });
+let code = 1;
+try {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+    hasTouch: true }, userAgent: await browser.userAgent() });
+  await page.goto(`${server.url}/?autopilot=1`);
+  for (;;) {
+    await new Promise((r) => setTimeout(r, 20000));
+    const s = await page.evaluate(() => {
+      const t = window.meanderTrace || [];
+      const wins = t.filter((e) => e.event === 'finish' && e.won).length;
+      const losses = t.filter((e) => e.event === 'finish' && !e.won).length;
+      // The trace is dropped as it is read, so a long run does not grow the page's memory.
+      const last = t.filter((e) => e.event === 'log' && /autopilot: level/.test(e.text)).pop();
+      window.meanderTrace = [];
+      window.meanderCampaign = window.meanderCampaign || { wins: 0, losses: 0 };
+      window.meanderCampaign.wins += wins;
+      window.meanderCampaign.losses += losses;
+      return { heap: (window.Module?.HEAP8?.length || 0) / 1048576, ...window.meanderCampaign,
+               at: last ? last.text : '' };
+    });
+    console.log(`${new Date().toISOString()} heap ${s.heap.toFixed(1)} MiB, stages cleared ` +
+                `${s.wins}, lost ${s.losses} ${s.at}`);
+    if (s.wins >= 48) {
+      code = 0;
+      break;
+    }
+    if (Date.now() > deadline) break;
+  }
+} finally {
+  await browser.close();
+  await server.close();
+  fs.rmSync(userDataDir, { recursive: true, force: true });
+}
+process.exit(code);
