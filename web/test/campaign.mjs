@@ -35,16 +35,23 @@ try {
   const page = await browser.newPage();
   await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
     hasTouch: true }, userAgent: await browser.userAgent() });
+  page.on('error', (e) => console.log('page crashed: ' + e.message));
+  page.on('framenavigated', (f) => {
+    if (f === page.mainFrame()) console.log('navigated to ' + f.url());
+  });
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warn') console.log(`console.${m.type()}: ${m.text()}`);
+  });
   await page.goto(`${server.url}/?autopilot=1`);
   for (;;) {
     await new Promise((r) => setTimeout(r, 20000));
     const s = await page.evaluate(() => {
-      const t = window.meanderTrace || [];
+      // Emptied in place as it is read (the page keeps pushing to the same array), so a long
+      // run does not grow the page's memory.
+      const t = (window.meanderTrace || []).splice(0);
       const wins = t.filter((e) => e.event === 'finish' && e.won).length;
       const losses = t.filter((e) => e.event === 'finish' && !e.won).length;
-      // The trace is dropped as it is read, so a long run does not grow the page's memory.
       const last = t.filter((e) => e.event === 'log' && /autopilot: level/.test(e.text)).pop();
-      window.meanderTrace = [];
       window.meanderCampaign = window.meanderCampaign || { wins: 0, losses: 0 };
       window.meanderCampaign.wins += wins;
       window.meanderCampaign.losses += losses;
