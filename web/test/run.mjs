@@ -627,6 +627,28 @@ async function measure(shared) {
     await phone.context.close();
   }
 
+  // The title's first interactive frame: START tapped again and again from the first frame on,
+  // until the game answers one with its click.
+  const title = await openPhone(shared.browser);
+  try {
+    const { page } = title;
+    await page.goto(shared.server.url + '?trace=1');
+    await firstFrame(page);
+    let answered = NaN;
+    for (let i = 0; i < 200 && Number.isNaN(answered); ++i) {
+      await tap(page, 'btnStart');
+      answered = await page.evaluate(() => {
+        const click = (window.meanderTrace || []).find(
+            (e) => e.event === 'sound' && e.clip === 'se_click');
+        return click ? performance.now() : NaN;
+      });
+      await sleep(50);
+    }
+    console.log(`the title's first tap taken: ${answered.toFixed(0)} ms from navigation`);
+  } finally {
+    await title.context.close();
+  }
+
   const run = await openPhone(shared.browser);
   try {
     const { page } = run;
