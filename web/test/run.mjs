@@ -516,6 +516,22 @@ function registerBrowser(site, shared) {
       assertNoErrors(errors);
     }));
 
+  test('browser: the keyboard and a mouse work as on the desktop (Escape pauses, a click resumes)',
+       () => withPhone(async ({ page, errors }) => {
+         await page.goto(url('?trace=1&level=1&stage=2'));
+         await requireGame(page);
+         await waitForEvent(page, { event: 'play_state', state: 'STARTED_GAME' },
+                            { timeout: 40000 });
+         let from = await traceLength(page);
+         await page.keyboard.press('Escape');
+         await waitForEvent(page, { event: 'time_scale', value: 0 }, { from, what: '(Escape)' });
+         from = await traceLength(page);
+         const p = await pagePoint(page, kAt.btnResume);
+         await page.mouse.click(p.x, p.y);
+         await waitForEvent(page, { event: 'time_scale', value: 2 }, { from, what: '(click)' });
+         assertNoErrors(errors);
+       }));
+
   test('browser: after one visit the site loads and renders with the server stopped', async () => {
     // A server of its own, so stopping it leaves the other tests theirs.
     const server = await startServer(site);
