@@ -21,7 +21,8 @@ struct AnalyticsApp {
 
 class Analytics {
  public:
-  /// Starts the check; its continuations run on the SDK's worker thread.
+  /// Starts the check; its continuations run in the SDK's job (a worker thread where there are
+  /// threads).
   static std::shared_ptr<DependencyCheck> CheckAndFixDependenciesAsync();
   static void SetAnalyticsCollectionEnabled(bool enabled);
   /// The default app object, set up on the first call.

@@ -1,6 +1,6 @@
 #pragma once
 // What an analytics SDK implements. Calls may come from any thread (the dependency check's
-// continuation runs on a worker).
+// continuation runs in the SDK's job, on a worker where there are threads).
 
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
-// The analytics SDK's asynchronous dependency check (and repair). It completes on the SDK's
-// worker thread; continuations run there too, so they may touch only thread-safe things (the
-// analytics SDK, the log). Thread-safe.
+// The analytics SDK's asynchronous dependency check (and repair). It completes in the SDK's job
+// (on a worker thread, or in a frame's pump where the jobs run on the main thread);
+// continuations run there too, so they may touch only thread-safe things (the analytics SDK,
+// the log). Thread-safe.
 
 #include <condition_variable>
 #include <functional>
