@@ -119,6 +119,29 @@ TEST(GameSoundsTest, MakingAClipTwiceGivesTheSameSamples) {
   }
 }
 
+TEST(GameSoundsTest, MadeInStepsAClipIsTheSameAsMadeAtOnce) {
+  for (const std::string& name : GameSounds::Names()) {
+    SCOPED_TRACE(name);
+    GameSounds::Maker maker(name);
+    while (maker.Step()) {
+    }
+    EXPECT_FALSE(maker.Step()) << "a made clip has no steps left";
+    const PcmBuffer stepped = maker.Take();
+    const PcmBuffer once = GameSounds::Render(name);
+    EXPECT_EQ(stepped.sampleRate, once.sampleRate);
+    EXPECT_EQ(stepped.channels, once.channels);
+    EXPECT_TRUE(stepped.samples == once.samples);
+    // A track is a few hundred milliseconds of work, cut into many short steps.
+    if (GameSounds::Clip(name)->isMusic) {
+      EXPECT_GT(maker.steps(), 50);
+    }
+  }
+  GameSounds::Maker unknown("nope");
+  EXPECT_FALSE(unknown.Step());
+  EXPECT_EQ(unknown.steps(), 0);
+  EXPECT_TRUE(unknown.Take().samples.empty());
+}
+
 TEST(GameSoundsTest, TheFourTracksAreDifferentPieces) {
   const char* music[] = {GameSounds::kTitleMusic, GameSounds::kDesertMusic,
                          GameSounds::kJungleMusic, GameSounds::kSnowMusic};

@@ -1,7 +1,10 @@
 // The step sequencer and the note names it reads: where notes land, how long they are held,
 // how loud, what wraps round a loop, the echo, and what a typo does.
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "content/audio/Pitch.h"
@@ -174,6 +177,51 @@ TEST(SongTest, TheEchoRepeatsFromSideToSideAndFades) {
   EXPECT_NEAR(Right(mix, at + 2 * beat), 0.25f * kCentre, 1e-5f);
   EXPECT_NEAR(Left(mix, at + 2 * beat), 0.25f * 0.35f * kCentre, 1e-5f);
   EXPECT_EQ(Left(mix, at + 3 * beat), 0.0f);
+}
+
+TEST(SongTest, MadeInStepsTheMixIsTheSameAsMadeAtOnce) {
+  // Repeated notes (made once, replayed), two tracks, swing, an echo and tails wrapping round
+  // the loop: everything a step boundary could lose.
+  auto compose = [](std::shared_ptr<BoxInstrument> a, std::shared_ptr<BoxInstrument> b) {
+    Song song(120, 2);
+    song.SetEcho(0.75, 0.5f, 3);
+    song.SetSwing(0.2f);
+    const int lead = song.AddTrack(a, 0.8f, -0.4f, 0.5f);
+    const int bass = song.AddTrack(b, 0.6f, 0.3f);
+    song.Notes(lead, 0, "C5 E5 C5 - G5 . C5 E5 | C5 - - . E5! E5? . C5", 2);
+    song.Notes(bass, 0, "C3 . C3 . G2 . C3 -", 4);
+    song.Hits(bass, 1, "X . x . o . x . X . x . o . x X");
+    return song;
+  };
+  auto onceA = std::make_shared<BoxInstrument>(9000);
+  auto onceB = std::make_shared<BoxInstrument>(20000);
+  const synth::MixBuffer once = compose(onceA, onceB).Render();
+  const std::size_t made = onceA->asked.size() + onceB->asked.size();
+
+  struct Case {
+    const char* name;
+    std::int64_t work;
+  };
+  for (const Case& c : {Case{"a note a step", 1}, Case{"a few notes a step", 30000}}) {
+    SCOPED_TRACE(c.name);
+    auto a = std::make_shared<BoxInstrument>(9000);
+    auto b = std::make_shared<BoxInstrument>(20000);
+    const Song song = compose(a, b);
+    Song::Maker maker(song);
+    std::size_t steps = 1;
+    while (!maker.Step(c.work))
+      ++steps;
+    EXPECT_TRUE(maker.done());
+    if (c.work == 1) {
+      EXPECT_GE(steps, song.noteCount());
+    }
+    EXPECT_GT(steps, 3u);
+    // Equal notes still share one sound, even when a step ends inside their group.
+    EXPECT_EQ(a->asked.size() + b->asked.size(), made);
+    const synth::MixBuffer mix = maker.Take();
+    ASSERT_EQ(mix.samples().size(), once.samples().size());
+    EXPECT_TRUE(std::equal(mix.samples().begin(), mix.samples().end(), once.samples().begin()));
+  }
 }
 
 TEST(SongTest, ATypoIsLoggedAndSkippedNotPlayed) {

@@ -1,6 +1,6 @@
 // Making the clips on a worker thread into a clip bank: the title music and the effects at
 // once, stage music only when the bank is asked for it, and on a device only the music that
-// plays stays in memory.
+// plays stays in memory. On a main-thread queue a music track is made over many short steps.
 
 #include <atomic>
 #include <chrono>
@@ -225,48 +225,99 @@ TEST(SoundRendererTest, StopsAfterTheClipInHandWhenItGoes) {
   EXPECT_TRUE(bank->IsRequested(GameSounds::kSnowMusic));
 }
 
-TEST(SoundRendererTest, OnAMainThreadQueueEachStepMakesOneClipAndAWaitingClipFollows) {
+// Pumps with no budget, one step each, until `done`; the steps it took (0 if never done).
+int PumpUntil(JobQueue& jobs, const std::function<bool()>& done, int limit = 100000) {
+  for (int steps = 1; steps <= limit; ++steps) {
+    if (jobs.Pump(std::chrono::milliseconds(0)) != 1u) return 0;
+    if (done()) return steps;
+  }
+  return 0;
+}
+
+TEST(SoundRendererTest, OnAMainThreadQueueMusicTakesManyStepsAndEachEffectOne) {
   JobQueue jobs(JobQueue::Mode::MainThread);
   auto bank = std::make_shared<ClipBank>();
   Reports reports;
   {
     SoundRenderer renderer(bank, reports.OnReady(), reports.OnMade(), jobs);
     EXPECT_EQ(bank->size(), 0u) << "nothing is made before the frames run the jobs";
-    // The title music, then the five effects: one clip a pump when each pump's budget is spent.
-    for (std::size_t clips = 1; clips <= 6; ++clips) {
+    // The title music over many frames, each pump one short step when its budget is spent.
+    const int titleSteps = PumpUntil(jobs, [&] { return bank->size() == 1u; });
+    EXPECT_GT(titleSteps, 50);
+    ExpectMadeAtItsLength(*bank, GameSounds::kTitleMusic);
+    // Then the five effects, one a step.
+    for (std::size_t clips = 2; clips <= 6; ++clips) {
       EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
       EXPECT_EQ(bank->size(), clips);
       EXPECT_FALSE(renderer.ready());
     }
     EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
     EXPECT_TRUE(renderer.ready());
+
     bank->Request(GameSounds::kDesertMusic);
-    EXPECT_EQ(bank->Find(GameSounds::kDesertMusic), nullptr);
-    EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
+    const int desertSteps =
+        PumpUntil(jobs, [&] { return bank->Find(GameSounds::kDesertMusic) != nullptr; });
+    EXPECT_GT(desertSteps, 50);
     ExpectMadeAtItsLength(*bank, GameSounds::kDesertMusic);
+    EXPECT_EQ(jobs.pending(), 0u);
+    EXPECT_TRUE(bank->Find(GameSounds::kDesertMusic)->samples ==
+                GameSounds::Render(GameSounds::kDesertMusic).samples);
   }
   std::lock_guard lock(reports.mutex);
   EXPECT_EQ(reports.report.clips, 6);
   EXPECT_FALSE(reports.report.stopped);
+  EXPECT_EQ(reports.made,
+            (std::vector<std::string>{GameSounds::kTitleMusic, GameSounds::kDesertMusic}));
   for (std::thread::id id : reports.threads)
     EXPECT_EQ(id, std::this_thread::get_id());
 }
 
-TEST(SoundRendererTest, OnAMainThreadQueueItGoesWithItsClipsNotMadeAndMakesNoMore) {
+TEST(SoundRendererTest, OnAMainThreadQueueMusicWithdrawnHalfwayIsMadeNoFurther) {
   JobQueue jobs(JobQueue::Mode::MainThread);
   auto bank = std::make_shared<ClipBank>();
-  SoundRenderer::Report report;
-  {
-    SoundRenderer renderer(
-        bank, [&](const SoundRenderer::Report& r) { report = r; }, {}, jobs);
-    jobs.Pump(std::chrono::milliseconds(0));
-    bank->Request(GameSounds::kSnowMusic);
-  }
-  EXPECT_TRUE(report.stopped);
-  EXPECT_EQ(report.clips, 1);
+  SoundRenderer renderer(bank, {}, {}, jobs);
+  ASSERT_GT(PumpUntil(jobs, [&] { return renderer.ready(); }), 0);
+  const int before = renderer.made();
+  bank->Request(GameSounds::kSnowMusic);
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
+  ASSERT_EQ(jobs.pending(), 1u) << "still under way";
+  bank->DropUnwanted({});
+  EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
   EXPECT_EQ(jobs.pending(), 0u);
-  EXPECT_EQ(jobs.Pump(), 0u);
-  EXPECT_EQ(bank->size(), 1u);
+  EXPECT_EQ(renderer.made(), before);
+  EXPECT_EQ(bank->Find(GameSounds::kSnowMusic), nullptr);
+
+  // Asked for again: made from the top.
+  bank->Request(GameSounds::kSnowMusic);
+  EXPECT_GT(PumpUntil(jobs, [&] { return bank->Find(GameSounds::kSnowMusic) != nullptr; }), 50);
+  EXPECT_EQ(renderer.made(), before + 1);
+  ExpectMadeAtItsLength(*bank, GameSounds::kSnowMusic);
+}
+
+TEST(SoundRendererTest, OnAMainThreadQueueItGoesWithItsClipsNotMadeAndMakesNoMore) {
+  for (bool titleDone : {false, true}) {
+    SCOPED_TRACE(titleDone ? "after the title music" : "halfway through the title music");
+    JobQueue jobs(JobQueue::Mode::MainThread);
+    auto bank = std::make_shared<ClipBank>();
+    SoundRenderer::Report report;
+    {
+      SoundRenderer renderer(
+          bank, [&](const SoundRenderer::Report& r) { report = r; }, {}, jobs);
+      if (titleDone) {
+        ASSERT_GT(PumpUntil(jobs, [&] { return bank->size() == 1u; }), 0);
+      } else {
+        for (int i = 0; i < 10; ++i)
+          jobs.Pump(std::chrono::milliseconds(0));
+      }
+      bank->Request(GameSounds::kSnowMusic);
+    }
+    EXPECT_TRUE(report.stopped);
+    EXPECT_EQ(report.clips, titleDone ? 1 : 0);
+    EXPECT_EQ(jobs.pending(), 0u);
+    EXPECT_EQ(jobs.Pump(), 0u);
+    EXPECT_EQ(bank->size(), titleDone ? 1u : 0u);
+  }
 }
 
 TEST(SoundRendererTest, HeldBackItMakesNothingUntilToldAndThenGoesOnAsUsual) {

@@ -1,6 +1,9 @@
 #include "content/audio/GameSounds.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "content/audio/ClearJingle.h"
 #include "content/audio/ClickSound.h"
@@ -24,6 +27,7 @@ struct Entry {
   float rms;  // loudness aimed at, of full scale
   std::function<synth::MixBuffer()> mix;
   AudioClipRef clip;
+  std::function<synth::Song()> song;  // music, made in steps; empty for an effect made at once
 };
 
 // Loudness: music at -18 dBFS RMS, effects a little louder so they cut through, the engine a
@@ -33,24 +37,43 @@ constexpr float kEffectRms = 0.16f;
 constexpr float kEngineRms = 0.2f;
 constexpr float kCeiling = 0.89f;
 
+// What one step of a Maker does, counted in work rather than time so the steps fall the same on
+// every machine: frames of note sound made or mixed (see Song::Maker::Step), then samples
+// measured or rounded.
+// Each comes to a millisecond or two on a desktop, a few on a phone's browser.
+constexpr std::int64_t kNoteFramesPerStep = 1 << 16;
+constexpr std::size_t kMasteringSamplesPerStep = 1 << 18;
+
 template <class Piece>
 Entry Music(const char* name) {
   const synth::Song song = Piece::Compose();
   const auto seconds = static_cast<float>(song.seconds());
-  return {name, true, kMusicRms, [] { return Piece::Compose().Render(); },
-          MakeClip(name, seconds, /*isMusic=*/true)};
+  return {name,
+          true,
+          kMusicRms,
+          [] { return Piece::Compose().Render(); },
+          MakeClip(name, seconds, /*isMusic=*/true),
+          [] { return Piece::Compose(); }};
 }
 
 template <class Piece>
 Entry SongEffect(const char* name) {
-  return {name, false, kEffectRms, [] { return Piece::Compose().Render(); },
-          MakeClip(name, static_cast<float>(synth::Frames(Piece::kSeconds)) / synth::kSampleRate)};
+  return {name,
+          false,
+          kEffectRms,
+          [] { return Piece::Compose().Render(); },
+          MakeClip(name, static_cast<float>(synth::Frames(Piece::kSeconds)) / synth::kSampleRate),
+          {}};
 }
 
 template <class Piece>
 Entry Effect(const char* name, bool loops = false, float rms = kEffectRms) {
-  return {name, loops, rms, [] { return Piece::Render(); },
-          MakeClip(name, static_cast<float>(synth::Frames(Piece::kSeconds)) / synth::kSampleRate)};
+  return {name,
+          loops,
+          rms,
+          [] { return Piece::Render(); },
+          MakeClip(name, static_cast<float>(synth::Frames(Piece::kSeconds)) / synth::kSampleRate),
+          {}};
 }
 
 const std::vector<Entry>& Catalogue() {
@@ -101,6 +124,48 @@ PcmBuffer GameSounds::Render(std::string_view name) {
   const Entry* e = Find(name);
   if (!e) return {};
   return synth::Mastering::ToPcm(e->mix(), e->rms, kCeiling);
+}
+
+struct GameSounds::Maker::Work {
+  const Entry* entry;
+  std::optional<synth::Song::Maker> song;
+  std::optional<synth::Mastering::Maker> mastering;
+};
+
+GameSounds::Maker::Maker(std::string_view name) {
+  if (const Entry* e = Find(name)) work_ = std::make_unique<Work>(Work{e, {}, {}});
+}
+
+GameSounds::Maker::~Maker() = default;
+GameSounds::Maker::Maker(Maker&&) noexcept = default;
+GameSounds::Maker& GameSounds::Maker::operator=(Maker&&) noexcept = default;
+
+bool GameSounds::Maker::Step() {
+  if (!work_) return false;
+  ++steps_;
+  Work& w = *work_;
+  if (!w.mastering) {
+    if (!w.entry->song) {
+      w.mastering.emplace(w.entry->mix(), w.entry->rms, kCeiling);
+    } else if (!w.song) {
+      // Composing the piece and putting its notes in order is a step of its own.
+      w.song.emplace(w.entry->song());
+      return true;
+    } else {
+      if (!w.song->Step(kNoteFramesPerStep)) return true;
+      w.mastering.emplace(w.song->Take(), w.entry->rms, kCeiling);
+      w.song.reset();
+      return true;
+    }
+  }
+  if (!w.mastering->Step(kMasteringSamplesPerStep)) return true;
+  pcm_ = w.mastering->Take();
+  work_.reset();
+  return false;
+}
+
+PcmBuffer GameSounds::Maker::Take() {
+  return std::move(pcm_);
 }
 
 }  // namespace meander

@@ -6,6 +6,7 @@
 // samples with Render(name) (see SoundRenderer, which fills the audio device's clip bank on a
 // worker thread: title music first, then the effects, stage music when it is asked for).
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,31 @@ class GameSounds {
   /// the same for the same build; empty for an unknown name. Takes up to a few hundred
   /// milliseconds for a music track; any thread.
   static PcmBuffer Render(std::string_view name);
+
+  /// Render(name) in steps of a few milliseconds each, for a queue that runs its jobs in the
+  /// frames (a page's main thread): a music track takes a few hundred milliseconds in all. The
+  /// samples are the same as Render's. Short effects are made in one step.
+  class Maker {
+   public:
+    explicit Maker(std::string_view name);
+    ~Maker();
+    Maker(Maker&&) noexcept;
+    Maker& operator=(Maker&&) noexcept;
+
+    /// One step; true while more are to come. Once it said false, the samples are made (empty
+    /// for an unknown name) and further steps do nothing.
+    bool Step();
+    /// The samples; once Step said false, and only once.
+    PcmBuffer Take();
+    /// Steps taken so far.
+    int steps() const { return steps_; }
+
+   private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+    PcmBuffer pcm_;
+    int steps_ = 0;
+  };
 };
 
 }  // namespace meander

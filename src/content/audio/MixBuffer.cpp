@@ -17,6 +17,23 @@ MixBuffer::MixBuffer(int channels, std::int64_t frames, bool loops)
       loops_(loops),
       samples_(static_cast<std::size_t>(frames_ * channels_), 0.0f) {}
 
+MixBuffer::MixBuffer(int channels, std::int64_t frames, bool loops, UnfilledTag)
+    : channels_(channels == 2 ? 2 : 1), frames_(std::max<std::int64_t>(frames, 1)), loops_(loops) {
+  // Reserved, not written: the pages are the system's until Grow first touches them.
+  samples_.reserve(static_cast<std::size_t>(frames_ * channels_));
+}
+
+MixBuffer MixBuffer::Unfilled(int channels, std::int64_t frames, bool loops) {
+  return MixBuffer(channels, frames, loops, UnfilledTag{});
+}
+
+bool MixBuffer::Grow(std::size_t count) {
+  const auto whole = static_cast<std::size_t>(frames_ * channels_);
+  const std::size_t size = samples_.size();
+  samples_.resize(whole - size <= count ? whole : size + count, 0.0f);
+  return samples_.size() == whole;
+}
+
 void MixBuffer::Add(std::span<const float> sound, std::int64_t start, float left, float right) {
   const auto count = static_cast<std::int64_t>(sound.size());
   std::int64_t done = 0;

@@ -13,6 +13,9 @@ namespace meander::synth {
 class MixBuffer {
  public:
   MixBuffer(int channels, std::int64_t frames, bool loops);
+  /// The same buffer with its samples laid out later by Grow, a part at a time (a music track's
+  /// mix is megabytes of zeros to write): nothing may be read or added until it is whole.
+  static MixBuffer Unfilled(int channels, std::int64_t frames, bool loops);
 
   int channels() const { return channels_; }
   std::int64_t frames() const { return frames_; }
@@ -30,8 +33,13 @@ class MixBuffer {
   /// Gives the memory under samples [0, count) back to the system where it can (whole pages),
   /// for a buffer read once from the front to its end: those samples read as zero afterwards.
   void ReleaseFront(std::size_t count);
+  /// Lays out up to `count` more samples of an Unfilled buffer (silence); true once it is whole.
+  bool Grow(std::size_t count);
 
  private:
+  struct UnfilledTag {};
+  MixBuffer(int channels, std::int64_t frames, bool loops, UnfilledTag);
+
   int channels_;
   std::int64_t frames_;
   bool loops_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -151,56 +152,84 @@ void Song::SetEcho(double beats, float feedback, int repeats) {
   echoRepeats_ = repeats;
 }
 
+Song::Key Song::KeyOf(const Note& note) const {
+  return Key{note.track, note.hz, FrameOf(note.length), note.velocity};
+}
+
 MixBuffer Song::Render() const {
-  MixBuffer mix(2, frames_, loops_);
-  const bool echo = echoRepeats_ > 0 && echoBeats_ > 0.0;
+  Maker maker(*this);
+  while (!maker.Step(std::numeric_limits<std::int64_t>::max())) {
+  }
+  return maker.Take();
+}
+
+Song::Maker::Maker(Song song)
+    : song_(std::move(song)),
+      mix_(MixBuffer::Unfilled(2, song_.frames_, song_.loops_)),
+      order_(song_.notes_.size()) {
   // The echo repeats, from side to side, a mono copy of each note sent to it. Each repeat is
   // added note by note rather than from a mix of the sends: no second track-long buffer.
-  const std::int64_t delay = echo ? Frames(echoBeats_ * 60.0 / bpm_) : 0;
+  if (song_.echoRepeats_ > 0 && song_.echoBeats_ > 0.0)
+    delay_ = Frames(song_.echoBeats_ * 60.0 / song_.bpm_);
   // Like a sampler, the same note on the same track is made once and replayed: music repeats
   // itself a lot, and this makes rendering several times faster. Notes are taken in groups of
   // equal ones so only one sound is kept at a time.
-  using Key = std::tuple<int, double, std::int64_t, float>;
-  auto keyOf = [&](const Note& n) { return Key{n.track, n.hz, FrameOf(n.length), n.velocity}; };
-  std::vector<std::size_t> order(notes_.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return keyOf(notes_[a]) < keyOf(notes_[b]);
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    return song_.KeyOf(song_.notes_[a]) < song_.KeyOf(song_.notes_[b]);
   });
-  std::vector<float> sound;
-  std::optional<Key> made;
-  for (std::size_t index : order) {
-    const Note& note = notes_[index];
-    const Track& track = tracks_[static_cast<std::size_t>(note.track)];
-    const Key key = keyOf(note);
+}
+
+bool Song::Maker::Step(std::int64_t work) {
+  constexpr std::int64_t kRenderCost = 4;
+  const bool echo = song_.echoRepeats_ > 0 && song_.echoBeats_ > 0.0;
+  std::int64_t spent = 0;
+  if (!laidOut_) {
+    // The silence to start from, written a part at a time, in steps of their own: a frame of it
+    // costs about a sixth of one added.
+    constexpr std::int64_t kSilencePerUnit = 6;
+    constexpr std::size_t kLeast = 1 << 16;
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max() / (2 * kSilencePerUnit);
+    const auto samples = static_cast<std::size_t>(std::min(work, most) * 2 * kSilencePerUnit);
+    laidOut_ = mix_.Grow(std::max(samples, kLeast));
+    return false;
+  }
+  while (next_ < order_.size() && (spent == 0 || spent < work)) {
+    const Note& note = song_.notes_[order_[next_++]];
+    const Track& track = song_.tracks_[static_cast<std::size_t>(note.track)];
+    const Key key = song_.KeyOf(note);
     const std::int64_t gate = std::get<2>(key);
-    if (made != key) {
+    if (made_ != key) {
       // Each distinct note gets its own noise, the same on every run.
       const auto seed = static_cast<std::uint32_t>((note.midi + 2) * 104729 + gate * 7919 +
                                                    std::lround(note.velocity * 1000.0f) + 1);
-      track.instrument->Render({note.hz, gate, note.velocity, seed}, sound);
-      made = key;
+      track.instrument->Render({note.hz, gate, note.velocity, seed}, sound_);
+      made_ = key;
+      // Making a frame of sound costs a few times adding one.
+      spent += kRenderCost * static_cast<std::int64_t>(sound_.size());
     }
     double step = note.step;
-    if (swing_ > 0.0f && note.step % 2 == 1) step += swing_;
-    const std::int64_t start = FrameOf(step);
+    if (song_.swing_ > 0.0f && note.step % 2 == 1) step += song_.swing_;
+    const std::int64_t start = song_.FrameOf(step);
     const PanGains pan = Pan(track.pan);
-    mix.Add(sound, start, pan.left * track.gain, pan.right * track.gain);
+    mix_.Add(sound_, start, pan.left * track.gain, pan.right * track.gain);
+    spent += static_cast<std::int64_t>(sound_.size());
     if (echo && track.echo > 0.0f) {
       const float g = track.gain * track.echo;
       const float sent = 0.5f * (pan.left * g + pan.right * g);
       float gain = 1.0f;
-      for (int r = 1; r <= echoRepeats_; ++r) {
-        gain *= echoFeedback_;
+      for (int r = 1; r <= song_.echoRepeats_; ++r) {
+        gain *= song_.echoFeedback_;
         const bool toLeft = r % 2 == 1;
         const float near = sent * gain;
         const float far = sent * (gain * 0.35f);
-        mix.Add(sound, start + delay * r, toLeft ? near : far, toLeft ? far : near);
+        mix_.Add(sound_, start + delay_ * r, toLeft ? near : far, toLeft ? far : near);
       }
+      spent += static_cast<std::int64_t>(sound_.size()) * song_.echoRepeats_;
     }
   }
-  return mix;
+  return done();
 }
 
 }  // namespace meander::synth

@@ -18,9 +18,12 @@
 // A looping song renders round its seam (see MixBuffer), so it repeats without a click; a
 // one-shot song (effects) ends at its length.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "content/audio/Instrument.h"
@@ -64,6 +67,8 @@ class Song {
   /// The stereo mix of every note and the echo.
   MixBuffer Render() const;
 
+  class Maker;
+
  private:
   struct Track {
     std::shared_ptr<const Instrument> instrument;
@@ -80,9 +85,13 @@ class Song {
     float velocity;
   };
 
+  // Notes equal in all that shapes their sound: track, pitch, gate and velocity.
+  using Key = std::tuple<int, double, std::int64_t, float>;
+
   Song(double bpm, int bars, int stepsPerBar, int beatsPerBar, std::int64_t frames, bool loops);
   void Place(const Note& note);
   std::int64_t FrameOf(double step) const;
+  Key KeyOf(const Note& note) const;
   // Walks a pattern: calls `on(step, lengthInSteps, token)` for each token that starts
   // something, with the length its following holds give it.
   template <class F>
@@ -100,6 +109,33 @@ class Song {
   int echoRepeats_ = 0;
   std::vector<Track> tracks_;
   std::vector<Note> notes_;
+};
+
+/// Render() cut into steps, for a thread that must not stop for long: a page's main thread
+/// makes a track a few milliseconds a frame. The mix is the same, sample for sample, however
+/// the steps fall.
+class Song::Maker {
+ public:
+  explicit Maker(Song song);
+
+  /// Lays out the mix's silence (the first steps), then adds notes to it until about `work`
+  /// units were spent (at least one note): a frame of sound added to the mix is one, a frame of
+  /// a note's sound made is four. True once every note is in.
+  bool Step(std::int64_t work);
+  bool done() const { return laidOut_ && next_ >= order_.size(); }
+  /// The mix; once done, and only once.
+  MixBuffer Take() { return std::move(mix_); }
+
+ private:
+  Song song_;
+  MixBuffer mix_;
+  std::int64_t delay_ = 0;  // frames from a note to its first echo; 0 without an echo
+  bool laidOut_ = false;    // the mix's silence written
+  std::vector<std::size_t> order_;
+  std::size_t next_ = 0;
+  // The sound of the group of equal notes under way, and its key.
+  std::vector<float> sound_;
+  std::optional<Key> made_;
 };
 
 }  // namespace meander::synth

@@ -49,34 +49,47 @@ SoundRenderer::~SoundRenderer() {
 }
 
 void SoundRenderer::Ask(const std::string& name) {
-  jobs_.PostOnce([this, name] { MakeRequested(name); }, lane_);
+  auto making = std::make_shared<Making>();
+  making->name = name;
+  jobs_.Post([this, making] { return MakeStep(*making); }, lane_);
 }
 
-bool SoundRenderer::MakeRequested(const std::string& name) {
-  // Withdrawn, there already, or not one of the game's clips.
-  if (!GameSounds::Clip(name) || !bank_->IsRequested(name)) return false;
+bool SoundRenderer::MakeStep(Making& making) {
+  // Withdrawn (before it began or since its last step), there already, or not one of the
+  // game's clips: the rest of its steps would be thrown away.
+  if (!GameSounds::Clip(making.name) || !bank_->IsRequested(making.name)) return false;
+  if (!making.maker) making.maker.emplace(making.name);
   const auto start = Clock::now();
-  auto pcm = std::make_shared<const PcmBuffer>(GameSounds::Render(name));
-  const double ms = MsSince(start);
+  const bool more = making.maker->Step();
+  making.ms += MsSince(start);
+  if (more) return true;
+  auto pcm = std::make_shared<const PcmBuffer>(making.maker->Take());
+  making.maker.reset();
   madeCount_.fetch_add(1);
-  // A request withdrawn while the clip was made leaves it unwanted: it goes with `pcm`.
-  if (!bank_->Deliver(name, std::move(pcm))) return false;
-  if (onMade_) onMade_(name, ms);
-  return true;
+  // A request withdrawn during the last step leaves it unwanted: it goes with `pcm`.
+  making.delivered = bank_->Deliver(making.name, std::move(pcm));
+  if (making.delivered && onMade_) onMade_(making.name, making.ms);
+  return false;
 }
 
 bool SoundRenderer::StartUpStep() {
   if (stopping_.load()) return false;
-  if (!titleMade_ && startWhen_ && !startWhen_()) {
+  if (!titleMade_ && !title_ && startWhen_ && !startWhen_()) {
     // Asked again a little later as a job of its own: a step that came straight back would keep
     // a worker spinning, or fill a main-thread queue's whole budget.
     jobs_.Post([this] { return StartUpStep(); }, lane_, Clock::now() + kStartPoll);
     return false;
   }
   if (!titleMade_) {
-    start_ = Clock::now();
+    if (!title_) {
+      start_ = Clock::now();
+      title_.emplace();
+      title_->name = GameSounds::kTitleMusic;
+    }
+    if (MakeStep(*title_)) return true;
+    if (title_->delivered) ++report_.clips;
+    title_.reset();
     titleMade_ = true;
-    if (MakeRequested(GameSounds::kTitleMusic)) ++report_.clips;
     report_.titleMs = MsSince(start_);
     return true;
   }

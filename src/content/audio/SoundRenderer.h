@@ -6,15 +6,19 @@
 // The title music comes first and the short effects next, one clip a step, kept for the whole
 // run. Stage music is made only when a source asks the bank for it, and the bank lets it go
 // again once no source wants it (see ClipBank), so at most the music that plays and the one
-// arriving are in memory. The clips are made one at a time, in that order, on one lane.
+// arriving are in memory. The clips are made one at a time, in that order, on one lane. A music
+// track is made in many short steps (see GameSounds::Maker) so a queue that runs its jobs in the
+// frames never holds one frame up for long; an effect is one step.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "content/audio/GameSounds.h"
 #include "platform/system/JobQueue.h"
 
 namespace meander {
@@ -29,7 +33,7 @@ class SoundRenderer {
     int clips = 0;         // clips made by then
     bool stopped = false;  // asked to stop before that
   };
-  /// A clip made on request: its name and how long it took, in milliseconds.
+  /// A clip made on request: its name and how long its steps took, in milliseconds.
   using Made = std::function<void(const std::string& name, double ms)>;
 
   /// Says when the start-up clips may begin; asked from the jobs, every few milliseconds until
@@ -54,10 +58,19 @@ class SoundRenderer {
   int made() const { return madeCount_.load(); }
 
  private:
-  // One clip of the start-up set; true while more are to come.
+  // A clip under way for the bank, from one step to the next.
+  struct Making {
+    std::string name;
+    std::optional<GameSounds::Maker> maker;
+    double ms = 0.0;  // in its steps so far
+    bool delivered = false;
+  };
+
+  // One step of the start-up set; true while more are to come.
   bool StartUpStep();
-  // Makes `name` for the bank if it is still asked for; true when it was made.
-  bool MakeRequested(const std::string& name);
+  // One step of making `making.name` for the bank while it is still asked for; true while more
+  // are to come. Once made, it is delivered.
+  bool MakeStep(Making& making);
   void Ask(const std::string& name);
 
   std::shared_ptr<ClipBank> bank_;
@@ -70,6 +83,7 @@ class SoundRenderer {
   std::chrono::steady_clock::time_point start_;
   Report report_;
   std::size_t nextName_ = 0;
+  std::optional<Making> title_;
   bool titleMade_ = false;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> reported_{false};
