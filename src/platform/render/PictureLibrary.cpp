@@ -512,22 +512,26 @@ bool PictureLibrary::TakeDrawn(DrawnPicture& out, bool wait) {
     if (!wait) return false;
     std::size_t i = 0;
     if (stream->NextWaiting(i)) {
-      stream->Begin(i);
-      lock.unlock();
-      const PictureRequest& r = stream->requests[i];
-      std::shared_ptr<const RgbaImage> image =
-          Make(r.name, r.width, r.height, r.premultiplied, false);
-      lock.lock();
-      stream->images[i] = std::move(image);
-      stream->HandOver(i, out);
-      lock.unlock();
-      FeedStream();
+      DrawHereAndHandOver(*stream, lock, i, out);
       return true;
     }
     if (stream->left == 0) return false;
     // The rest are under way on workers (a queue on this thread has none under way now).
     stream->changed.wait(lock);
   }
+}
+
+void PictureLibrary::DrawHereAndHandOver(Stream& stream, std::unique_lock<std::mutex>& lock,
+                                         std::size_t i, DrawnPicture& out) {
+  stream.Begin(i);
+  lock.unlock();
+  const PictureRequest& r = stream.requests[i];
+  std::shared_ptr<const RgbaImage> image = Make(r.name, r.width, r.height, r.premultiplied, false);
+  lock.lock();
+  stream.images[i] = std::move(image);
+  stream.HandOver(i, out);
+  lock.unlock();
+  FeedStream();
 }
 
 bool PictureLibrary::TakeNamed(std::string_view name, DrawnPicture& out) {
@@ -540,16 +544,7 @@ bool PictureLibrary::TakeNamed(std::string_view name, DrawnPicture& out) {
     ++i;
   if (i == stream->requests.size()) return false;
   if (stream->state[i] == Stream::State::Waiting) {
-    stream->Begin(i);
-    lock.unlock();
-    const PictureRequest& r = stream->requests[i];
-    std::shared_ptr<const RgbaImage> image =
-        Make(r.name, r.width, r.height, r.premultiplied, false);
-    lock.lock();
-    stream->images[i] = std::move(image);
-    stream->HandOver(i, out);
-    lock.unlock();
-    FeedStream();
+    DrawHereAndHandOver(*stream, lock, i, out);
     return true;
   }
   stream->changed.wait(lock, [&] { return stream->state[i] == Stream::State::Drawn; });

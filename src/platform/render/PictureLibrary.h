@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +181,10 @@ class PictureLibrary {
   struct Stream;
   // Posts jobs until the stream has as many as it may run; stream's thread only.
   void FeedStream();
+  // Draws the waiting picture `i` of `stream` on this thread and hands it to `out`; `lock` holds
+  // the stream's mutex on entry and is released on return.
+  void DrawHereAndHandOver(Stream& stream, std::unique_lock<std::mutex>& lock, std::size_t i,
+                           DrawnPicture& out);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
