@@ -1,10 +1,7 @@
 // Plays the whole campaign in the browser with the autopilot (from the title, as a demo) and
 // prints the wasm heap as it goes: node campaign.mjs SITE_DIR [MINUTES]
 // The heap never shrinks, so its size at the end is its peak.
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { kPhone, launchBrowser } from './browser.mjs';
 import { startServer } from './server.mjs';
 
 const [site, minutesText = '60'] = process.argv.slice(2);
@@ -14,27 +11,13 @@ if (!site) {
 }
 const deadline = Date.now() + Number(minutesText) * 60000;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(dir, 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error('no Chromium: put chromium on PATH or name it in CHROMIUM');
-}
-
 const server = await startServer(site, { port: 0 });
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'meander-campaign-'));
-const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true,
-  userDataDir, args, protocolTimeout: 240000 });
+const launched = await launchBrowser();
+const { browser } = launched;
 let code = 1;
 try {
   const page = await browser.newPage();
-  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
-    hasTouch: true }, userAgent: await browser.userAgent() });
+  await page.emulate(kPhone);
   page.on('error', (e) => console.log('page crashed: ' + e.message));
   page.on('framenavigated', (f) => {
     if (f === page.mainFrame()) console.log('navigated to ' + f.url());
@@ -67,8 +50,7 @@ try {
     if (Date.now() > deadline) break;
   }
 } finally {
-  await browser.close();
+  await launched.close();
   await server.close();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
 }
 process.exit(code);

@@ -12,9 +12,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import puppeteer from 'puppeteer-core';
 
 import { assemble } from '../assemble.mjs';
+import { kPhone, launchBrowser } from './browser.mjs';
 import { startServer } from './server.mjs';
 import { register as registerUnit } from './unit.mjs';
 
@@ -34,12 +34,6 @@ const kAt = {
 };
 // The title art's sky, the colour most of the title page shows.
 const kTitleSky = [0x5e, 0xc8, 0xf2];
-
-const kPhone = {
-  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-      'Chrome/156.0.0.0 Mobile Safari/537.36',
-};
 
 // -- a tiny runner ------------------------------------------------------------------------------
 
@@ -66,42 +60,6 @@ async function runAll(only) {
 }
 
 // -- Chromium -----------------------------------------------------------------------------------
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome-stable', 'google-chrome']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch (e) {
-        // not here
-      }
-    }
-  }
-  throw new Error('no Chromium: put chromium on PATH or name it in CHROMIUM');
-}
-
-async function launchBrowser() {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'meander-chromium-'));
-  const args = [
-    '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  ];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(), headless: true, userDataDir, args,
-    protocolTimeout: 240000,
-  });
-  return {
-    browser,
-    async close() {
-      await browser.close();
-      fs.rmSync(userDataDir, { recursive: true, force: true });
-    },
-  };
-}
 
 // A phone-sized tab in a storage context of its own (no saved progress, no service worker from
 // another test), recording what reaches the console.
