@@ -15,6 +15,7 @@
 #include "platform/store/SettingsStore.h"
 #include "support/ChildProcess.h"
 #include "support/RunMeander.h"
+#include "support/TraceReader.h"
 
 namespace meander::test {
 namespace {
@@ -60,11 +61,6 @@ const Scenario kScenarios[] = {
 
 const char* const kModes[] = {"fill", "nofill", "off", "failshow", "closeatonce", "late"};
 
-struct Event {
-  long frame = 0;
-  nlohmann::json json;
-};
-
 // Runs one scenario with one mode of the SDK.
 class AdFaultsRun {
  protected:
@@ -72,7 +68,7 @@ class AdFaultsRun {
   virtual const Scenario& scenario() const = 0;
   virtual std::string mode() const = 0;
 
-  std::vector<Event> PlayIt() {
+  std::vector<TraceEvent> PlayIt() {
     SettingsStore::Open(dir.path());
     for (const auto& [key, value] : scenario().store)
       SettingsStore::SetInt(key, value);
@@ -87,15 +83,12 @@ class AdFaultsRun {
     ChildProcess game(Args(args));
     exit = game.Wait(180.0);
     err = game.err();
-    std::vector<Event> events;
-    for (nlohmann::json& j : ReadTrace(dir.File("t.jsonl")))
-      events.push_back({j.value("frame", 0L), std::move(j)});
-    return events;
+    return ReadTraceEvents(dir.File("t.jsonl"));
   }
   /// The ad actions of the scenario's placement, in order, leaving out requests and loads.
-  std::vector<std::string> AdStory(const std::vector<Event>& events) const {
+  std::vector<std::string> AdStory(const std::vector<TraceEvent>& events) const {
     std::vector<std::string> story;
-    for (const Event& e : events) {
+    for (const TraceEvent& e : events) {
       if (e.json["event"] != "ad" || e.json["placement"] != scenario().placement) continue;
       const std::string action = e.json["action"];
       if (action != "requested" && action != "loaded" && action != "failed")
@@ -122,7 +115,7 @@ class SkipStageVideoFaultsTest : public AdFaultsRun, public ::testing::TestWithP
 };
 
 TEST_P(AdFaultsRunTest, TheRunGoesOnToItsEndAndNoClosedAdLeavesTimeFrozen) {
-  const std::vector<Event> events = PlayIt();
+  const std::vector<TraceEvent> events = PlayIt();
   ASSERT_FALSE(exit.hung) << err;
   ASSERT_TRUE(exit.exited) << "ended by signal " << exit.signal << "\n" << err;
   EXPECT_EQ(exit.code, 0) << err;
@@ -132,7 +125,7 @@ TEST_P(AdFaultsRunTest, TheRunGoesOnToItsEndAndNoClosedAdLeavesTimeFrozen) {
   // The time scale at the end of each frame.
   float scale = 1.0f;
   std::vector<std::pair<long, float>> scaleAt;
-  for (const Event& e : events) {
+  for (const TraceEvent& e : events) {
     if (e.json["event"] == "time_scale") scale = e.json["value"].get<float>();
     if (scaleAt.empty() || scaleAt.back().first != e.frame) {
       scaleAt.push_back({e.frame, scale});
@@ -155,7 +148,7 @@ TEST_P(AdFaultsRunTest, TheRunGoesOnToItsEndAndNoClosedAdLeavesTimeFrozen) {
   int closed = 0;
   float now = 1.0f;
   std::map<std::string, float> shownOver;
-  for (const Event& e : events) {
+  for (const TraceEvent& e : events) {
     if (e.json["event"] == "time_scale") now = e.json["value"].get<float>();
     if (e.json["event"] != "ad") continue;
     const std::string placement = e.json["placement"];
@@ -188,11 +181,11 @@ TEST_P(AdFaultsRunTest, TheRunGoesOnToItsEndAndNoClosedAdLeavesTimeFrozen) {
 }
 
 TEST_P(SkipStageVideoFaultsTest, TheStageIsSkippedOnlyWhenTheRewardWasEarned) {
-  const std::vector<Event> events = PlayIt();
+  const std::vector<TraceEvent> events = PlayIt();
   ASSERT_FALSE(exit.hung) << err;
   bool earned = false;
   bool stage2Cleared = false;
-  for (const Event& e : events) {
+  for (const TraceEvent& e : events) {
     earned |= e.json["event"] == "ad" && e.json["action"] == "earned";
     stage2Cleared |= e.json["event"] == "store" && e.json["key"] == "key_is_stage_cleared_2_in_1";
   }

@@ -23,6 +23,7 @@
 #include "support/ChildProcess.h"
 #include "support/RunMeander.h"
 #include "support/SourcePaths.h"
+#include "support/TraceReader.h"
 
 namespace meander::test {
 namespace {
@@ -190,10 +191,7 @@ RunOutcome RunGame(const std::string& args, const std::string& traceFile) {
   RunOutcome r;
   r.exit = child.Wait(240.0);
   r.err = child.err();
-  for (const std::string& line : ReadLines(traceFile)) {
-    json j = json::parse(line, nullptr, false);
-    if (!j.is_discarded()) r.trace.push_back(std::move(j));
-  }
+  r.trace = ReadTrace(traceFile);
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/RunMeander.h"
+#include "support/TraceReader.h"
 
 namespace meander::test {
 namespace {

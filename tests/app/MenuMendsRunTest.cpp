@@ -11,14 +11,10 @@
 
 #include "platform/store/SettingsStore.h"
 #include "support/RunMeander.h"
+#include "support/TraceReader.h"
 
 namespace meander::test {
 namespace {
-
-struct Event {
-  long frame = 0;
-  nlohmann::json json;
-};
 
 struct Case {
   const char* name;
@@ -83,7 +79,7 @@ class MenuMendsRunTest : public ::testing::TestWithParam<int> {
  protected:
   const Case& c() const { return kCases[GetParam()]; }
 
-  std::vector<Event> PlayIt() {
+  std::vector<TraceEvent> PlayIt() {
     SettingsStore::Open(dir.path());
     for (const auto& [key, value] : c().store)
       SettingsStore::SetInt(key, value);
@@ -95,10 +91,7 @@ class MenuMendsRunTest : public ::testing::TestWithParam<int> {
       args += " --input " + dir.File("in.jsonl");
     }
     result = RunMeander(args, dir);
-    std::vector<Event> events;
-    for (nlohmann::json& j : ReadTrace(dir.File("t.jsonl")))
-      events.push_back({j.value("frame", 0L), std::move(j)});
-    return events;
+    return ReadTraceEvents(dir.File("t.jsonl"));
   }
 
   TempDir dir;
@@ -106,14 +99,14 @@ class MenuMendsRunTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(MenuMendsRunTest, TimeStandsFromTheAdOrTapUntilThePlayersOwnTap) {
-  const std::vector<Event> events = PlayIt();
+  const std::vector<TraceEvent> events = PlayIt();
   ASSERT_EQ(result.exitCode, 0) << result.err;
 
   // Where the hold starts: the ad action named, else the last time the game froze before the
   // release (the pause tap of the no-video case).
   long holdFrom = -1;
   long release = c().releaseFrame;
-  for (const Event& e : events) {
+  for (const TraceEvent& e : events) {
     const std::string kind = e.json.value("event", "");
     if (kind == "ad" && *c().holdFromAd &&
         e.json.value("placement", "") + "/" + e.json.value("action", "") == c().holdFromAd) {
@@ -126,7 +119,7 @@ TEST_P(MenuMendsRunTest, TimeStandsFromTheAdOrTapUntilThePlayersOwnTap) {
   }
   ASSERT_GT(release, 0) << "never released";
   if (!*c().holdFromAd) {
-    for (const Event& e : events) {
+    for (const TraceEvent& e : events) {
       if (e.frame < release && e.json.value("event", "") == "time_scale" &&
           e.json["value"].get<float>() == 0.0f) {
         holdFrom = e.frame;
@@ -147,7 +140,7 @@ TEST_P(MenuMendsRunTest, TimeStandsFromTheAdOrTapUntilThePlayersOwnTap) {
         firstRunning = frame;
     }
   };
-  for (const Event& e : events) {
+  for (const TraceEvent& e : events) {
     if (e.frame > release) break;
     follow(e.frame);
     if (e.json.value("event", "") == "time_scale") scale = e.json["value"].get<float>();

@@ -11,6 +11,7 @@
 
 #include "support/RunMeander.h"
 #include "support/SourcePaths.h"
+#include "support/TraceReader.h"
 
 namespace meander::test {
 namespace {

@@ -12,31 +12,20 @@
 #include "platform/store/SettingsStore.h"
 #include "support/RunMeander.h"
 #include "support/SourcePaths.h"
+#include "support/TraceReader.h"
 
 namespace meander::test {
 namespace {
 
-struct Event {
-  double real = 0.0;
-  nlohmann::json json;
-};
-
-std::vector<Event> ReadEvents(const std::string& path) {
-  std::vector<Event> out;
-  for (nlohmann::json& j : ReadTrace(path))
-    out.push_back({j.value("real", 0.0), std::move(j)});
-  return out;
-}
-
-int Count(const std::vector<Event>& trace, const std::string& event) {
+int Count(const std::vector<TraceEvent>& trace, const std::string& event) {
   int n = 0;
-  for (const Event& e : trace)
+  for (const TraceEvent& e : trace)
     n += e.json.value("event", "") == event ? 1 : 0;
   return n;
 }
 
-bool Logged(const std::vector<Event>& trace, const std::string& fragment) {
-  for (const Event& e : trace) {
+bool Logged(const std::vector<TraceEvent>& trace, const std::string& fragment) {
+  for (const TraceEvent& e : trace) {
     if (e.json.value("event", "") == "log" &&
         e.json.value("text", "").find(fragment) != std::string::npos) {
       return true;
@@ -46,9 +35,9 @@ bool Logged(const std::vector<Event>& trace, const std::string& fragment) {
 }
 
 /// The value stored under `key` last, or -1.
-int Stored(const std::vector<Event>& trace, const std::string& key) {
+int Stored(const std::vector<TraceEvent>& trace, const std::string& key) {
   int v = -1;
-  for (const Event& e : trace) {
+  for (const TraceEvent& e : trace) {
     if (e.json.value("event", "") == "store" && e.json.value("key", "") == key) {
       v = e.json["value"].get<int>();
     }
@@ -62,7 +51,7 @@ class StageRunTest : public ::testing::Test {
   struct Run {
     std::unique_ptr<TempDir> dir;
     RunResult result;
-    std::vector<Event> events;
+    std::vector<TraceEvent> events;
   };
 
   static void SetUpTestSuite() {
@@ -81,19 +70,19 @@ class StageRunTest : public ::testing::Test {
     const std::string trace = run->dir->File("t.jsonl");
     run->result =
         RunMeander(args + " --data-dir " + run->dir->path() + " --trace " + trace, *run->dir);
-    run->events = ReadEvents(trace);
+    run->events = ReadTraceEvents(trace);
     return run;
   }
   static int Finishes(const Run& run, bool won) {
     int n = 0;
-    for (const Event& e : run.events) {
+    for (const TraceEvent& e : run.events) {
       n += e.json.value("event", "") == "finish" && e.json.value("won", !won) == won ? 1 : 0;
     }
     return n;
   }
   static int SceneLoads(const Run& run, const std::string& name) {
     int n = 0;
-    for (const Event& e : run.events)
+    for (const TraceEvent& e : run.events)
       n += e.json.value("event", "") == "scene" && e.json.value("name", "") == name ? 1 : 0;
     return n;
   }
@@ -138,7 +127,7 @@ TEST_F(StageRunTest, DrivingIntoTheStoppedMeanderCarLosesTheStage) {
   EXPECT_EQ(Finishes(run, true), 0);
   double lostAt = -1.0;
   bool wreck = false;
-  for (const Event& e : run.events) {
+  for (const TraceEvent& e : run.events) {
     if (e.json.value("event", "") == "finish") lostAt = e.real;
     wreck |= e.json.value("event", "") == "destroy" && e.json.value("tag", "") == "Player";
   }

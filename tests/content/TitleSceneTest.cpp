@@ -19,6 +19,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayer.h"
 #include "support/TitleTestWorld.h"
+#include "support/TraceReader.h"
 
 namespace meander::test {
 namespace {
@@ -57,13 +58,6 @@ class TitleSceneTest : public TitleTest {
       }
     }
     return reached;
-  }
-  std::vector<nlohmann::json> ReadTrace(const std::string& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-      lines.push_back(nlohmann::json::parse(line));
-    return lines;
   }
 };
 
@@ -148,7 +142,7 @@ TEST_F(TitleSceneTest, ScriptedTapsGoFromTheTopPageThroughLevelTwoToItsFirstStag
   Trace::Close();
 
   std::vector<std::string> story;
-  for (const auto& l : ReadTrace(dir.File("trace.jsonl"))) {
+  for (const auto& l : ReadTrace(dir.File("trace.jsonl"), TraceEnd::Closed)) {
     std::string at = " @" + std::to_string(l["frame"].get<int>());
     if (l["event"] == "scene") story.push_back("scene " + l["name"].get<std::string>() + at);
     if (l["event"] == "store" && l["key"].get<std::string>().rfind("key_playing_", 0) == 0) {

@@ -30,6 +30,7 @@
 #include "state/GameController.h"
 #include "support/RunMeander.h"
 #include "support/SourcePaths.h"
+#include "support/TraceReader.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/RacerController.h"
 
@@ -225,15 +226,6 @@ TEST_F(GarageSceneTest, AFingerOnTheOpenScreenTurnsTheCameraAndOneOnAButtonDoesN
   EXPECT_EQ(Int("CarID"), 1);  // the finger tapped the button
 }
 
-std::vector<json> ReadTrace(const std::string& path) {
-  std::vector<json> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line))
-    out.push_back(json::parse(line));
-  return out;
-}
-
 const std::vector<std::string> kScriptedWrites = {
     "CarID=1", "Car1=3",    "TotalCoins=500",     "TotalCoins=250", "HealthUpgrade1=1",
     "CarID=1", "LevelID=1", "RealisticControl=3", "Difficulty=3"};
@@ -272,7 +264,7 @@ TEST_F(GarageSceneTest, ScriptedTapsBuyUpgradeAndPickACarAndLoadTheLevelsScene) 
   world.SetFrameBeginHook(nullptr);
   Trace::Close();
 
-  auto trace = ReadTrace(dir.File("t.jsonl"));
+  auto trace = ReadTrace(dir.File("t.jsonl"), TraceEnd::Closed);
   EXPECT_EQ(FirstWrites(trace), kScriptedWrites);
   // What the play scene reads.
   EXPECT_EQ(Int("CarID"), 1);
@@ -299,7 +291,7 @@ TEST_F(GarageSceneTest, TheExecutableRunsTheScriptedGarageIntoTheLevelWithTheCar
                      " --data-dir " + dir.path() + " --trace " + trace + " --input " + kScript,
                  dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  auto events = ReadTrace(trace);
+  auto events = ReadTrace(trace, TraceEnd::Closed);
   EXPECT_EQ(FirstWrites(events), kScriptedWrites);
 
   std::int64_t loadedAt = -1;
@@ -379,7 +371,7 @@ TEST_F(GarageSceneTest, TheExecutableTakesACheatCodeTypedIntoTheSettingsBox) {
                  data);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> coins;
-  for (const json& j : ReadTrace(trace)) {
+  for (const json& j : ReadTrace(trace, TraceEnd::Closed)) {
     if (j["event"] == "store" && j["key"] == "Coins") coins.push_back(j["value"].dump());
   }
   EXPECT_EQ(coins, std::vector<std::string>{"10000"}) << r.err;

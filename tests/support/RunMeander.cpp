@@ -46,13 +46,4 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-std::vector<nlohmann::json> ReadTrace(const std::string& path) {
-  std::vector<nlohmann::json> events;
-  for (const std::string& line : ReadLines(path)) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_discarded()) events.push_back(std::move(j));
-  }
-  return events;
-}
-
 }  // namespace meander::test

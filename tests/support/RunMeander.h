@@ -28,8 +28,4 @@ bool NoWindowHere(const RunResult& r);
 /// The lines of a text file.
 std::vector<std::string> ReadLines(const std::string& path);
 
-/// The events of a --trace file, one JSON object a line; a line that is not JSON (a run killed
-/// mid-write) is left out.
-std::vector<nlohmann::json> ReadTrace(const std::string& path);
-
 }  // namespace meander::test

@@ -21,6 +21,7 @@
 #include "platform/time/Time.h"
 #include "support/SourcePaths.h"
 #include "support/TestWorld.h"
+#include "support/TraceReader.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/HealthTrigger.h"
 #include "vehicles/RacerController.h"
@@ -138,23 +139,6 @@ TEST_F(VehicleTemplatesTest, AtTimeScaleTwoThePlayerIsAtSpeedWithinASecondAndTra
   EXPECT_NEAR(car->transform().position().y, 0.0f, 0.2f);
 }
 
-std::vector<nlohmann::json> ReadTrace(const std::string& path) {
-  std::vector<nlohmann::json> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line))
-    out.push_back(nlohmann::json::parse(line));
-  return out;
-}
-
-const nlohmann::json* FindEvent(const std::vector<nlohmann::json>& trace, const std::string& event,
-                                const std::string& key, const std::string& value) {
-  for (const auto& j : trace) {
-    if (j.value("event", "") == event && j.value(key, "") == value) return &j;
-  }
-  return nullptr;
-}
-
 class VehicleTestSceneTest : public VehicleTemplatesTest {
  protected:
   std::vector<nlohmann::json> Run(const std::string& scriptPath) {
@@ -174,7 +158,7 @@ class VehicleTestSceneTest : public VehicleTemplatesTest {
     StepSeconds(10.0);
     Trace::Close();
     world.SetFrameBeginHook(nullptr);
-    return ReadTrace(trace);
+    return ReadTrace(trace, TraceEnd::Closed);
   }
   TempDir dir;
 };
