@@ -7,23 +7,22 @@
 #include "platform/input/Input.h"
 #include "platform/system/Links.h"
 #include "platform/system/Log.h"
-#include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/StageRun.h"
 #include "screens/MoveTo.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/MyUtils.h"
 #include "state/StageData.h"
+#include "state/TimeScale.h"
 
 namespace meander {
 
 namespace {
 
-// Play scenes run at twice real speed.
-constexpr float kPlayTimeScale = 2.0f;
 constexpr const char* kMoveIn = "LevelMoveInFromLeft";
 
 // A missing scene reference leaves its step out; the menu goes on with the others.
@@ -75,7 +74,7 @@ void PauseMenu::Update() {
 void PauseMenu::OnApplicationFocus(bool hasFocus) {
   // Only a running stage is paused: an open panel (pause, tutorial, skip-stage offer or the
   // loading label) stays as it is, and a menu without a panel could never be resumed.
-  if (hasFocus || isFinished || !pauseMenu || pauseMenu->activeSelf()) return;
+  if (hasFocus || isFinished() || !pauseMenu || pauseMenu->activeSelf()) return;
   Pause();
 }
 
@@ -112,6 +111,11 @@ void PauseMenu::ShowRandomComment(const std::vector<Comment>& comments,
   }
 }
 
+bool PauseMenu::isFinished() const {
+  const StageRun* run = Run();
+  return run && run->HasEnded();
+}
+
 bool PauseMenu::IsPausePanelOpen() const {
   return pauseMenu && pauseMenu->activeSelf();
 }
@@ -121,9 +125,9 @@ void PauseMenu::PlayClick() {
 }
 
 void PauseMenu::Pause() {
-  if (isFinished) return;
+  if (isFinished()) return;
   if (soundManager) soundManager->PauseSound();
-  Time::SetTimeScale(0.0f);
+  if (StageRun* run = Run()) run->Freeze();
   SetActive(bgBlur, true);
   SetActive(pauseMenu, true);
   SetActive(btnRetry, true);
@@ -140,7 +144,7 @@ void PauseMenu::Resume() {
   SetActive(bgBlur, false);
   SetActive(pauseMenu, false);
   if (soundManager) soundManager->ResumeSound();
-  Time::SetTimeScale(kPlayTimeScale);
+  if (StageRun* run = Run()) run->Unfreeze();
 }
 
 void PauseMenu::ShowTutorial() {
@@ -155,7 +159,7 @@ void PauseMenu::ShowTutorial() {
 }
 
 void PauseMenu::Retry(const std::string& sceneName) {
-  Time::SetTimeScale(kPlayTimeScale);
+  TimeScale::Play();
   world().LoadScene(sceneName);
   GameController* progress = GameController::GetInstance();
   if (progress->GetRetryCount() > 2 && MyAdManager::GetInstance()->ShowInterstitial()) {
@@ -164,7 +168,7 @@ void PauseMenu::Retry(const std::string& sceneName) {
 }
 
 void PauseMenu::Exit() {
-  Time::SetTimeScale(kPlayTimeScale);
+  TimeScale::Play();
   SetActive(btnResume, false);
   SetActive(btnResume2, false);
   SetActive(btnRetry, false);
@@ -174,10 +178,6 @@ void PauseMenu::Exit() {
   SetActive(textNoVideo, false);
   SetActive(exitLoadingText, true);
   world().LoadSceneAsync(garageName);
-}
-
-void PauseMenu::ShowGameOver(bool isWon) {
-  StartCoroutine(DisplayGameOver(isWon));
 }
 
 Routine PauseMenu::DisplayGameOver(bool isWon) {
@@ -298,7 +298,7 @@ void PauseMenu::OnClickWatchVideo() {
 
 void PauseMenu::OnRewaredSkipStageOpening() {
   if (soundManager) soundManager->PauseSound();
-  Time::SetTimeScale(0.0f);
+  if (StageRun* run = Run()) run->Freeze();
 }
 
 void PauseMenu::OnRewaredSkipStageEarned() {
@@ -314,12 +314,12 @@ void PauseMenu::OnRewaredSkipStageClosed() {
   // Closed without the reward: the player is back on the pause panel the video was started
   // from, so the game stays frozen and the music paused until they resume. A close reported
   // late, after the player has already resumed, leaves the running game alone.
-  if (IsPausePanelOpen()) Time::SetTimeScale(0.0f);
+  if (StageRun* run = Run(); run && IsPausePanelOpen()) run->Freeze();
 }
 
 void PauseMenu::OnInterstitialOpened() {
   if (soundManager) soundManager->PauseSound();
-  Time::SetTimeScale(0.0f);
+  if (StageRun* run = Run()) run->Freeze();
 }
 
 void PauseMenu::OnInterstitialClosed() {
@@ -328,10 +328,10 @@ void PauseMenu::OnInterstitialClosed() {
   if (IsPausePanelOpen()) return;
   if (soundManager) soundManager->ResumeSound();
   // Once play has ended the end screens hold the time scale the end of play gave them.
-  if (isFinished) return;
+  if (isFinished()) return;
   // The tutorial picture counts as shown until the next pause (it stays on inside the hidden
   // panel after a resume from it), and while it does the game stays frozen.
-  if (!(imgTutorial && imgTutorial->activeSelf())) Time::SetTimeScale(kPlayTimeScale);
+  if (StageRun* run = Run(); run && !(imgTutorial && imgTutorial->activeSelf())) run->Unfreeze();
 }
 
 void PauseMenu::OnClickPause() {
@@ -360,6 +360,12 @@ void PauseMenu::OnClickBtnTutorial() {
 void PauseMenu::OnClickClosePauseMenu() {
   PlayClick();
   Resume();
+}
+
+StageRun* PauseMenu::Run() const {
+  // Looked up when asked, as the scene may replace its run (a test does); the scene keeps the
+  // answer until its objects change.
+  return scene().FindFirst<StageRun>();
 }
 
 }  // namespace meander
