@@ -15,6 +15,10 @@
 //      the result panel and the next-stage button) or the game-over panel with its retry button.
 //   4. OnDestroy, with the scene, takes the five handlers out of the ad manager's events again.
 //
+// The scene knows one component with every overlay's fields, so the buttons and the end-of-run
+// sequence have one object to call; its code is kept by overlay: PauseMenu.cpp (pause panel,
+// tutorial, ads, leaving), PauseMenuEndScreens.cpp, PauseMenuReview.cpp, PauseMenuSkipStage.cpp.
+//
 // Every step freezes or goes on outright through the scene's StageRun: the menu keeps no count
 // of open ads.
 
