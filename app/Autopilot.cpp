@@ -15,6 +15,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayer.h"
+#include "play/StageRun.h"
 #include "screens/TopPage.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
@@ -175,7 +176,7 @@ void Autopilot::ChooseNextStage() {
 }
 
 bool Autopilot::StageOver(Scene& scene) const {
-  if (auto* menu = scene.FindFirst<PauseMenu>(); menu && menu->isFinished) return true;
+  if (auto* run = scene.FindFirst<StageRun>(); run && run->HasEnded()) return true;
   return sawPlayer_ && !player_;
 }
 

@@ -32,6 +32,7 @@
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/StageData.h"
+#include "state/TimeScale.h"
 
 namespace meander {
 
@@ -194,7 +195,7 @@ int RunGame(const Options& options) {
   if (fault) adSettings.fault = *fault;
   session->ads.emplace(world, std::move(adSettings));
   session->analytics.emplace(OfflineAnalyticsSettings{dataDir});
-  if (o.level) Time::SetTimeScale(2.0f);  // as the title page leaves it for a stage
+  if (o.level) TimeScale::Play();  // as the title page leaves it for a stage
   if (!world.scenes().Has(first)) {
     std::cerr << "meander: no scene named \"" << first << "\"\n";
     return 2;

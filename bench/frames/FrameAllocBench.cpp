@@ -198,7 +198,7 @@ void BM_FrameAllocations(benchmark::State& state) {
         frames.bullet.push_back(PhysicsAllocator::stats().heapRequests - bulletBefore);
         if (g_sites) frames.sites.emplace_back(buffer.begin(), buffer.begin() + t_siteCount);
         auto* menu = world.scene()->FindFirst<PauseMenu>();
-        if (menu && menu->isFinished && Time::timeScale() == 0.0f) break;
+        if (menu && menu->isFinished() && Time::timeScale() == 0.0f) break;
       }
     }
     Trace::Close();

@@ -98,7 +98,7 @@ void BM_Stage(benchmark::State& state) {
       world.Step(1.0 / 60.0);
       ++n;
       auto* menu = world.scene()->FindFirst<PauseMenu>();
-      if (menu && menu->isFinished && Time::timeScale() == 0.0f) break;
+      if (menu && menu->isFinished() && Time::timeScale() == 0.0f) break;
     }
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     game += Time::time();

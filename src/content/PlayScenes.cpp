@@ -26,6 +26,7 @@
 #include "play/ScoreManager.h"
 #include "play/SkyBoxAndLightManager.h"
 #include "play/SpawnPoint.h"
+#include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
@@ -199,6 +200,7 @@ void BuildPlayScene(Scene& scene, const SceneryLook& look) {
   driver->controllType = ControllType::Mobile;
   driver->boostUpgrade = {1.0f, 1.2f, 1.4f, 1.6f};
   input->AddComponent<OnScreenJoystick>();
+  scene.CreateObject("StageRun")->AddComponent<StageRun>();
   auto* score = scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
   BuildCameraRig(scene);
 

@@ -8,14 +8,19 @@
 //   1. Start subscribes to the ad manager's five events and, on level 1 stage 1, opens the pause
 //      panel with the tutorial; at the end of the first frame the comment files are read.
 //   2. During play the pause button, Escape, or losing the window's focus open the pause panel
-//      (time scale 0); resume closes it (time scale 2). Retry, home and the skip-stage video
+//      (the run frozen); resume closes it (the run goes on). Retry, home and the skip-stage video
 //      leave the scene. A full-screen ad that closes over the open panel or the end screens
 //      leaves the game as they hold it: only the player's resume unfreezes a paused game.
 //   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button (then
 //      the result panel and the next-stage button) or the game-over panel with its retry button.
 //   4. OnDestroy, with the scene, takes the five handlers out of the ad manager's events again.
 //
-// The time scale is written outright by every step here: the menu keeps no count of open ads.
+// The scene knows one component with every overlay's fields, so the buttons and the end-of-run
+// sequence have one object to call; its code is kept by overlay: PauseMenu.cpp (pause panel,
+// tutorial, ads, leaving), PauseMenuEndScreens.cpp, PauseMenuReview.cpp, PauseMenuSkipStage.cpp.
+//
+// Every step freezes or goes on outright through the scene's StageRun: the menu keeps no count
+// of open ads.
 
 #include <string>
 #include <vector>
@@ -30,6 +35,7 @@ namespace meander {
 
 class GameObject;
 class SoundManager;
+class StageRun;
 
 class PauseMenu : public Component {
  public:
@@ -77,8 +83,6 @@ class PauseMenu : public Component {
   Handle<GameObject> exitLoadingText;
   /// The scene Exit loads.
   std::string garageName = "Top";
-  /// True once play of the stage has ended (won or lost); from then on it cannot be paused.
-  bool isFinished = false;
   /// Result comments of the playing level; empty until read (or when the file is missing).
   std::vector<Comment> listResultComments;
   /// Game-over comments, one file for every level; empty until read.
@@ -87,6 +91,10 @@ class PauseMenu : public Component {
   bool isRewaredSkipStage = false;
   /// World position of objWatchVideoPopup at start, restored when the popup closes.
   Vec3 startPosOfVideoPopup{0.0f};
+
+  /// True once play of the stage has ended (won, lost or left); from then on it cannot be
+  /// paused. The scene's run holds the answer.
+  bool isFinished() const;
 
   void Start() override;
   /// Escape opens the pause panel.
@@ -97,19 +105,17 @@ class PauseMenu : public Component {
 
   /// Reads the result comments of the playing level and the game-over comments.
   void ParseCommentData();
-  /// Closes the pause panel; music on, time scale 2.
+  /// Closes the pause panel; music on, the run goes on.
   void Resume();
-  /// Loads `sceneName` at the end of the frame with time scale 2; from the fourth retry on an
-  /// interstitial is tried, and the stored count is reset only when one went on screen.
+  /// Loads `sceneName` at the end of the frame at the playing time scale; from the fourth retry on
+  /// an interstitial is tried, and the stored count is reset only when one went on screen.
   void Retry(const std::string& sceneName);
   /// Leaves for `garageName` (loaded asynchronously) with the loading label shown.
   void Exit();
-  /// Opens the plain pause panel; music paused, time scale 0. Nothing once play has ended.
+  /// Opens the plain pause panel; music paused, the run frozen. Nothing once play has ended.
   void Pause();
   /// Shows the tutorial picture and its resume button in the pause panel.
   void ShowTutorial();
-  /// Starts DisplayGameOver as a routine of this menu.
-  void ShowGameOver(bool isWon);
   /// The end screen of the run: the stage-cleared button after a win, the game-over panel with
   /// a random comment after a loss.
   Routine DisplayGameOver(bool isWon);
@@ -139,6 +145,7 @@ class PauseMenu : public Component {
   void OnClickWatchVideo();
 
  private:
+  StageRun* Run() const;
   Routine StartUp();
   void PlayClick();
   /// Puts a random comment of `comments` into the Text of `label`, or `fallback` when the list

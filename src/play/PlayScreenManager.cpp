@@ -12,10 +12,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/SpawnPoint.h"
+#include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/StageData.h"
+#include "state/TimeScale.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/FrontCrash.h"
 
@@ -33,8 +35,6 @@ constexpr float kHoldTolerance = 1e-4f;
 constexpr const char* kPausePanelName = "pauseMenu";
 // Where a stage that cannot be played sends the player when the scene has no in-game menu.
 constexpr const char* kTitleSceneName = "Top";
-// Play scenes run at twice real speed; leaving keeps that, as the in-game menu's exit does.
-constexpr float kPlayTimeScale = 2.0f;
 }  // namespace
 
 const char* PlayScreenManager::StateName(GameState state) {
@@ -159,14 +159,14 @@ Routine PlayScreenManager::StartRoutine() {
 
 void PlayScreenManager::LeaveForTitle() {
   SetState(GameState::END_GAME);
+  // Ended, so that no pause panel opens over the loading label.
+  if (StageRun* run = Run()) run->Leave();
   if (auto* menu = scene().FindFirst<PauseMenu>()) {
-    // Finished, so that no pause panel opens over the loading label; the menu's own exit shows
-    // it and sets the time scale.
-    menu->isFinished = true;
+    // The menu's own exit shows the label and sets the time scale.
     menu->Exit();
     return;
   }
-  Time::SetTimeScale(kPlayTimeScale);
+  TimeScale::Play();
   world().LoadSceneAsync(kTitleSceneName);
 }
 
@@ -188,7 +188,7 @@ void PlayScreenManager::ShowRandomComment() {
 
 void PlayScreenManager::ShowCutIn() {
   if (gameState != GameState::STARTED_GAME) return;
-  Time::SetTimeScale(0.0f);
+  if (StageRun* run = Run()) run->Freeze();
   ParkCutIn();
   SetState(GameState::SHOW_CUT_IN);
 }
@@ -228,7 +228,7 @@ void PlayScreenManager::Update() {
       if (std::fabs(now.y - target.y) < kArrived) {
         SetState(GameState::STARTED_GAME);
         ShowRandomComment();
-        Time::SetTimeScale(kPlayTimeScale);
+        if (StageRun* run = Run()) run->Unfreeze();
       }
       break;
     }
@@ -268,6 +268,7 @@ void PlayScreenManager::Update() {
     case GameState::START_GAME:
       if (!spawnPoint) break;
       SetState(GameState::STARTED_GAME);
+      if (StageRun* run = Run()) run->BeginPlay();
       if (const Stage* stage = spawnPoint->GetStageData(); stage && soundManager) {
         soundManager->PlayGamePlayBGM(stage->bgm);
       }
@@ -328,6 +329,12 @@ void PlayScreenManager::OnDestroy() {
   // Only a manager that exists can have a rectangle on screen; the run may already have ended
   // its ads when the last scene goes.
   if (MyAdManager::instance) MyAdManager::instance->ShowRectangle(false);
+}
+
+StageRun* PlayScreenManager::Run() const {
+  // Looked up when asked, as the scene may replace its run (a test does); the scene keeps the
+  // answer until its objects change.
+  return scene().FindFirst<StageRun>();
 }
 
 }  // namespace meander

@@ -16,7 +16,7 @@
 //   4. ShowCutIn (asked by the meander car, honoured only while started) freezes the game: the
 //      banner slides down to the centre in 0.3 s, holds 1.0 s and slides out downwards in 0.3 s,
 //      all in real seconds so it runs at time scale 0 and lasts as long at any frame rate; then
-//      time scale 2 and back to started.
+//      the run goes on and the state is back to started.
 //
 // While the in-game menu's pause panel is open nothing advances. Screen positions are the screen
 // layer's pixels; the manager's own element sits at the bottom-left corner of the screen.
@@ -34,6 +34,7 @@ class GameObject;
 class Image;
 class SoundManager;
 class SpawnPoint;
+class StageRun;
 class Text;
 
 class PlayScreenManager : public Component {
@@ -89,6 +90,7 @@ class PlayScreenManager : public Component {
   void OnDestroy() override;
 
  private:
+  StageRun* Run() const;
   Routine StartRoutine();
   void SetState(GameState state);
   void ParkCutIn();

@@ -3,8 +3,8 @@
 #include "menus/PauseMenu.h"
 #include "platform/core/Scene.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "play/StageRun.h"
 #include "state/MyUtils.h"
 #include "vehicles/FrontCrash.h"
 
@@ -42,14 +42,15 @@ void ScoreManager::ShowTime(std::string text) {
 }
 
 Routine ScoreManager::Finished(bool isWon) {
-  if (auto* menu = scene().FindFirst<PauseMenu>()) menu->isFinished = true;
+  Handle<StageRun> run = scene().FindFirst<StageRun>();
+  if (run) run->MarkEnded(isWon);
   co_await MyUtils::GetInstance()->WaitForRealSeconds(1.5f);
-  Time::SetTimeScale(1.0f);
+  if (run) run->SlowToNormal();
   co_await MyUtils::GetInstance()->WaitForRealSeconds(1.5f);
   if (auto* menu = scene().FindFirst<PauseMenu>()) {
     menu->StartCoroutine(menu->DisplayGameOver(isWon));
   }
-  Time::SetTimeScale(0.0f);
+  if (run) run->Freeze();
 }
 
 void ScoreManager::AddTime(bool half) {

@@ -8,7 +8,6 @@
 #include "platform/core/World.h"
 #include "platform/system/Links.h"
 #include "platform/system/Log.h"
-#include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -18,6 +17,7 @@
 #include "state/GameController.h"
 #include "state/MyUtils.h"
 #include "state/StageData.h"
+#include "state/TimeScale.h"
 
 namespace meander {
 
@@ -64,7 +64,7 @@ void TopPage::Awake() {
 }
 
 void TopPage::Start() {
-  Time::SetTimeScale(2.0f);
+  TimeScale::Play();
   if (soundManager) soundManager->PlayTopBGM();
 
   RecordSlide(objLevel1, -1.0f, startPosObjLevel1, endPosObjLevel1);

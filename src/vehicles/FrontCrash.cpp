@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "menus/PauseMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -10,11 +9,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Trace.h"
-#include "play/ScoreManager.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
+#include "vehicles/RunHooks.h"
 
 namespace meander {
 
@@ -36,7 +35,7 @@ void FrontCrash::Start() {
   }
   if (world().activeSceneName().find("Top") != std::string::npos) SetEnabled(false);
   rigid = GetComponent<Rigidbody>();
-  manager = scene().FindFirst<ScoreManager>();
+  run = scene().FindFirst<RunHooks>();
   shake = scene().FindFirst<CameraShake>();
   gameStarted = true;
   totalHealthTemp = totalHealth;
@@ -72,9 +71,8 @@ void FrontCrash::FinishGame(bool isWon) {
   if (GameObject* canvas = scene().Find("Canvas")) {
     if (auto* audio = canvas->GetComponent<AudioSource>()) audio->SetVolume(0.0f);
   }
-  if (auto* menu = scene().FindFirst<PauseMenu>()) menu->isFinished = true;
   if (auto* follow = scene().FindFirst<CameraFollow>()) follow->isFinished = true;
-  if (manager) manager->StartCoroutine(manager->Finished(isWon));
+  if (run) run->EndRun(isWon);
 }
 
 }  // namespace meander

@@ -15,7 +15,7 @@ namespace meander {
 
 class CameraShake;
 class Rigidbody;
-class ScoreManager;
+class RunHooks;
 class SoundManager;
 
 class FrontCrash : public Component {
@@ -23,7 +23,6 @@ class FrontCrash : public Component {
   int totalHealth = 100;
   /// Health per health upgrade level.
   std::vector<int> healthUpgrade;
-  int collisionDamage = 10;
   float collisionVelocity = 2.0f;
   float force = 100.0f;
   Prefab crashParticle;
@@ -34,16 +33,16 @@ class FrontCrash : public Component {
   bool doShake = true;
   int damage = 30;
   int particleCount = 2;
-  float deadVelocity = 10.0f;
-  Handle<ScoreManager> manager;
+  /// The scene's run, which the end of this car's play ends; none in the title or the garage.
+  Handle<RunHooks> run;
   int totalHealthTemp = 0;
   Handle<Rigidbody> rigid;
   bool gameStarted = false;
   int difficulty = 0;
   bool isFinishedGame = false;
 
-  /// Ends the run, won or lost, once: mutes the "Canvas" sound, marks the pause menu and the
-  /// camera follower finished and starts the end-of-run sequence.
+  /// Ends the run, won or lost, once: mutes the "Canvas" sound, marks the camera follower
+  /// finished and tells the run, which marks itself ended and starts the end-of-run sequence.
   void FinishGame(bool isWon);
   /// Restores full health.
   void ChargeHealth() { totalHealth = totalHealthTemp; }

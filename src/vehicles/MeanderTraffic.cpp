@@ -5,16 +5,14 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-#include "menus/PauseMenu.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
-#include "play/PlayScreenManager.h"
 #include "screens/SoundManager.h"
 #include "vehicles/CameraShake.h"
+#include "vehicles/RunHooks.h"
 #include "vehicles/TrafficHealth.h"
 
 namespace meander {
@@ -66,14 +64,12 @@ void MeanderTraffic::Update() {
     }
   }
 
-  timeCanThrowRubbish += Time::deltaTime();
-
   if (player && trafficCar && needShowCutIn &&
       player->transform().position().z > t.position().z + kCutInLead) {
-    if (auto* screen = scene().FindFirst<PlayScreenManager>()) {
-      // Cleared even when the play screen ignores the request (not in its started state).
+    if (auto* hooks = scene().FindFirst<RunHooks>()) {
+      // Cleared even when the run ignores the request (not while the stage is played).
       needShowCutIn = false;
-      screen->ShowCutIn();
+      hooks->RequestCutIn();
     }
   }
 
@@ -98,7 +94,7 @@ void MeanderTraffic::StartBoost() {
 
 void MeanderTraffic::RepositionMeanderCar(GameObject* carObject) {
   if (!carObject) return;
-  if (auto* menu = scene().FindFirst<PauseMenu>(); menu && menu->isFinished) return;
+  if (auto* hooks = scene().FindFirst<RunHooks>(); hooks && hooks->HasEnded()) return;
   const Vec3 p = carObject->transform().position();
   transform().SetPositionAndRotation(Vec3(p.x, p.y, p.z - kPutBackBehind), math::Identity());
 }

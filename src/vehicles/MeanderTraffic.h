@@ -3,8 +3,7 @@
 // gimmick). It keeps the car near the player and plays the course's tricks:
 //
 //   - it never leads the player by more than 50 units (held there, boost off, cut-in re-armed);
-//   - once the player is more than 20 ahead it asks the play screen for a cut-in, once per
-//     overtaking;
+//   - once the player is more than 20 ahead it asks the run for a cut-in, once per overtaking;
 //   - once the player is more than 40 ahead it drops its gimmick and boosts, every frame;
 //   - off the road sideways, or 120 behind the player, it is put back 60 behind the player in
 //     the player's lane, unless the run has ended;
@@ -20,13 +19,9 @@ namespace meander {
 
 class MeanderTraffic : public FrontCrash {
  public:
-  /// Not used; the rubbish of THROW_RUBBISH is the TrafficCar's.
-  Prefab rubbishModel;
   /// The car is put back when its x leaves [minPositionX, maxPositionX].
   float minPositionX = -15.0f;
   float maxPositionX = 15.0f;
-  /// Game seconds since start; not used otherwise.
-  float timeCanThrowRubbish = 0.0f;
   Handle<TrafficCar> trafficCar;
   /// A cut-in may be requested.
   bool needShowCutIn = false;

@@ -12,6 +12,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
+#include "state/TimeScale.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/InputSystem.h"
 
@@ -23,7 +24,8 @@ constexpr float kFallenOffBelow = -20.0f;
 }  // namespace
 
 void RacerController::Awake() {
-  Time::SetTimeScale(2.0f);
+  // A car is created where the game runs at the playing speed; its speeds are tuned for it.
+  TimeScale::Play();
   racerMode =
       SettingsStore::GetInt("RealisticControl", 0) == 3 ? RacerMode::Realistic : RacerMode::Simple;
   // The wheel model needs its four wheels; a car built without them drives the simple way.

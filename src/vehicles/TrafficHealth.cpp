@@ -3,7 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
-#include "play/ScoreManager.h"
+#include "vehicles/RunHooks.h"
 
 namespace meander {
 
@@ -11,7 +11,7 @@ void TrafficHealth::Start() {
   if (damageParticle) dpModule = damageParticle->emission();
   awardedCoinsFactor = SettingsStore::GetInt("Difficulty", 0);
   dpModule.SetEnabled(false);
-  manager = scene().FindFirst<ScoreManager>();
+  run = scene().FindFirst<RunHooks>();
   bodies_.reserve(16);
 }
 
@@ -37,7 +37,7 @@ void TrafficHealth::ChangeHealth(int amount) {
       }
     }
   }
-  if (manager) manager->AddTime(false);
+  if (run) run->TrafficWrecked();
   scene().Destroy(&gameObject());
 }
 

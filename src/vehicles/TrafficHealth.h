@@ -11,7 +11,7 @@
 namespace meander {
 
 class Rigidbody;
-class ScoreManager;
+class RunHooks;
 
 class TrafficHealth : public Component {
  public:
@@ -19,7 +19,8 @@ class TrafficHealth : public Component {
   Handle<ParticleEmitter> damageParticle;
   ParticleEmitter::Emission dpModule;
   Prefab deadModel;
-  Handle<ScoreManager> manager;
+  /// The scene's run, told of each wreck for the countdown's award; none outside a stage.
+  Handle<RunHooks> run;
   int awardedCoinsFactor = 0;
   int awardedCoins = 10;
 

@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayer.h"
+#include "play/StageRun.h"
 #include "state/GameController.h"
 #include "support/MenuTestWorld.h"
 #include "support/SourcePaths.h"
@@ -164,7 +165,10 @@ TEST_F(InGameMenuTest, PanelsAndPopupsSlideInOnRealTime) {
 }
 
 TEST_F(InGameMenuTest, WithoutACanvasTheMenuMakesItsOwnInFront) {
-  world.scenes().Register("Bare", [](Scene& s) { InGameMenu::Build(s, {}); });
+  world.scenes().Register("Bare", [](Scene& s) {
+    s.CreateObject("StageRun")->AddComponent<StageRun>();
+    InGameMenu::Build(s, {});
+  });
   ASSERT_TRUE(world.LoadSceneNow("Bare"));
   Step();
   ASSERT_NE(menu(), nullptr);
@@ -221,9 +225,10 @@ class InGameMenuLayoutTest : public InGameMenuTest {
     if (name == "tutorial") m.OnClickBtnTutorial();
     if (name == "video") m.OnClickSkipStage();
     if (name == "gameover" || name == "review" || name == "cleared" || name == "result") {
-      m.isFinished = true;
-      Time::SetTimeScale(0.0f);
-      m.ShowGameOver(name != "gameover");
+      StageRun& run = *world.scene()->FindFirst<StageRun>();
+      run.MarkEnded(name != "gameover");
+      run.Freeze();
+      m.StartCoroutine(m.DisplayGameOver(name != "gameover"));
     }
     if (name == "result") {
       Step(16);

@@ -37,9 +37,9 @@ class EndScreensTest : public MenuWorldTest {
   /// The end of a run as the end-of-play sequence leaves it: time frozen, the display started.
   void EndRun(bool won) {
     Step();  // the comment files are read at the end of the first frame
-    menu()->isFinished = true;
-    Time::SetTimeScale(0.0f);
-    menu()->ShowGameOver(won);
+    run()->MarkEnded(won);
+    run()->Freeze();
+    menu()->StartCoroutine(menu()->DisplayGameOver(won));
   }
   /// A won run up to the result panel (the cleared button has slid in and was pressed).
   void ToResultPanel() {
@@ -91,7 +91,7 @@ TEST_F(EndScreensTest, AWreckShowsTheGameOverPanelWithARandomCommentThreeSeconds
 
   Press("btnRetryGameOver");
   EXPECT_EQ(world.activeSceneName(), "StageA");
-  EXPECT_FALSE(menu()->isFinished);
+  EXPECT_FALSE(menu()->isFinished());
   EXPECT_EQ(Time::timeScale(), 2.0f);
   EXPECT_EQ(progress()->GetRetryCount(), 1);
 }

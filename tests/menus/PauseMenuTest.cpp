@@ -151,7 +151,7 @@ TEST_F(PauseMenuTest, EscapeAndFocusLossPauseOnlyWhileTheStageRuns) {
     } else {
       Open(2, 3);
     }
-    if (c.before == Before::Finished) menu()->isFinished = true;
+    if (c.before == Before::Finished) run()->MarkEnded(false);
     if (c.trigger == Trigger::Escape) {
       world.input().TapKey(Key::Escape);
     } else {

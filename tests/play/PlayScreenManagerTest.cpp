@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "play/PlayScreenManager.h"
+#include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "support/RunMeander.h"
@@ -36,6 +37,7 @@ class PlayScreenManagerTest : public CourseFixture {
     // No meander car: it would ask for cut-ins whenever the tests move the player past it.
     spawn->meanderTrafficCar = Prefab();
     sounds = GameSoundSetup::AddSoundManager(scene());
+    scene().CreateObject("StageRun")->AddComponent<StageRun>();
     score = scene().CreateObject("ScoreManager")->AddComponent<ScoreManager>();
     Canvas* canvas = UiBuilder::CreateCanvas(scene(), "Canvas");
     GameObject* root = &canvas->gameObject();
@@ -206,7 +208,7 @@ TEST_F(PlayScreenManagerTest,
     EXPECT_TRUE(GameController::GetInstance()->IsStageCleared(2, c.stage));
     EXPECT_EQ(GameController::GetInstance()->IsStageUnlocked(2, c.stage + 1), c.unlocksNext);
     EXPECT_TRUE(crash->isFinishedGame);
-    EXPECT_TRUE(menu->isFinished);
+    EXPECT_TRUE(menu->isFinished());
     EXPECT_TRUE(sounds->gameClearSE->isPlaying());
     EXPECT_FALSE(sounds->desertBGM->isPlaying());
     for (float z : {510.0f, 800.0f})

@@ -7,6 +7,7 @@
 #include "platform/time/Time.h"
 #include "play/ScoreAnimation.h"
 #include "play/ScoreManager.h"
+#include "play/StageRun.h"
 #include "support/TestWorld.h"
 #include "vehicles/FrontCrash.h"
 
@@ -16,6 +17,7 @@ namespace {
 class ScoreManagerTest : public WorldTest {
  protected:
   void Build() {
+    scene().CreateObject("StageRun")->AddComponent<StageRun>();
     pause = scene().CreateObject("PauseMenu")->AddComponent<PauseMenu>();
     score = scene().CreateObject("ScoreManager")->AddComponent<ScoreManager>();
   }
@@ -35,7 +37,7 @@ TEST_F(ScoreManagerTest, FinishedRunsOnSlowsThenShowsTheEndScreenAndFreezes) {
   Step(30);
   const double t0 = Time::realtimeSinceStartup();
   score->StartCoroutine(score->Finished(true));
-  EXPECT_TRUE(pause->isFinished);
+  EXPECT_TRUE(pause->isFinished());
   double slowed = -1, shown = -1;
   for (int i = 0; i < 400 && shown < 0; ++i) {
     Step();
@@ -96,7 +98,7 @@ TEST_F(ScoreManagerTest, CountdownTicksEachRealSecondAndLosesTheRunOnceAtZero) {
   EXPECT_EQ(score->timeSeccond, 0);
   EXPECT_EQ(score->timeDownText(), "0");
   EXPECT_TRUE(crash->isFinishedGame);
-  EXPECT_TRUE(pause->isFinished);
+  EXPECT_TRUE(pause->isFinished());
   // The countdown has stopped; the run ends as lost, once.
   StepSeconds(5.0);
   EXPECT_EQ(score->timeSeccond, 0);

@@ -59,6 +59,7 @@ AudioSource* Source(Scene& scene, GameObject* parent, const char* name, float le
 }
 
 void BuildPlayScene(Scene& scene) {
+  scene.CreateObject("StageRun")->AddComponent<StageRun>();
   GameObject* holder = scene.CreateObject("SoundManager");
   auto* sm = holder->AddComponent<SoundManager>();
   sm->topBGM = Source(scene, holder, "topBGM", 60.0f, true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "menus/PauseMenu.h"
+#include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "support/AdTestWorld.h"
 
@@ -24,6 +25,7 @@ class MenuWorldTest : public AdWorldTest {
   /// scale 2) and runs its first frame.
   void Open(int level, int stage, const std::string& sceneName = "StageA");
   PauseMenu* menu() { return world.scene()->FindFirst<PauseMenu>(); }
+  StageRun* run() { return world.scene()->FindFirst<StageRun>(); }
   SoundManager* sound() { return world.scene()->FindFirst<SoundManager>(); }
   /// Whether the menu's field `field` refers to an object that is active itself.
   bool On(Handle<GameObject> PauseMenu::*field) {

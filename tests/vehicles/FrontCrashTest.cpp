@@ -41,12 +41,15 @@ class FrontCrashTest : public PlayFixture {
 TEST_F(FrontCrashTest, EveryDeadlyTagWrecksTheCarOnce) {
   for (const std::string tag : {"Car", "CardboardBox", "Truck", "Bus", "Obstacle"}) {
     if (!car) {
+      // A run ends once; each tag gets a fresh one, which the new car finds at its start.
+      scene().Destroy(&run->gameObject());
+      run = scene().CreateObject("StageRun")->AddComponent<StageRun>();
       car = Spawn(vehicle_templates::kPlayerCar, Vec3(0.0f));
       crash = car->GetComponent<FrontCrash>();
       scene().Destroy(scene().Find(vehicle_templates::kWreck));
       scene().Destroy(scene().Find(vehicle_templates::kExplosion));
       score->StopAllCoroutines();
-      pause->isFinished = follow->isFinished = false;
+      follow->isFinished = false;
       shake->rotateZ = shake->ShakeY = 0.0f;
       Step(10);
     }
@@ -62,7 +65,7 @@ TEST_F(FrontCrashTest, EveryDeadlyTagWrecksTheCarOnce) {
     EXPECT_EQ(shake->rotateZ, 21.0f) << tag;
     EXPECT_EQ(shake->ShakeY, 10.0f) << tag;
     EXPECT_EQ(score->runningRoutineCount(), 1u) << tag;  // Finished(false)
-    EXPECT_TRUE(pause->isFinished) << tag;
+    EXPECT_TRUE(pause->isFinished()) << tag;
     EXPECT_TRUE(follow->isFinished) << tag;
     EXPECT_EQ(canvasSound->volume(), 0.0f) << tag;
     EXPECT_EQ(scene().FindWithTag("Player"), nullptr) << tag;
@@ -163,7 +166,7 @@ TEST_F(FrontCrashTest, ARealisticCarThatFallsOffTheRoadLosesTheRunOnce) {
   Step();
   EXPECT_TRUE(crash->isFinishedGame);
   EXPECT_EQ(score->runningRoutineCount(), 1u);  // Finished(false)
-  EXPECT_TRUE(pause->isFinished);
+  EXPECT_TRUE(pause->isFinished());
   // No wreck: nothing was hit, and the car falls on out of sight.
   EXPECT_TRUE(car);
   EXPECT_EQ(CountNamed(vehicle_templates::kWreck), 0);

@@ -149,7 +149,7 @@ TEST_F(MeanderTrafficTest, FarBehindOrOffTheRoadItIsPutBackSixtyBehindInThePlaye
 }
 
 TEST_F(MeanderTrafficTest, OnceTheRunHasEndedItIsNeverPutBack) {
-  pause->isFinished = true;
+  run->MarkEnded(false);
   Lead(10.0f, -16.0f);
   EXPECT_EQ(meander->transform().position(), Vec3(-16.0f, 0.0f, 10.0f));
   Lead(-200.0f);

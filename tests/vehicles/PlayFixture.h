@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "play/ScoreManager.h"
+#include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "support/TestWorld.h"
 #include "vehicles/CameraFollow.h"
@@ -39,6 +40,7 @@ class PlayFixture : public WorldTest {
     crashSound->clip = MakeClip("crash", 1.0f);
     soundManager->crashSound = crashSound;
     canvasSound = scene().CreateObject("Canvas")->AddComponent<AudioSource>();
+    run = scene().CreateObject("StageRun")->AddComponent<StageRun>();
     score = scene().CreateObject("ScoreManager")->AddComponent<ScoreManager>();
     pause = scene().CreateObject("PauseMenu")->AddComponent<PauseMenu>();
     GameObject* rig = scene().CreateObject("CameraRig");
@@ -75,6 +77,7 @@ class PlayFixture : public WorldTest {
   Handle<SoundManager> soundManager;
   Handle<AudioSource> crashSound;
   Handle<AudioSource> canvasSound;
+  Handle<StageRun> run;
   Handle<ScoreManager> score;
   Handle<PauseMenu> pause;
   Handle<CameraFollow> follow;

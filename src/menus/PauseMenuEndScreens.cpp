@@ -1,0 +1,126 @@
+// The end screens of a run: the stage-cleared button, the result panel with the next-stage
+// button, the game-over panel with its retry button, and the comments they show.
+#include "menus/PauseMenu.h"
+
+#include "ads/MyAdManager.h"
+#include "menus/MenuSteps.h"
+#include "platform/core/World.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/MoveTo.h"
+#include "state/Consts.h"
+#include "state/GameController.h"
+#include "state/MyUtils.h"
+#include "state/StageData.h"
+
+namespace meander {
+
+using menu_steps::PlayMoveIn;
+using menu_steps::SetActive;
+
+void PauseMenu::ParseCommentData() {
+  const int level = GameController::GetInstance()->GetPlayingLevel();
+  if (auto data =
+          StageData::LoadComments(Consts::Format(Consts::FORMAT_RESULT_COMMENT_FILENAME, level))) {
+    listResultComments = std::move(data->comments);
+  }
+  if (auto data = StageData::LoadComments(Consts::FORMAT_GAMEOVER_COMMENT_FILENAME)) {
+    listGameOverComments = std::move(data->comments);
+  }
+}
+
+void PauseMenu::ShowRandomComment(const std::vector<Comment>& comments,
+                                  const Handle<GameObject>& label, const std::string& fallback) {
+  if (!label) return;
+  if (auto* text = label->GetComponent<Text>()) {
+    text->text = StageData::RandomCommentText(comments, fallback);
+  }
+}
+
+Routine PauseMenu::DisplayGameOver(bool isWon) {
+  Log::Info(isWon ? "game over display: stage cleared" : "game over display: car wrecked");
+  SetActive(bgBlur, true);
+  if (isWon) {
+    SetActive(btnClear, true);
+    if (btnClear) {
+      // Fixed steps keep coming at time scale 0, so the button slides in while time stands.
+      auto* move = btnClear->AddComponent<MoveTo>();
+      move->destination = Vec3(0.0f);
+      move->duration = 0.3f;
+      move->isFixedDeltaTime = true;
+      move->FireAction();
+    }
+    GameController* progress = GameController::GetInstance();
+    if (!progress->IsRequestReviewApp() && progress->GetPlayingStage() == 10) {
+      SetActive(objReview, true);
+      PlayMoveIn(objReview);
+    }
+    co_return;
+  }
+  SetActive(btnRetryGameOver, true);
+  SetActive(btnClear, false);
+  ShowRandomComment(listGameOverComments, textCommentGameOver, Consts::DEFAULT_GAMEOVER_COMMENT);
+  PlayMoveIn(objGameOver);
+  co_return;
+}
+
+void PauseMenu::OnClickBtnClear(bool isWon) {
+  PlayClick();
+  GameController* progress = GameController::GetInstance();
+  int count = progress->GetClearCountToShowInterstitialAd() + 1;
+  if (count >= 2) {
+    // Tried on every second press; the count starts over whether or not an ad was ready.
+    MyAdManager::GetInstance()->ShowInterstitial();
+    count = 0;
+  }
+  progress->SetClearCountToShowInterstitialAd(count);
+  StartCoroutine(DisplayResult(isWon));
+}
+
+Routine PauseMenu::DisplayResult(bool isWon) {
+  SetActive(objResult, true);
+  MyAdManager::GetInstance()->ShowRectangle(true);
+  const int level = GameController::GetInstance()->GetPlayingLevel();
+  if (imgComment && level >= 1 && level <= static_cast<int>(commentSprites.size())) {
+    if (auto* image = imgComment->GetComponent<Image>()) {
+      image->sprite = commentSprites[static_cast<std::size_t>(level - 1)];
+    }
+  }
+  ShowRandomComment(listResultComments, textComment, Consts::DEFAULT_RESULT_COMMENT);
+  PlayMoveIn(objComment);
+  co_await MyUtils::GetInstance()->WaitForRealSeconds(0.3f);
+  SetActive(isWon ? btnNext : btnRetryOnResult, true);
+}
+
+void PauseMenu::OnClickNextStage() {
+  PlayClick();
+  GoToNextStage();
+}
+
+void PauseMenu::GoToNextStage() {
+  GameController* progress = GameController::GetInstance();
+  const int stage = progress->GetPlayingStage();
+  if (stage >= Consts::MAX_STAGE_NUMBER) {
+    Exit();
+    return;
+  }
+  const int level = progress->GetPlayingLevel();
+  std::string sceneName = world().activeSceneName();
+  progress->SetPlayingStage(stage + 1);
+  if (auto data = StageData::LoadLevel(level)) {
+    if (const Stage* next = StageData::FindStage(*data, stage + 1)) {
+      // A record naming no scene there is would leave the player on the result panel for
+      // good; the current scene plays the new stage instead, as when there is no record.
+      if (world().scenes().Has(next->background)) {
+        sceneName = next->background;
+      } else {
+        Log::Error("stage " + std::to_string(stage + 1) + " of level " + std::to_string(level) +
+                   ": no scene named \"" + next->background + "\"");
+      }
+    }
+  }
+  Retry(sceneName);
+}
+
+}  // namespace meander

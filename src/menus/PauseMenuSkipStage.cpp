@@ -1,0 +1,58 @@
+// The skip-stage offer: the watch-video popup, the rewarded video and the move to the next stage
+// it earns.
+#include "menus/PauseMenu.h"
+
+#include "ads/MyAdManager.h"
+#include "menus/MenuSteps.h"
+#include "platform/core/World.h"
+#include "play/StageRun.h"
+#include "screens/SoundManager.h"
+
+namespace meander {
+
+using menu_steps::PlayMoveIn;
+using menu_steps::SetActive;
+
+void PauseMenu::OnClickSkipStage() {
+  PlayClick();
+  SetActive(bgBlurVideo, true);
+  SetActive(objWatchVideoPopup, true);
+  PlayMoveIn(objWatchVideoPopup);
+}
+
+void PauseMenu::OnClickCancelWatchVideo() {
+  SetActive(bgBlurVideo, false);
+  SetActive(objWatchVideoPopup, false);
+  if (objWatchVideoPopup) objWatchVideoPopup->transform().SetPosition(startPosOfVideoPopup);
+}
+
+void PauseMenu::OnClickWatchVideo() {
+  OnClickCancelWatchVideo();
+  SetActive(textNoVideo, false);
+  // The player asked for a video, not for play: without one they stay on the paused panel and
+  // are told why, and resume when they choose to.
+  if (!MyAdManager::GetInstance()->ShowRewardedSkipStage()) SetActive(textNoVideo, true);
+}
+
+void PauseMenu::OnRewaredSkipStageOpening() {
+  if (soundManager) soundManager->PauseSound();
+  if (StageRun* run = Run()) run->Freeze();
+}
+
+void PauseMenu::OnRewaredSkipStageEarned() {
+  isRewaredSkipStage = true;
+}
+
+void PauseMenu::OnRewaredSkipStageClosed() {
+  if (isRewaredSkipStage) {
+    if (soundManager) soundManager->ResumeSound();
+    GoToNextStage();
+    return;
+  }
+  // Closed without the reward: the player is back on the pause panel the video was started
+  // from, so the game stays frozen and the music paused until they resume. A close reported
+  // late, after the player has already resumed, leaves the running game alone.
+  if (StageRun* run = Run(); run && IsPausePanelOpen()) run->Freeze();
+}
+
+}  // namespace meander

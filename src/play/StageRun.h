@@ -1,0 +1,55 @@
+#pragma once
+// The one owner of a stage's run: its phase, and the speed the game runs at while the stage is
+// played (state/TimeScale.h names the speeds). Every other component of the stage asks it or
+// goes through it; none sets the speed itself.
+//
+//   Starting  the scene is up and the start sequence plays; no cars on the road yet.
+//   Playing   the start sequence is over (BeginPlay) and the cars drive.
+//   Frozen    a cut-in, the pause panel or a full-screen ad stops the game (Freeze); Unfreeze
+//             goes back to the phase it stopped.
+//   Won/Lost  the player's car ended the run (EndRun). The end-of-run sequence plays the scene
+//             on at the playing scale, then at the normal one, then freezes it under the end
+//             screens; a full-screen ad over them freezes only the clock, the run stays ended.
+//   Left      a stage without a course record is left unplayed for the title.
+
+#include "vehicles/RunHooks.h"
+
+namespace meander {
+
+class StageRun : public RunHooks {
+ public:
+  enum class Phase { Starting, Playing, Frozen, Won, Lost, Left };
+
+  /// The run's name as the log and tests write it ("Playing", ...).
+  static const char* PhaseName(Phase phase);
+
+  Phase phase() const { return phase_; }
+  bool HasEnded() const override;
+
+  /// The start sequence is over: the cars are on the road.
+  void BeginPlay();
+  /// Stops the game (time scale 0). A run that has ended keeps its phase.
+  void Freeze();
+  /// Back to the phase Freeze stopped, at the playing speed.
+  void Unfreeze();
+  /// The second part of the end-of-run sequence: the scene plays on at normal speed.
+  void SlowToNormal();
+  /// Marks the run ended, once; the first of a win and a loss holds.
+  void MarkEnded(bool isWon);
+  /// The stage cannot be played and is left for the title.
+  void Leave();
+
+  /// Marks the run ended and starts the scene's end-of-run sequence (ScoreManager.Finished).
+  void EndRun(bool isWon) override;
+  /// Passes the request to the play screen, which shows a cut-in only while the stage is played.
+  void RequestCutIn() override;
+  /// Passes the time award to the scene's countdown.
+  void TrafficWrecked() override;
+
+ private:
+  Phase phase_ = Phase::Starting;
+  /// The phase a freeze interrupted.
+  Phase beforeFreeze_ = Phase::Starting;
+};
+
+}  // namespace meander
