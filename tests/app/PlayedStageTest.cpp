@@ -46,7 +46,7 @@ int Stored(const std::vector<TraceEvent>& trace, const std::string& key) {
 }
 
 // One run of each kind for the whole suite; the tests read its trace.
-class StageRunTest : public ::testing::Test {
+class PlayedStageTest : public ::testing::Test {
  protected:
   struct Run {
     std::unique_ptr<TempDir> dir;
@@ -91,7 +91,7 @@ class StageRunTest : public ::testing::Test {
   static inline std::unique_ptr<Run> lost_;
 };
 
-TEST_F(StageRunTest, TheAutopilotClearsTheFirstStageAndTheRunEndsByItself) {
+TEST_F(PlayedStageTest, TheAutopilotClearsTheFirstStageAndTheRunEndsByItself) {
   const Run& run = *cleared_;
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   const auto& events = run.events;
@@ -112,7 +112,7 @@ TEST_F(StageRunTest, TheAutopilotClearsTheFirstStageAndTheRunEndsByItself) {
   SettingsStore::OpenInMemory();
 }
 
-TEST_F(StageRunTest, AfterTheClearTheEndScreensLeadToStageTwo) {
+TEST_F(PlayedStageTest, AfterTheClearTheEndScreensLeadToStageTwo) {
   const Run& run = *cleared_;
   ASSERT_TRUE(Logged(run.events, "autopilot: tap btnClear")) << "no stage-cleared button came up";
   EXPECT_TRUE(Logged(run.events, "autopilot: tap btnNext"));
@@ -120,7 +120,7 @@ TEST_F(StageRunTest, AfterTheClearTheEndScreensLeadToStageTwo) {
   EXPECT_EQ(SceneLoads(run, "Desert"), 2);  // stage 1, then stage 2
 }
 
-TEST_F(StageRunTest, DrivingIntoTheStoppedMeanderCarLosesTheStage) {
+TEST_F(PlayedStageTest, DrivingIntoTheStoppedMeanderCarLosesTheStage) {
   const Run& run = *lost_;
   ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
   EXPECT_EQ(Finishes(run, false), 1);
@@ -136,7 +136,7 @@ TEST_F(StageRunTest, DrivingIntoTheStoppedMeanderCarLosesTheStage) {
   EXPECT_EQ(Stored(run.events, "key_is_stage_cleared_2_in_1"), -1);
 }
 
-TEST_F(StageRunTest, AfterTheLossTheGameOverPanelRetriesTheStage) {
+TEST_F(PlayedStageTest, AfterTheLossTheGameOverPanelRetriesTheStage) {
   const Run& run = *lost_;
   ASSERT_FALSE(Logged(run.events, "tap on \"btnRetryGameOver\": no active screen element"))
       << "no game-over panel came up to retry from";
