@@ -14,6 +14,7 @@
 #include "platform/ui/Toggle.h"
 #include "screens/Settings.h"
 #include "screens/SoundManager.h"
+#include "state/Consts.h"
 
 namespace meander {
 
@@ -37,22 +38,24 @@ void AddToCoins(int amount) {
 }  // namespace
 
 void SettingsMenu::Start() {
-  if (showDistance) showDistance->SetIsOn(SettingsStore::GetInt("ShowDistance", 0) == kYes);
-  if (coinAudio) coinAudio->SetIsOn(SettingsStore::GetInt("CoinAudio", 0) == kYes);
-  ShowResolution(SettingsStore::GetInt("Resolution", 0));
+  if (showDistance)
+    showDistance->SetIsOn(SettingsStore::GetInt(Consts::KEY_SHOW_DISTANCE, 0) == kYes);
+  if (coinAudio) coinAudio->SetIsOn(SettingsStore::GetInt(Consts::KEY_COIN_AUDIO, 0) == kYes);
+  ShowResolution(SettingsStore::GetInt(Consts::KEY_RESOLUTION, 0));
   // Levels are values that name themselves; with none stored, the level drawn now.
   ShowQuality(Settings::StoredQualityLevel());
-  if (engineVolume) engineVolume->SetValue(SettingsStore::GetFloat("EngineVolume", 0.0f));
+  if (engineVolume)
+    engineVolume->SetValue(SettingsStore::GetFloat(Consts::KEY_ENGINE_VOLUME, 0.0f));
   // The title's panel keeps the same volume; never set, it is the full volume that plays.
   if (musicVolume) musicVolume->SetValue(SoundManager::MusicVolume());
 }
 
 void SettingsMenu::SetEngineVolume() {
-  if (engineVolume) SettingsStore::SetFloat("EngineVolume", engineVolume->value());
+  if (engineVolume) SettingsStore::SetFloat(Consts::KEY_ENGINE_VOLUME, engineVolume->value());
 }
 
 void SettingsMenu::SetMusicVolume() {
-  if (musicVolume) SettingsStore::SetFloat("MusicVolume", musicVolume->value());
+  if (musicVolume) SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, musicVolume->value());
 }
 
 void SettingsMenu::SetShowDistance() {
@@ -65,21 +68,22 @@ void SettingsMenu::SetCoinAudio() {
 
 Routine SettingsMenu::saveDistance() {
   co_await EndOfFrame{};
-  if (showDistance) SettingsStore::SetInt("ShowDistance", showDistance->isOn() ? kYes : 0);
+  if (showDistance)
+    SettingsStore::SetInt(Consts::KEY_SHOW_DISTANCE, showDistance->isOn() ? kYes : 0);
 }
 
 Routine SettingsMenu::saveCoinAudio() {
   co_await EndOfFrame{};
-  if (coinAudio) SettingsStore::SetInt("CoinAudio", coinAudio->isOn() ? kYes : 0);
+  if (coinAudio) SettingsStore::SetInt(Consts::KEY_COIN_AUDIO, coinAudio->isOn() ? kYes : 0);
 }
 
 void SettingsMenu::SetResolution(int val) {
-  SettingsStore::SetInt("Resolution", val);
+  SettingsStore::SetInt(Consts::KEY_RESOLUTION, val);
   ShowResolution(val);
 }
 
 void SettingsMenu::SetQualityLevel(int val) {
-  SettingsStore::SetInt("Quality", val);
+  SettingsStore::SetInt(Consts::KEY_QUALITY, val);
   ShowQuality(val);
   QualitySettings::SetQualityLevel(Settings::QualityLevelFor(val), true);
 }
@@ -126,12 +130,12 @@ void SettingsMenu::EnterCheat() {
   }
   for (int n = 1; n <= kNumberedCodes; ++n) {
     if (Matches(text, "car" + std::to_string(n))) {
-      SettingsStore::SetInt("Car" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_CAR_OWNED_PREFIX + std::to_string(n), kYes);
     }
   }
   if (Matches(text, "allCars")) {
     for (int n = 0; n < kAllKeys; ++n)
-      SettingsStore::SetInt("Car" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_CAR_OWNED_PREFIX + std::to_string(n), kYes);
   }
 }
 

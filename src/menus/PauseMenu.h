@@ -25,6 +25,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Sprite.h"
 #include "state/Comment.h"
+#include "state/SceneNames.h"
 
 namespace meander {
 
@@ -76,7 +77,7 @@ class PauseMenu : public Component {
   /// Loading label shown while the title scene loads.
   Handle<GameObject> exitLoadingText;
   /// The scene Exit loads.
-  std::string garageName = "Top";
+  std::string garageName = scene_names::kTitle;
   /// True once play of the stage has ended (won or lost); from then on it cannot be paused.
   bool isFinished = false;
   /// Result comments of the playing level; empty until read (or when the file is missing).

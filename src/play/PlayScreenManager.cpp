@@ -15,7 +15,9 @@
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 #include "state/StageData.h"
+#include "state/Tags.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/FrontCrash.h"
 
@@ -32,7 +34,7 @@ constexpr float kHoldTolerance = 1e-4f;
 // The name the in-game menu gives its pause panel.
 constexpr const char* kPausePanelName = "pauseMenu";
 // Where a stage that cannot be played sends the player when the scene has no in-game menu.
-constexpr const char* kTitleSceneName = "Top";
+constexpr const char* kTitleSceneName = scene_names::kTitle;
 // Play scenes run at twice real speed; leaving keeps that, as the in-game menu's exit does.
 constexpr float kPlayTimeScale = 2.0f;
 }  // namespace
@@ -319,7 +321,7 @@ void PlayScreenManager::CheckGoal() {
     soundManager->PlayGameClearSE();
     soundManager->StopAllBGM();
   }
-  if (GameObject* player = scene().FindWithTag("Player")) {
+  if (GameObject* player = scene().FindWithTag(tags::kPlayer)) {
     if (auto* crash = player->GetComponent<FrontCrash>()) crash->FinishGame(true);
   }
 }

@@ -4,12 +4,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
 #include "play/ScoreManager.h"
+#include "state/Consts.h"
 
 namespace meander {
 
 void TrafficHealth::Start() {
   if (damageParticle) dpModule = damageParticle->emission();
-  awardedCoinsFactor = SettingsStore::GetInt("Difficulty", 0);
+  awardedCoinsFactor = SettingsStore::GetInt(Consts::KEY_DIFFICULTY, 0);
   dpModule.SetEnabled(false);
   manager = scene().FindFirst<ScoreManager>();
   bodies_.reserve(16);
