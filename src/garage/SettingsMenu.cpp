@@ -31,8 +31,9 @@ bool Matches(const std::string& text, const std::string& name) {
 }
 
 void AddToCoins(int amount) {
-  std::int64_t sum = std::int64_t{SettingsStore::GetInt("Coins", 0)} + amount;
-  SettingsStore::SetInt("Coins", sum > INT_MAX ? INT_MAX : static_cast<int>(sum));
+  std::int64_t sum = std::int64_t{SettingsStore::GetInt(Consts::KEY_DEVELOPER_COINS, 0)} + amount;
+  SettingsStore::SetInt(Consts::KEY_DEVELOPER_COINS,
+                        sum > INT_MAX ? INT_MAX : static_cast<int>(sum));
 }
 
 }  // namespace
@@ -121,12 +122,12 @@ void SettingsMenu::EnterCheat() {
   if (Matches(text, "coins1000000")) AddToCoins(1000000);
   for (int n = 1; n <= kNumberedCodes; ++n) {
     if (Matches(text, "level" + std::to_string(n))) {
-      SettingsStore::SetInt("Level" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_DEVELOPER_LEVEL_PREFIX + std::to_string(n), kYes);
     }
   }
   if (Matches(text, "allLevels")) {
     for (int n = 0; n < kAllKeys; ++n)
-      SettingsStore::SetInt("Level" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_DEVELOPER_LEVEL_PREFIX + std::to_string(n), kYes);
   }
   for (int n = 1; n <= kNumberedCodes; ++n) {
     if (Matches(text, "car" + std::to_string(n))) {

@@ -59,6 +59,10 @@ class Consts {
   static inline const std::string KEY_SHOW_DISTANCE = "ShowDistance";
   static inline const std::string KEY_COIN_AUDIO = "CoinAudio";
   static inline const std::string KEY_FIRST_HELP = "FirstHelp";
+  // Raised by the developer codes of the garage's settings menu and read by nothing: the garage's
+  // balance is KEY_TOTAL_COINS.
+  static inline const std::string KEY_DEVELOPER_COINS = "Coins";
+  static inline const std::string KEY_DEVELOPER_LEVEL_PREFIX = "Level";
   static inline const std::string FORMAT_DATA_FILENAME = "data/level{0}";
   static inline const std::string FORMAT_CUTIN_ICON_FILENAME = "img_oldman_{0}";
   static inline const std::string FORMAT_RESULT_COMMENT_FILENAME = "data/comment{0}";

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "play/ScoreManager.h"
 #include "screens/SoundManager.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
@@ -28,7 +29,7 @@ class PlayFixture : public WorldTest {
   /// Builds the play scene's objects into the current scene.
   void BuildPlayScene() {
     GameObject* road = scene().CreateObject("Road");
-    road->SetTag("Road");
+    road->SetTag(tags::kRoad);
     road->transform().SetPosition(Vec3(0, 0, 400));
     auto* box = road->AddComponent<BoxCollider>();
     box->size = Vec3(30, 1, 1200);
