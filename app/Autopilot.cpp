@@ -19,6 +19,8 @@
 #include "screens/TopPage.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/Road.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -31,8 +33,8 @@ constexpr float kSideSpeed = 5.3f;     // how fast the car moves across the road
 constexpr float kCarHalfWidth = 1.8f;  // of the player's car
 constexpr float kCarHalfLength = 4.0f;
 constexpr float kCarRoof = 2.6f;  // what lies higher passes over the car
-constexpr float kLeftLimit = -12.82f;
-constexpr float kRightLimit = 12.34f;
+constexpr float kLeftLimit = road::kDriveLeftLimit;
+constexpr float kRightLimit = road::kDriveRightLimit;
 constexpr float kMeanderBoost = course_templates::kMeanderCruise * 1.5f;
 constexpr const char* kMeanderName = course_templates::kMeanderCar;
 // How far a spinning car reaches from the middle of its circle: the circle (about 1) and half
@@ -53,19 +55,11 @@ constexpr double kEndScreensAtMost = 40.0;  // real seconds the end screens may 
 constexpr int kTapEvery = 6;                // frames between looks at the screen's buttons
 constexpr float kCommitment = 12.0f;        // how much better another way must be to change
 
-const char* const kThreatTags[] = {"Car", "Bus", "Truck", "CardboardBox", "Obstacle"};
-
-bool IsThreatTag(const std::string& tag) {
-  for (const char* t : kThreatTags) {
-    if (tag == t) return true;
-  }
-  return false;
-}
-
 // Places across the road to drive at: the three lanes, between them, and near the edges.
 // Each with what it costs to drive there, and more when the meander car is somewhere behind.
-constexpr float kPlaces[] = {kLeftLimit, -12.0f, -8.6f, -4.3f,      0.0f,
-                             4.3f,       8.6f,   11.6f, kRightLimit};
+constexpr float kPlaces[] = {kLeftLimit,          -12.0f,          road::kLaneX[0],
+                             road::kLaneLineX[0], road::kLaneX[1], road::kLaneLineX[1],
+                             road::kLaneX[2],     11.6f,           kRightLimit};
 constexpr float kPlaceCost[] = {7.0f, 5.0f, 0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 5.0f, 7.0f};
 constexpr float kBlindCost[] = {12.0f, 10.0f, 3.0f, 1.0f, 0.0f, 1.0f, 3.0f, 10.0f, 12.0f};
 // Finer places, looked at only when the usual ones are all slow or blocked.
@@ -209,7 +203,7 @@ void Autopilot::BeginFrame() {
   }
 
   if (!player_) {
-    if (GameObject* p = scene->FindWithTag("Player")) {
+    if (GameObject* p = scene->FindWithTag(tags::kPlayer)) {
       player_ = p;
       sawPlayer_ = true;
       lastPlayer_ = p->transform().position();
@@ -365,13 +359,13 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
   for (Track& t : tracks_)
     t.seenThisFrame = false;
   bool meanderInView = false;
-  for (const char* tag : kThreatTags) {
+  for (const char* tag : tags::kDeadly) {
     scratch_.clear();
     scene.FindAllWithTag(tag, scratch_);
     for (GameObject* o : scratch_) {
       // Parts of a tagged thing are seen as the whole thing.
       if (Transform* parent = o->transform().parent();
-          parent && IsThreatTag(parent->gameObject().tag())) {
+          parent && tags::IsDeadly(parent->gameObject().tag())) {
         continue;
       }
       const float z = o->transform().position().z;
@@ -403,8 +397,8 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
         track->object = o;
         // Until it is seen to move, a car is taken to drive the way it faces.
         Vec3 f = o->transform().forward();
-        const bool car =
-            std::string(tag) == "Car" || std::string(tag) == "Bus" || std::string(tag) == "Truck";
+        const bool car = std::string(tag) == tags::kCar || std::string(tag) == tags::kBus ||
+                         std::string(tag) == tags::kTruck;
         track->velocity = car ? Vec2(0.0f, (f.z >= 0.0f ? 1.0f : -1.0f) * 27.0f) : Vec2(0.0f);
         track->center = center;
       } else if (physicsDt > 0.0f) {

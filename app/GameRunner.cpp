@@ -31,6 +31,7 @@
 #include "screens/Settings.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 #include "state/StageData.h"
 #include "state/TimeScale.h"
 
@@ -42,7 +43,7 @@ std::string DefaultDataDir() {
 
 namespace {
 
-constexpr const char* kTitleScene = "Top";
+constexpr const char* kTitleScene = scene_names::kTitle;
 
 bool Done(const Options& o, long frame, double real) {
   if (o.frames && frame >= *o.frames) return true;

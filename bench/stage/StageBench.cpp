@@ -26,6 +26,7 @@
 #include "platform/ui/UiLayer.h"
 #include "state/GameController.h"
 #include "state/StageData.h"
+#include "state/Tags.h"
 
 namespace meander {
 namespace {
@@ -105,7 +106,7 @@ void BM_Stage(benchmark::State& state) {
     physics += clock.seconds;
     frames += n;
     for (const auto& o : world.scene()->objects()) {
-      if (o->CompareTag("Player")) ++wins;  // the car is still there only after a win
+      if (o->CompareTag(tags::kPlayer)) ++wins;  // the car is still there only after a win
     }
   }
   const double perFrame = frames > 0 ? 1e6 / static_cast<double>(frames) : 0.0;

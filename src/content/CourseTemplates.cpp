@@ -28,6 +28,8 @@
 #include "play/NextTrigger.h"
 #include "play/TimedObjectDestroyer.h"
 #include "state/Consts.h"
+#include "state/Road.h"
+#include "state/Tags.h"
 #include "vehicles/LightFlasher.h"
 #include "vehicles/MeanderTraffic.h"
 #include "vehicles/TrafficCar.h"
@@ -196,7 +198,7 @@ void BuildMeanderCar(GameObject& root) {
                       tyre);
     return s.Share();
   }();
-  root.SetTag("Car");
+  root.SetTag(tags::kCar);
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetMass(1.0f);
   rb->SetDrag(2.0f);
@@ -340,8 +342,8 @@ MeshRef RoadSegmentMesh(const SceneryLook& look, int variant) {
     s.Box({280.0f, 0.5f, L}, {side * (half + 3.0f + 140.0f), -0.3f, L * 0.5f}, look.ground);
     s.Box({0.45f, 0.04f, L}, {side * (half - 1.6f), 0.02f, L * 0.5f}, look.edgeMark);
   }
-  // Dashed lines between the lanes (lanes at -8.6, 0 and 8.6).
-  for (float x : {-4.3f, 4.3f}) {
+  // Dashed lines between the lanes.
+  for (float x : road::kLaneLineX) {
     for (float z = 4.0f; z + 6.0f <= L; z += 15.0f)
       s.Box({0.4f, 0.04f, 6.0f}, {x, 0.02f, z + 3.0f}, look.laneMark);
   }
@@ -378,7 +380,7 @@ void RegisterRoadSegments(World& world, const SceneryLook& look) {
     world.templates().Register(
         cycle[static_cast<std::size_t>(variant - 1)], [mesh, cycle](GameObject& root) {
           const float L = names::kRoadLength;
-          root.SetTag("Road");
+          root.SetTag(tags::kRoad);
           AddMesh(root, mesh);
           AddBox(root, {names::kRoadHalfWidth * 2.0f, 1.0f, L}, {0, -0.5f, L * 0.5f}, 0.8f);
           AddDestroyer(root);

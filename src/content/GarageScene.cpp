@@ -37,6 +37,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
+#include "state/Consts.h"
+#include "state/SceneNames.h"
 
 namespace meander {
 
@@ -259,7 +261,7 @@ void BuildGarage(Scene& scene) {
     menu->carPrices.push_back(car.price);
   }
   UseCarPrices(*menu, 0);
-  UseCarPrices(*menu, SettingsStore::GetInt("CarID", 0));
+  UseCarPrices(*menu, SettingsStore::GetInt(Consts::KEY_CAR_ID, 0));
 
   auto* levels = scene.CreateObject("LevelSelect")->AddComponent<LevelSelect>();
   Handle<LevelSelect> ls = levels;
@@ -501,7 +503,8 @@ void BuildGarage(Scene& scene) {
 }  // namespace
 
 const std::vector<std::string>& GarageScene::LevelNames() {
-  static const std::vector<std::string> names = {"Desert", "Jungle", "Snow"};
+  static const std::vector<std::string> names = {scene_names::kDesert, scene_names::kJungle,
+                                                 scene_names::kSnow};
   return names;
 }
 

@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "state/SceneNames.h"
+
 namespace meander {
 
 class World;
 
 class GarageScene {
  public:
-  static constexpr const char* kName = "Garage";
+  static constexpr const char* kName = scene_names::kGarage;
   static constexpr const char* kOrbitCamera = "Camera-4-Orbit";
   /// Coins a new player starts with.
   static constexpr int kStartingScore = 2000;

@@ -13,9 +13,6 @@ namespace meander {
 class World;
 
 namespace play_scenes {
-inline constexpr const char* kDesert = "Desert";
-inline constexpr const char* kJungle = "Jungle";
-inline constexpr const char* kSnow = "Snow";
 /// Where the first road segment starts: behind the start line, under the camera.
 inline constexpr float kFirstSegmentZ = -100.0f;
 }  // namespace play_scenes

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "state/SceneNames.h"
+
 namespace meander {
 
 namespace {
@@ -20,7 +22,7 @@ SkyMaterialRef Sky(const char* name, Vec3 zenith, Vec3 horizon, Vec3 ground, Vec
 SceneryLook MakeDesert() {
   SceneryLook l;
   l.kind = SceneryLook::Kind::Desert;
-  l.name = "Desert";
+  l.name = scene_names::kDesert;
   l.asphalt = {0.36f, 0.34f, 0.33f};
   l.laneMark = {0.97f, 0.96f, 0.9f};
   l.edgeMark = {0.98f, 0.78f, 0.2f};
@@ -51,7 +53,7 @@ SceneryLook MakeDesert() {
 SceneryLook MakeJungle() {
   SceneryLook l;
   l.kind = SceneryLook::Kind::Jungle;
-  l.name = "Jungle";
+  l.name = scene_names::kJungle;
   l.asphalt = {0.3f, 0.31f, 0.31f};
   l.laneMark = {0.96f, 0.97f, 0.94f};
   l.edgeMark = {0.96f, 0.96f, 0.9f};
@@ -82,7 +84,7 @@ SceneryLook MakeJungle() {
 SceneryLook MakeSnow() {
   SceneryLook l;
   l.kind = SceneryLook::Kind::Snow;
-  l.name = "Snow";
+  l.name = scene_names::kSnow;
   l.asphalt = {0.4f, 0.42f, 0.46f};
   l.laneMark = {0.98f, 0.98f, 1.0f};
   l.edgeMark = {0.95f, 0.3f, 0.25f};

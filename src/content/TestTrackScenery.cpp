@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/render/RenderSettings.h"
+#include "state/Road.h"
 
 namespace meander {
 
@@ -44,7 +45,7 @@ float Hash(int a, int b) {
 MeshRef Markings() {
   Mesh m;
   const float L = TestTrackScenery::kPieceLength;
-  for (float x : {-4.3f, 4.3f}) {
+  for (float x : road::kLaneLineX) {
     for (float z = 0.0f; z < L; z += 12.0f)
       m.Append(ProceduralMesh::Box({0.35f, 0.04f, 5.0f}, {x, 0.02f, z + 2.5f - L * 0.5f}, kMarking),
                Mat4(1.0f));

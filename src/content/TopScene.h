@@ -6,6 +6,8 @@
 //
 // Every element a player (or a script) taps has its own name; README.md lists them.
 
+#include "state/SceneNames.h"
+
 namespace meander {
 
 class Scene;
@@ -13,7 +15,7 @@ class World;
 
 class TopScene {
  public:
-  static constexpr const char* kName = "Top";
+  static constexpr const char* kName = scene_names::kTitle;
   /// Width and height of the reference layout.
   static constexpr float kWidth = 450.0f;
   static constexpr float kHeight = 975.0f;

@@ -10,8 +10,7 @@
 #include "content/TestTrackScenery.h"
 #include "content/VehicleLooks.h"
 #include "content/VehicleTestTrack.h"
-#include "content/audio/EngineSound.h"
-#include "content/audio/GameSounds.h"
+#include "content/audio/GameSoundSetup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -31,6 +30,7 @@
 #include "play/ScoreManager.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
+#include "state/Tags.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
 #include "vehicles/FrontCrash.h"
@@ -166,7 +166,7 @@ void BuildCardboardBoxes(GameObject& root) {
   for (float x : {-1.0f, 1.0f}) {
     for (float z : {-3.5f, -1.5f, 0.5f}) {
       GameObject* b = Child(root, "CardboardBox" + std::to_string(++n), {x, 5.2f, z});
-      b->SetTag("CardboardBox");
+      b->SetTag(tags::kCardboardBox);
       AddBody(*b, 1.0f, 0.3f, 0.5f);
       AddBox(*b, Vec3(1.6f), Vec3(0.0f), 0.6f);
       AddMesh(*b, box);
@@ -223,7 +223,7 @@ void BuildRubbish(GameObject& root) {
 
 void BuildFlyingWheel(GameObject& root) {
   // A loose wheel: a body shaped by the wheel mesh's hull; it knocks harmlessly off the player.
-  root.SetTag("Wheel");
+  root.SetTag(tags::kWheel);
   AddBody(root, 0.5f, 0.2f, 0.2f);
   root.AddComponent<ConvexHullCollider>()->points = HullPoints(WheelHullMesh());
   AddMesh(root, VehicleLooks::Wheel());
@@ -251,20 +251,14 @@ void BuildHealthPickup(GameObject& root) {
 
 void BuildPlayerCar(GameObject& root) {
   World& world = root.world();
-  root.SetTag("Player");
+  root.SetTag(tags::kPlayer);
   // The body rides on its four wheels' suspension, clear of the road: no sliding friction, so
   // drag alone sets the speed.
   AddBody(root, kCarMass, kCarDrag, kCarAngularDrag);
   AddBox(root, {kCarWidth, 1.8f, kCarLength}, {0, 1.45f, 0}, 0.3f);
   // The engine note, whose pitch follows the car's speed (silent in the garage, where the
   // driving component stops it).
-  auto* audio = root.AddComponent<AudioSource>();
-  audio->clip = GameSounds::Clip(GameSounds::kEngine);
-  audio->loop = true;
-  audio->playOnAwake = true;
-  auto* note = root.AddComponent<EngineSound>();
-  audio->SetVolume(note->volume);
-  audio->SetPitch(note->idlePitch);
+  GameSoundSetup::AddEngineSound(root);
 
   auto* racer = root.AddComponent<RacerController>();
   racer->moveSpeed = kPlayerTopDrive;
@@ -311,21 +305,21 @@ void BuildPlayerCar(GameObject& root) {
 }
 
 void BuildTrafficSedan(GameObject& root) {
-  root.SetTag("Car");
+  root.SetTag(tags::kCar);
   auto* car = root.AddComponent<TrafficCar>();
   BuildTrafficCar(root, *car, {kCarWidth, 2.4f, kCarLength}, kCarMass, kSedanDrive,
                   VehicleLooks::SedanBody(), VehicleLooks::SedanLamps());
 }
 
 void BuildTrafficBus(GameObject& root) {
-  root.SetTag("Bus");
+  root.SetTag(tags::kBus);
   auto* car = root.AddComponent<TrafficCar>();
   BuildTrafficCar(root, *car, {4.0f, 4.2f, 14.0f}, kHeavyMass, kBusDrive, VehicleLooks::BusBody(),
                   VehicleLooks::BusLamps());
 }
 
 void BuildTrafficTruck(GameObject& root) {
-  root.SetTag("Truck");
+  root.SetTag(tags::kTruck);
   auto* truck = root.AddComponent<Truck>();
   BuildTrafficCar(root, *truck, {4.0f, 4.2f, 12.0f}, kHeavyMass, kTruckDrive,
                   VehicleLooks::TruckBody(), VehicleLooks::TruckLamps());
@@ -353,7 +347,7 @@ void BuildVehicleTestScene(Scene& scene) {
   static const MeshRef road = ProceduralMesh::Share(
       ProceduralMesh::Box({30, 1, 4000}, {0, -0.5f, 0}, Vec3(0.36f, 0.37f, 0.4f)));
   GameObject* r = scene.CreateObject("Road");
-  r->SetTag("Road");
+  r->SetTag(tags::kRoad);
   r->transform().SetPosition(Vec3(0, 0, 1900));
   AddBox(*r, {30, 1, 4000}, {0, -0.5f, 0}, 0.8f);
   AddMesh(*r, road);

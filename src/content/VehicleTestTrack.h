@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
+#include "state/Road.h"
 
 namespace meander {
 
@@ -14,7 +15,7 @@ class VehicleTestTrack : public Component {
   Prefab playerCar;
   Prefab trafficCar;
   /// Where the traffic car starts: its lane (x) and its distance ahead of the player (z).
-  float trafficLane = 8.6f;
+  float trafficLane = road::kLaneX[2];
   float trafficAhead = 60.0f;
 
   void Start() override;

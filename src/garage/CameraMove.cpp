@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -28,7 +29,7 @@ Routine CameraMove::Begin() {
   if (auto* body = GetComponent<Rigidbody>()) body->SetFreezeRotation(true);
   co_await WaitSeconds{0.3f};
   if (!isGarage) {
-    target = scene().FindWithTag("Player");
+    target = scene().FindWithTag(tags::kPlayer);
     x = newXValue;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Toggle.h"
+#include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/StageData.h"
 
@@ -15,13 +16,13 @@ namespace meander {
 
 void GameMode::Start() {
   if (realisticControl)
-    realisticControl->SetIsOn(SettingsStore::GetInt("RealisticControl", 0) == 3);
+    realisticControl->SetIsOn(SettingsStore::GetInt(Consts::KEY_REALISTIC_CONTROL, 0) == 3);
 }
 
 void GameMode::SelectDifficulty(int level) {
-  SettingsStore::SetInt("Difficulty", level);
+  SettingsStore::SetInt(Consts::KEY_DIFFICULTY, level);
   if (loading) loading->SetActive(true);
-  const int id = SettingsStore::GetInt("LevelID", 0);
+  const int id = SettingsStore::GetInt(Consts::KEY_LEVEL_ID, 0);
   if (id < 0 || static_cast<std::size_t>(id) >= levelNames.size()) {
     Log::Warning("GameMode: the stored LevelID " + std::to_string(id) + " names no level (" +
                  std::to_string(levelNames.size()) + " levels); nothing is loaded");
@@ -50,7 +51,8 @@ void GameMode::SetRealisticControl() {
 // The toggle has its new state by the end of the frame in which it changed.
 Routine GameMode::save_Control() {
   co_await EndOfFrame{};
-  if (realisticControl) SettingsStore::SetInt("RealisticControl", realisticControl->isOn() ? 3 : 0);
+  if (realisticControl)
+    SettingsStore::SetInt(Consts::KEY_REALISTIC_CONTROL, realisticControl->isOn() ? 3 : 0);
 }
 
 }  // namespace meander

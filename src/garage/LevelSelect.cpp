@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
+#include "state/Consts.h"
 
 namespace meander {
 
@@ -22,13 +23,13 @@ std::string FloatText(float v) {
 void LevelSelect::Start() {
   for (std::size_t i = 0; i < bestRecords.size(); ++i) {
     if (!bestRecords[i]) continue;
-    float best = SettingsStore::GetFloat("BestRecord" + std::to_string(i), 0.0f);
+    float best = SettingsStore::GetFloat(Consts::KEY_BEST_RECORD_PREFIX + std::to_string(i), 0.0f);
     bestRecords[i]->text = "Record : " + FloatText(best) + " km";
   }
 }
 
 void LevelSelect::SelectLevel(int id) {
-  SettingsStore::SetInt("LevelID", id);
+  SettingsStore::SetInt(Consts::KEY_LEVEL_ID, id);
   if (nextMenu) nextMenu->SetActive(true);
   if (currentMenu) currentMenu->SetActive(false);
 }

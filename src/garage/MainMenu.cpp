@@ -14,6 +14,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "state/Consts.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -24,7 +26,7 @@ constexpr int kScreenWidth = 1242;
 constexpr int kScreenHeight = 2688;
 constexpr int kDeveloperCoins = 10000;
 
-std::string CarKey(const char* prefix, int car) {
+std::string CarKey(const std::string& prefix, int car) {
   return prefix + std::to_string(car);
 }
 
@@ -56,7 +58,7 @@ void ShowLevel(const Handle<Slider>& slider, int level) {
 }  // namespace
 
 bool MainMenu::IsOwned(int car) const {
-  return SettingsStore::GetInt(CarKey("Car", car), 0) == kYes;
+  return SettingsStore::GetInt(CarKey(Consts::KEY_CAR_OWNED_PREFIX, car), 0) == kYes;
 }
 
 bool MainMenu::IsListed(int car) const {
@@ -65,26 +67,27 @@ bool MainMenu::IsListed(int car) const {
 
 void MainMenu::Start() {
   developerKeys_ = Config::GetBool("developer.keys", false);
-  carID = SettingsStore::GetInt("CarID", 0);
+  carID = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
 
   Screen& screen = world().screen();
-  if (SettingsStore::GetFloat("NativeWidth", 0.0f) == 0.0f ||
-      SettingsStore::GetFloat("NativeHeight", 0.0f) == 0.0f) {
-    SettingsStore::SetFloat("NativeWidth", static_cast<float>(screen.width()));
-    SettingsStore::SetFloat("NativeHeight", static_cast<float>(screen.height()));
+  if (SettingsStore::GetFloat(Consts::KEY_NATIVE_WIDTH, 0.0f) == 0.0f ||
+      SettingsStore::GetFloat(Consts::KEY_NATIVE_HEIGHT, 0.0f) == 0.0f) {
+    SettingsStore::SetFloat(Consts::KEY_NATIVE_WIDTH, static_cast<float>(screen.width()));
+    SettingsStore::SetFloat(Consts::KEY_NATIVE_HEIGHT, static_cast<float>(screen.height()));
   }
   screen.SetResolution(kScreenWidth, kScreenHeight, true);
 
-  if (SettingsStore::GetInt("FirstRun", 0) != kYes) {
+  if (SettingsStore::GetInt(Consts::KEY_FIRST_RUN, 0) != kYes) {
     SettingsStore::SetInt("Car0", kYes);
-    SettingsStore::SetInt("FirstRun", kYes);
-    SettingsStore::SetInt("Difficulty", 1);
-    SettingsStore::SetFloat("MaxSteer", 14.0f);
-    SettingsStore::SetInt("Aspect", 0);
-    SettingsStore::SetInt("Music", kYes);
-    SettingsStore::SetFloat("MusicVolume", 1.0f);
-    SettingsStore::SetInt("TotalCoins",
-                          AddCoins(SettingsStore::GetInt("TotalCoins", 0), startingScore));
+    SettingsStore::SetInt(Consts::KEY_FIRST_RUN, kYes);
+    SettingsStore::SetInt(Consts::KEY_DIFFICULTY, 1);
+    SettingsStore::SetFloat(Consts::KEY_MAX_STEER, 14.0f);
+    SettingsStore::SetInt(Consts::KEY_ASPECT, 0);
+    SettingsStore::SetInt(Consts::KEY_MUSIC, kYes);
+    SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, 1.0f);
+    SettingsStore::SetInt(
+        Consts::KEY_TOTAL_COINS,
+        AddCoins(SettingsStore::GetInt(Consts::KEY_TOTAL_COINS, 0), startingScore));
   }
 
   ShowCoins();
@@ -114,15 +117,16 @@ void MainMenu::Update() {
     Log::Info("MainMenu: developer key H deleted every key of the settings store");
   }
   if (input.GetKeyDown(Key::E)) {
-    SettingsStore::SetInt("TotalCoins",
-                          AddCoins(SettingsStore::GetInt("TotalCoins", 0), kDeveloperCoins));
+    SettingsStore::SetInt(
+        Consts::KEY_TOTAL_COINS,
+        AddCoins(SettingsStore::GetInt(Consts::KEY_TOTAL_COINS, 0), kDeveloperCoins));
   }
 }
 
 void MainMenu::LoadUpgrade() {
-  const int health = SettingsStore::GetInt(CarKey("HealthUpgrade", carID), 0);
-  const int speed = SettingsStore::GetInt(CarKey("SpeedUpgrade", carID), 0);
-  const int boost = SettingsStore::GetInt(CarKey("BoostUpgrade", carID), 0);
+  const int health = SettingsStore::GetInt(CarKey(Consts::KEY_HEALTH_UPGRADE_PREFIX, carID), 0);
+  const int speed = SettingsStore::GetInt(CarKey(Consts::KEY_SPEED_UPGRADE_PREFIX, carID), 0);
+  const int boost = SettingsStore::GetInt(CarKey(Consts::KEY_BOOST_UPGRADE_PREFIX, carID), 0);
   ShowLevel(healthProgress, health);
   ShowLevel(speedProgress, speed);
   ShowLevel(boostProgress, boost);
@@ -132,18 +136,18 @@ void MainMenu::LoadUpgrade() {
 }
 
 void MainMenu::UpgradeHealth() {
-  Upgrade("HealthUpgrade", healthPrice);
+  Upgrade(Consts::KEY_HEALTH_UPGRADE_PREFIX, healthPrice);
 }
 
 void MainMenu::UpgradeSpeed() {
-  Upgrade("SpeedUpgrade", speedPrice);
+  Upgrade(Consts::KEY_SPEED_UPGRADE_PREFIX, speedPrice);
 }
 
 void MainMenu::UpgradeBoost() {
-  Upgrade("BoostUpgrade", boostPrice);
+  Upgrade(Consts::KEY_BOOST_UPGRADE_PREFIX, boostPrice);
 }
 
-void MainMenu::Upgrade(const char* key, const std::vector<int>& prices) {
+void MainMenu::Upgrade(const std::string& key, const std::vector<int>& prices) {
   if (!IsOwned(carID)) return;
   const std::string levelKey = CarKey(key, carID);
   const int level = SettingsStore::GetInt(levelKey, 0);
@@ -154,12 +158,12 @@ void MainMenu::Upgrade(const char* key, const std::vector<int>& prices) {
   }
   if (static_cast<std::size_t>(level) >= prices.size()) return;
   const int price = prices[static_cast<std::size_t>(level)];
-  const int coins = SettingsStore::GetInt("TotalCoins", 0);
+  const int coins = SettingsStore::GetInt(Consts::KEY_TOTAL_COINS, 0);
   if (coins < price) {
     if (shopOfferWindow) shopOfferWindow->SetActive(true);
     return;
   }
-  SettingsStore::SetInt("TotalCoins", AddCoins(coins, -price));
+  SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, AddCoins(coins, -price));
   SettingsStore::SetInt(levelKey, level + 1);
   if (auto* sound = GetComponent<AudioSource>()) sound->Play();
   ShowCoins();
@@ -168,8 +172,8 @@ void MainMenu::Upgrade(const char* key, const std::vector<int>& prices) {
 
 void MainMenu::NextCar() {
   if (carID < static_cast<int>(carList.size()) - 1) ++carID;
-  SettingsStore::SetInt("CarID", carID);
-  carID = SettingsStore::GetInt("CarID", 0);
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, carID);
+  carID = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
   ShowCar();
   ShowLock();
   ShowPrice();
@@ -177,8 +181,8 @@ void MainMenu::NextCar() {
 
 void MainMenu::PrevCar() {
   if (carID > 0) --carID;
-  SettingsStore::SetInt("CarID", carID);
-  carID = SettingsStore::GetInt("CarID", 0);
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, carID);
+  carID = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
   ShowCar();
   ShowLock();
   ShowPrice();
@@ -186,7 +190,7 @@ void MainMenu::PrevCar() {
 
 void MainMenu::SelectCar() {
   if (!IsOwned(carID)) return;
-  SettingsStore::SetInt("CarID", carID);
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, carID);
   if (currentMenu) currentMenu->SetActive(false);
   if (nextMenu) nextMenu->SetActive(true);
 }
@@ -197,13 +201,13 @@ void MainMenu::BuyCar() {
   if (carID < 0 || static_cast<std::size_t>(carID) >= carPrices.size()) return;
   if (IsOwned(carID)) return;
   const int price = carPrices[static_cast<std::size_t>(carID)];
-  const int coins = SettingsStore::GetInt("TotalCoins", 0);
+  const int coins = SettingsStore::GetInt(Consts::KEY_TOTAL_COINS, 0);
   if (coins < price) {
     if (shopOfferWindow) shopOfferWindow->SetActive(true);
     return;
   }
-  SettingsStore::SetInt(CarKey("Car", carID), kYes);
-  SettingsStore::SetInt("TotalCoins", AddCoins(coins, -price));
+  SettingsStore::SetInt(CarKey(Consts::KEY_CAR_OWNED_PREFIX, carID), kYes);
+  SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, AddCoins(coins, -price));
   ShowLock();
   ShowCoins();
 }
@@ -229,13 +233,14 @@ void MainMenu::LoadLevel(const std::string& name) {
 }
 
 void MainMenu::ShowCoins() {
-  if (totalCoins) totalCoins->text = std::to_string(SettingsStore::GetInt("TotalCoins", 0));
+  if (totalCoins)
+    totalCoins->text = std::to_string(SettingsStore::GetInt(Consts::KEY_TOTAL_COINS, 0));
 }
 
 // The car shown replaces whatever car stands in the garage; a car number the list does not have
 // leaves the garage empty.
 void MainMenu::ShowCar() {
-  if (GameObject* shown = scene().FindWithTag("Player")) scene().Destroy(shown);
+  if (GameObject* shown = scene().FindWithTag(tags::kPlayer)) scene().Destroy(shown);
   if (!IsListed(carID) || !carList[static_cast<std::size_t>(carID)]) return;
   Vec3 at = spawnPoint ? spawnPoint->transform().position() : Vec3(0.0f);
   Quat facing = spawnPoint ? spawnPoint->transform().rotation() : math::Identity();

@@ -81,7 +81,7 @@ class MainMenu : public Component {
  private:
   bool IsOwned(int car) const;
   bool IsListed(int car) const;
-  void Upgrade(const char* key, const std::vector<int>& prices);
+  void Upgrade(const std::string& key, const std::vector<int>& prices);
   void ShowCoins();
   void ShowCar();
   void ShowPrice();

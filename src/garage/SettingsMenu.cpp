@@ -14,6 +14,7 @@
 #include "platform/ui/Toggle.h"
 #include "screens/Settings.h"
 #include "screens/SoundManager.h"
+#include "state/Consts.h"
 
 namespace meander {
 
@@ -30,29 +31,32 @@ bool Matches(const std::string& text, const std::string& name) {
 }
 
 void AddToCoins(int amount) {
-  std::int64_t sum = std::int64_t{SettingsStore::GetInt("Coins", 0)} + amount;
-  SettingsStore::SetInt("Coins", sum > INT_MAX ? INT_MAX : static_cast<int>(sum));
+  std::int64_t sum = std::int64_t{SettingsStore::GetInt(Consts::KEY_DEVELOPER_COINS, 0)} + amount;
+  SettingsStore::SetInt(Consts::KEY_DEVELOPER_COINS,
+                        sum > INT_MAX ? INT_MAX : static_cast<int>(sum));
 }
 
 }  // namespace
 
 void SettingsMenu::Start() {
-  if (showDistance) showDistance->SetIsOn(SettingsStore::GetInt("ShowDistance", 0) == kYes);
-  if (coinAudio) coinAudio->SetIsOn(SettingsStore::GetInt("CoinAudio", 0) == kYes);
-  ShowResolution(SettingsStore::GetInt("Resolution", 0));
+  if (showDistance)
+    showDistance->SetIsOn(SettingsStore::GetInt(Consts::KEY_SHOW_DISTANCE, 0) == kYes);
+  if (coinAudio) coinAudio->SetIsOn(SettingsStore::GetInt(Consts::KEY_COIN_AUDIO, 0) == kYes);
+  ShowResolution(SettingsStore::GetInt(Consts::KEY_RESOLUTION, 0));
   // Levels are values that name themselves; with none stored, the level drawn now.
   ShowQuality(Settings::StoredQualityLevel());
-  if (engineVolume) engineVolume->SetValue(SettingsStore::GetFloat("EngineVolume", 0.0f));
+  if (engineVolume)
+    engineVolume->SetValue(SettingsStore::GetFloat(Consts::KEY_ENGINE_VOLUME, 0.0f));
   // The title's panel keeps the same volume; never set, it is the full volume that plays.
   if (musicVolume) musicVolume->SetValue(SoundManager::MusicVolume());
 }
 
 void SettingsMenu::SetEngineVolume() {
-  if (engineVolume) SettingsStore::SetFloat("EngineVolume", engineVolume->value());
+  if (engineVolume) SettingsStore::SetFloat(Consts::KEY_ENGINE_VOLUME, engineVolume->value());
 }
 
 void SettingsMenu::SetMusicVolume() {
-  if (musicVolume) SettingsStore::SetFloat("MusicVolume", musicVolume->value());
+  if (musicVolume) SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, musicVolume->value());
 }
 
 void SettingsMenu::SetShowDistance() {
@@ -65,21 +69,22 @@ void SettingsMenu::SetCoinAudio() {
 
 Routine SettingsMenu::saveDistance() {
   co_await EndOfFrame{};
-  if (showDistance) SettingsStore::SetInt("ShowDistance", showDistance->isOn() ? kYes : 0);
+  if (showDistance)
+    SettingsStore::SetInt(Consts::KEY_SHOW_DISTANCE, showDistance->isOn() ? kYes : 0);
 }
 
 Routine SettingsMenu::saveCoinAudio() {
   co_await EndOfFrame{};
-  if (coinAudio) SettingsStore::SetInt("CoinAudio", coinAudio->isOn() ? kYes : 0);
+  if (coinAudio) SettingsStore::SetInt(Consts::KEY_COIN_AUDIO, coinAudio->isOn() ? kYes : 0);
 }
 
 void SettingsMenu::SetResolution(int val) {
-  SettingsStore::SetInt("Resolution", val);
+  SettingsStore::SetInt(Consts::KEY_RESOLUTION, val);
   ShowResolution(val);
 }
 
 void SettingsMenu::SetQualityLevel(int val) {
-  SettingsStore::SetInt("Quality", val);
+  SettingsStore::SetInt(Consts::KEY_QUALITY, val);
   ShowQuality(val);
   QualitySettings::SetQualityLevel(Settings::QualityLevelFor(val), true);
 }
@@ -117,21 +122,21 @@ void SettingsMenu::EnterCheat() {
   if (Matches(text, "coins1000000")) AddToCoins(1000000);
   for (int n = 1; n <= kNumberedCodes; ++n) {
     if (Matches(text, "level" + std::to_string(n))) {
-      SettingsStore::SetInt("Level" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_DEVELOPER_LEVEL_PREFIX + std::to_string(n), kYes);
     }
   }
   if (Matches(text, "allLevels")) {
     for (int n = 0; n < kAllKeys; ++n)
-      SettingsStore::SetInt("Level" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_DEVELOPER_LEVEL_PREFIX + std::to_string(n), kYes);
   }
   for (int n = 1; n <= kNumberedCodes; ++n) {
     if (Matches(text, "car" + std::to_string(n))) {
-      SettingsStore::SetInt("Car" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_CAR_OWNED_PREFIX + std::to_string(n), kYes);
     }
   }
   if (Matches(text, "allCars")) {
     for (int n = 0; n < kAllKeys; ++n)
-      SettingsStore::SetInt("Car" + std::to_string(n), kYes);
+      SettingsStore::SetInt(Consts::KEY_CAR_OWNED_PREFIX + std::to_string(n), kYes);
   }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Sprite.h"
 #include "state/Comment.h"
+#include "state/SceneNames.h"
 
 namespace meander {
 
@@ -82,7 +83,7 @@ class PauseMenu : public Component {
   /// Loading label shown while the title scene loads.
   Handle<GameObject> exitLoadingText;
   /// The scene Exit loads.
-  std::string garageName = "Top";
+  std::string garageName = scene_names::kTitle;
   /// Result comments of the playing level; empty until read (or when the file is missing).
   std::vector<Comment> listResultComments;
   /// Game-over comments, one file for every level; empty until read.

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/RenderBounds.h"
 #include "play/RoadManager.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -14,7 +15,7 @@ void NextTrigger::Start() {
 }
 
 void NextTrigger::OnTriggerEnter(Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+  if (!other.gameObject().CompareTag(tags::kPlayer)) return;
   if (!manager || !root) return;
   const int count = static_cast<int>(roadPrefabs.size());
   int& index = manager->roadIndex;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Prefab.h"
 
 namespace meander {
 
@@ -19,18 +18,10 @@ class NextTrigger : public Component {
  public:
   /// Resource names of the road segment templates, in cycle order.
   std::vector<std::string> roadPrefabs;
-  /// Not used.
-  std::vector<float> positionXOfLane{5.5f, 14.1f, 22.7f};
-  /// Not used.
-  std::vector<Prefab> trafficCarTypes;
-  /// Not used.
-  std::vector<Handle<GameObject>> listTrafficCars;
   /// The segment the next one is placed after.
   Handle<GameObject> root;
   /// The scene's road manager, found when the trigger starts.
   Handle<RoadManager> manager;
-  /// Not used.
-  int trafficCarNumber = 7;
 
   /// Has no effect (called at start).
   void LayoutTrafficCars() {}

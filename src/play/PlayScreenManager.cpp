@@ -16,7 +16,9 @@
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 #include "state/StageData.h"
+#include "state/Tags.h"
 #include "state/TimeScale.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/FrontCrash.h"
@@ -34,7 +36,7 @@ constexpr float kHoldTolerance = 1e-4f;
 // The name the in-game menu gives its pause panel.
 constexpr const char* kPausePanelName = "pauseMenu";
 // Where a stage that cannot be played sends the player when the scene has no in-game menu.
-constexpr const char* kTitleSceneName = "Top";
+constexpr const char* kTitleSceneName = scene_names::kTitle;
 }  // namespace
 
 const char* PlayScreenManager::StateName(GameState state) {
@@ -320,7 +322,7 @@ void PlayScreenManager::CheckGoal() {
     soundManager->PlayGameClearSE();
     soundManager->StopAllBGM();
   }
-  if (GameObject* player = scene().FindWithTag("Player")) {
+  if (GameObject* player = scene().FindWithTag(tags::kPlayer)) {
     if (auto* crash = player->GetComponent<FrontCrash>()) crash->FinishGame(true);
   }
 }

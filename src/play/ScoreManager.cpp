@@ -5,7 +5,9 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 #include "play/StageRun.h"
+#include "state/Consts.h"
 #include "state/MyUtils.h"
+#include "state/Tags.h"
 #include "vehicles/FrontCrash.h"
 
 namespace meander {
@@ -15,7 +17,7 @@ void ScoreManager::Start() {
 }
 
 Routine ScoreManager::Countdown() {
-  difficulty = SettingsStore::GetInt("Difficulty", 0);
+  difficulty = SettingsStore::GetInt(Consts::KEY_DIFFICULTY, 0);
   co_await EndOfFrame{};
   if (difficulty != 3) co_return;
   while (true) {
@@ -28,7 +30,7 @@ Routine ScoreManager::Countdown() {
     ShowTime(timeSeccond >= 1 ? std::to_string(timeSeccond) : "0");
     if (timeSeccond <= 0) {
       // Out of time: the run is lost, through the car's own ending so it happens only once.
-      if (GameObject* car = scene().FindWithTag("Player")) {
+      if (GameObject* car = scene().FindWithTag(tags::kPlayer)) {
         if (auto* crash = car->GetComponent<FrontCrash>()) crash->FinishGame(false);
       }
       co_return;

@@ -8,6 +8,7 @@
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "play/ScoreManager.h"
+#include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/StageData.h"
 #include "vehicles/CameraFollow.h"
@@ -71,7 +72,7 @@ void SpawnPoint::ParseData() {
 
 void SpawnPoint::StartGame() {
   if (!cars.empty()) {
-    int id = SettingsStore::GetInt("CarID", 0);
+    int id = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
     // A stored car this scene does not have (a foreign or damaged store) drives the first one.
     if (id < 0 || static_cast<std::size_t>(id) >= cars.size()) id = 0;
     myCar = Spawn(cars[static_cast<std::size_t>(id)], transform().position(), math::Identity());

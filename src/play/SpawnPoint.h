@@ -19,6 +19,7 @@
 #include "platform/core/Prefab.h"
 #include "state/Gimmick.h"
 #include "state/Obstacle.h"
+#include "state/Road.h"
 #include "state/Stage.h"
 
 namespace meander {
@@ -45,8 +46,8 @@ class SpawnPoint : public Component {
   std::optional<Stage> stageData;
   int goalDistance = 0;
   int addedMobCar = 0;
-  std::vector<float> positionXOfLane{-8.6f, 0.0f, 8.6f};
-  std::vector<float> positionXOfTrafficSign{-14.0f, 14.0f};
+  std::vector<float> positionXOfLane{road::kLaneX.begin(), road::kLaneX.end()};
+  std::vector<float> positionXOfTrafficSign{road::kRoadsideX.begin(), road::kRoadsideX.end()};
 
   /// Loads the stage record and prepares the event lists (runs when the spawner is created).
   void ParseData();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/time/Time.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -15,7 +16,7 @@ void TimedObjectDestroyer::Update() {
   currentTime += Time::deltaTime();
   const Vec3 p = transform().position();
   if (currentTime > lifeTime) {
-    if (GameObject* player = scene().FindWithTag("Player")) {
+    if (GameObject* player = scene().FindWithTag(tags::kPlayer)) {
       if (player->transform().position().z - kPlayerLead > p.z + kBehind) {
         scene().Destroy(&gameObject());
         return;

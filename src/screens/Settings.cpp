@@ -2,16 +2,13 @@
 
 #include "platform/store/SettingsStore.h"
 #include "platform/system/QualitySettings.h"
+#include "state/Consts.h"
 
 namespace meander {
 
 namespace {
 constexpr int kOn = SoundManager::kOn;
 constexpr int kOff = 0;
-constexpr const char* kMusicKey = SoundManager::kMusicKey;
-constexpr const char* kEffectKey = SoundManager::kEffectKey;
-constexpr const char* kQualityKey = "Quality";
-constexpr const char* kMusicVolumeKey = SoundManager::kMusicVolumeKey;
 // The garage's older menu stored Medium as 3 (and High as 5, Low as 0).
 constexpr int kGarageMedium = 3;
 constexpr int kMediumLevel = 1;
@@ -37,14 +34,14 @@ void Settings::SetQualityLevel() {
   int index = qualityDrop->value();
   // The garage's older values (3 for Medium, 5 for High) stay as they are while they name the
   // level shown.
-  if (!SettingsStore::HasKey(kQualityKey) || StoredQualityLevel() != index)
-    SettingsStore::SetInt(kQualityKey, index);
+  if (!SettingsStore::HasKey(Consts::KEY_QUALITY) || StoredQualityLevel() != index)
+    SettingsStore::SetInt(Consts::KEY_QUALITY, index);
   QualitySettings::SetQualityLevel(index, false);
 }
 
 void Settings::Set_MusicVolume() {
   if (!musicVolume) return;
-  SettingsStore::SetFloat(kMusicVolumeKey, musicVolume->value());
+  SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, musicVolume->value());
   if (soundManager) soundManager->ApplyMusicSettings();
 }
 
@@ -58,15 +55,15 @@ int Settings::QualityLevelFor(int stored) {
 }
 
 int Settings::StoredQualityLevel() {
-  if (!SettingsStore::HasKey(kQualityKey)) return QualitySettings::GetQualityLevel();
-  return QualityLevelFor(SettingsStore::GetInt(kQualityKey, 0));
+  if (!SettingsStore::HasKey(Consts::KEY_QUALITY)) return QualitySettings::GetQualityLevel();
+  return QualityLevelFor(SettingsStore::GetInt(Consts::KEY_QUALITY, 0));
 }
 
 void Settings::ApplyStoredQuality() {
-  if (SettingsStore::HasKey(kQualityKey)) {
+  if (SettingsStore::HasKey(Consts::KEY_QUALITY)) {
     QualitySettings::SetQualityLevel(StoredQualityLevel(), true);
   } else {
-    SettingsStore::SetInt(kQualityKey, QualitySettings::GetQualityLevel());
+    SettingsStore::SetInt(Consts::KEY_QUALITY, QualitySettings::GetQualityLevel());
   }
 }
 
@@ -76,7 +73,7 @@ Routine Settings::Music_Save() {
   // Written only when its meaning changes, so a value a file holds (or the absence of one)
   // outlives showing it.
   if (Music->isOn() != SoundManager::IsMusicOn())
-    SettingsStore::SetInt(kMusicKey, Music->isOn() ? kOn : kOff);
+    SettingsStore::SetInt(Consts::KEY_MUSIC, Music->isOn() ? kOn : kOff);
   if (soundManager) soundManager->ApplyMusicSettings();
 }
 
@@ -84,7 +81,7 @@ Routine Settings::Effect_Save() {
   co_await EndOfFrame{};
   // The sound manager reads the switch at every effect it plays, so storing it is enough.
   if (Effect && Effect->isOn() != SoundManager::IsEffectOn())
-    SettingsStore::SetInt(kEffectKey, Effect->isOn() ? kOn : kOff);
+    SettingsStore::SetInt(Consts::KEY_EFFECT, Effect->isOn() ? kOn : kOff);
 }
 
 }  // namespace meander

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/store/SettingsStore.h"
+#include "state/Consts.h"
 #include "state/GameController.h"
 
 namespace meander {
@@ -24,15 +25,15 @@ void Stop(const Handle<AudioSource>& s) {
 }  // namespace
 
 bool SoundManager::IsMusicOn() {
-  return SettingsStore::GetInt(kMusicKey, kOn) == kOn;
+  return SettingsStore::GetInt(Consts::KEY_MUSIC, kOn) == kOn;
 }
 
 bool SoundManager::IsEffectOn() {
-  return SettingsStore::GetInt(kEffectKey, kOn) == kOn;
+  return SettingsStore::GetInt(Consts::KEY_EFFECT, kOn) == kOn;
 }
 
 float SoundManager::MusicVolume() {
-  const float v = SettingsStore::GetFloat(kMusicVolumeKey, kFullVolume);
+  const float v = SettingsStore::GetFloat(Consts::KEY_MUSIC_VOLUME, kFullVolume);
   // A damaged value must not silence the music for good, nor push it past the scene's mix.
   if (std::isnan(v)) return kFullVolume;
   return std::clamp(v, 0.0f, kFullVolume);

@@ -49,11 +49,8 @@ class SoundManager : public Component {
   /// switch), and the music sources take the stored volume.
   void ApplyMusicSettings();
 
-  /// The settings store's keys of the music and effects switches and the music volume, and the
-  /// value a switch holds when on (the title's settings panel writes them).
-  static constexpr const char* kMusicKey = "Music";
-  static constexpr const char* kEffectKey = "Effect";
-  static constexpr const char* kMusicVolumeKey = "MusicVolume";
+  /// The value the stored music and effects switches hold when on (the title's settings panel
+  /// writes them).
   static constexpr int kOn = 3;
 
   /// The stored music and effects switches ("Music", "Effect"): on exactly when 3, and on when

@@ -2,18 +2,18 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/store/SettingsStore.h"
+#include "state/Consts.h"
 #include "state/MyUtils.h"
 
 namespace meander {
 
 namespace {
-constexpr const char* kFirstHelpKey = "FirstHelp";
 constexpr int kSeen = 3;
 constexpr float kShowSeconds = 10.0f;
 }  // namespace
 
 void StartingHelp::Start() {
-  if (SettingsStore::GetInt(kFirstHelpKey, 0) == kSeen) {
+  if (SettingsStore::GetInt(Consts::KEY_FIRST_HELP, 0) == kSeen) {
     gameObject().SetActive(false);
     return;
   }
@@ -22,7 +22,7 @@ void StartingHelp::Start() {
 
 Routine StartingHelp::disableHelp() {
   co_await MyUtils::GetInstance()->WaitForRealSeconds(kShowSeconds);
-  SettingsStore::SetInt(kFirstHelpKey, kSeen);
+  SettingsStore::SetInt(Consts::KEY_FIRST_HELP, kSeen);
   gameObject().SetActive(false);
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "state/Tags.h"
+
 namespace meander {
 
 class Consts {
@@ -30,6 +32,37 @@ class Consts {
       "key_need_show_interstitial_on_top";
   static inline const std::string KEY_CLEAR_COUNT_SHOW_INTERSTITIAL =
       "key_clear_count_show_interstitial";
+  // The keys of the garage, its menus and the settings panels, older than the progress keys:
+  // their yes is 3, not STATE_ON. A key ending in _PREFIX is followed by a car or level index
+  // in plain decimal ("HealthUpgrade0").
+  static inline const std::string KEY_CAR_ID = "CarID";
+  static inline const std::string KEY_CAR_OWNED_PREFIX = "Car";
+  static inline const std::string KEY_HEALTH_UPGRADE_PREFIX = "HealthUpgrade";
+  static inline const std::string KEY_SPEED_UPGRADE_PREFIX = "SpeedUpgrade";
+  static inline const std::string KEY_BOOST_UPGRADE_PREFIX = "BoostUpgrade";
+  static inline const std::string KEY_TOTAL_COINS = "TotalCoins";
+  static inline const std::string KEY_FIRST_RUN = "FirstRun";
+  static inline const std::string KEY_DIFFICULTY = "Difficulty";
+  static inline const std::string KEY_MAX_STEER = "MaxSteer";
+  static inline const std::string KEY_ASPECT = "Aspect";
+  static inline const std::string KEY_MUSIC = "Music";
+  static inline const std::string KEY_EFFECT = "Effect";
+  static inline const std::string KEY_MUSIC_VOLUME = "MusicVolume";
+  static inline const std::string KEY_ENGINE_VOLUME = "EngineVolume";
+  static inline const std::string KEY_QUALITY = "Quality";
+  static inline const std::string KEY_RESOLUTION = "Resolution";
+  static inline const std::string KEY_REALISTIC_CONTROL = "RealisticControl";
+  static inline const std::string KEY_NATIVE_WIDTH = "NativeWidth";
+  static inline const std::string KEY_NATIVE_HEIGHT = "NativeHeight";
+  static inline const std::string KEY_LEVEL_ID = "LevelID";
+  static inline const std::string KEY_BEST_RECORD_PREFIX = "BestRecord";
+  static inline const std::string KEY_SHOW_DISTANCE = "ShowDistance";
+  static inline const std::string KEY_COIN_AUDIO = "CoinAudio";
+  static inline const std::string KEY_FIRST_HELP = "FirstHelp";
+  // Raised by the developer codes of the garage's settings menu and read by nothing: the garage's
+  // balance is KEY_TOTAL_COINS.
+  static inline const std::string KEY_DEVELOPER_COINS = "Coins";
+  static inline const std::string KEY_DEVELOPER_LEVEL_PREFIX = "Level";
   static inline const std::string FORMAT_DATA_FILENAME = "data/level{0}";
   static inline const std::string FORMAT_CUTIN_ICON_FILENAME = "img_oldman_{0}";
   static inline const std::string FORMAT_RESULT_COMMENT_FILENAME = "data/comment{0}";
@@ -41,7 +74,7 @@ class Consts {
   static inline const std::string DEFAULT_CUTIN_COMMENT = "Catch me if you can!";
   static inline const std::string TAG_BG_STAGE_UNLOCKED = "BgStageUnlocked";
   static inline const std::string TAG_IMG_STAGE_CLEARED = "ImgStageCleared";
-  static inline const std::string TAG_OBSTACLE = "Obstacle";
+  static inline const std::string TAG_OBSTACLE = tags::kObstacle;
   static inline std::string URL_WEMBREL = DefaultLink("links.wembrel");
   static inline std::string URL_DULVANE = DefaultLink("links.dulvane");
   static inline std::string URL_TROSK = DefaultLink("links.trosk");

@@ -11,29 +11,24 @@
 #include "platform/system/Trace.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
+#include "state/SceneNames.h"
+#include "state/Tags.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
 #include "vehicles/RunHooks.h"
 
 namespace meander {
 
-namespace {
-bool IsDeadly(const std::string& tag) {
-  return tag == "Car" || tag == "CardboardBox" || tag == "Truck" || tag == "Bus" ||
-         tag == Consts::TAG_OBSTACLE;
-}
-}  // namespace
-
 void FrontCrash::Start() {
-  difficulty = SettingsStore::GetInt("Difficulty", 0);
-  int carId = SettingsStore::GetInt("CarID", 0);
-  int level = SettingsStore::GetInt("HealthUpgrade" + std::to_string(carId), 0);
+  difficulty = SettingsStore::GetInt(Consts::KEY_DIFFICULTY, 0);
+  int carId = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
+  int level = SettingsStore::GetInt(Consts::KEY_HEALTH_UPGRADE_PREFIX + std::to_string(carId), 0);
   if (!healthUpgrade.empty()) {
     // A level the table does not have (a foreign or damaged store) counts as the first one.
     bool known = level >= 0 && static_cast<std::size_t>(level) < healthUpgrade.size();
     totalHealth = healthUpgrade[known ? static_cast<std::size_t>(level) : 0];
   }
-  if (world().activeSceneName().find("Top") != std::string::npos) SetEnabled(false);
+  if (scene_names::IsTitleScene(world().activeSceneName())) SetEnabled(false);
   rigid = GetComponent<Rigidbody>();
   run = scene().FindFirst<RunHooks>();
   shake = scene().FindFirst<CameraShake>();
@@ -44,9 +39,9 @@ void FrontCrash::Start() {
 
 void FrontCrash::OnCollisionEnter(const Collision& collision) {
   const std::string& tag = collision.tag();
-  if (tag != "Road" && IsDeadly(tag)) PlayerDead();
+  if (tag != tags::kRoad && tags::IsDeadly(tag)) PlayerDead();
   // A wheel lost by a traffic car is knocked away, not deadly.
-  if (tag == "Wheel" && collision.gameObject) scene().Destroy(collision.gameObject.get());
+  if (tag == tags::kWheel && collision.gameObject) scene().Destroy(collision.gameObject.get());
 }
 
 void FrontCrash::PlayerDead() {

@@ -7,6 +7,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
+#include "state/Consts.h"
 #include "vehicles/RacerController.h"
 
 namespace meander {
@@ -16,8 +17,8 @@ void InputSystem::Start() {
 }
 
 Routine InputSystem::StartRoutine() {
-  int carId = SettingsStore::GetInt("CarID", 0);
-  int level = SettingsStore::GetInt("BoostUpgrade" + std::to_string(carId), 0);
+  int carId = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
+  int level = SettingsStore::GetInt(Consts::KEY_BOOST_UPGRADE_PREFIX + std::to_string(carId), 0);
   if (!boostUpgrade.empty()) {
     // A level the table does not have (a foreign or damaged store) counts as the first one.
     bool known = level >= 0 && static_cast<std::size_t>(level) < boostUpgrade.size();

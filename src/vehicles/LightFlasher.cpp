@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/render/Light.h"
+#include "state/SceneNames.h"
 
 namespace meander {
 
@@ -13,7 +14,7 @@ void LightFlasher::Start() {
 }
 
 Routine LightFlasher::Flash() {
-  if (world().activeSceneName().find("Top") != std::string::npos) {
+  if (scene_names::IsTitleScene(world().activeSceneName())) {
     scene().Destroy(&gameObject());
     co_return;
   }

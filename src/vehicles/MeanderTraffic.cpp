@@ -11,6 +11,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "screens/SoundManager.h"
+#include "state/SceneNames.h"
+#include "state/Tags.h"
 #include "vehicles/CameraShake.h"
 #include "vehicles/RunHooks.h"
 #include "vehicles/TrafficHealth.h"
@@ -40,7 +42,7 @@ void MeanderTraffic::UpdateGimmick(TrafficCar::CarGimmick carGimmick) {
 
 void MeanderTraffic::Start() {
   // In the title scene the car is scenery.
-  if (world().activeSceneName().find("Top") != std::string::npos) SetEnabled(false);
+  if (scene_names::IsTitleScene(world().activeSceneName())) SetEnabled(false);
   rigid = GetComponent<Rigidbody>();
   trafficCar = GetComponent<TrafficCar>();
   shake = scene().FindFirst<CameraShake>();
@@ -51,7 +53,7 @@ void MeanderTraffic::Start() {
 
 void MeanderTraffic::Update() {
   if (!gameStarted) return;
-  GameObject* player = scene().FindWithTag("Player");
+  GameObject* player = scene().FindWithTag(tags::kPlayer);
   Transform& t = transform();
 
   if (player) {
@@ -101,7 +103,7 @@ void MeanderTraffic::RepositionMeanderCar(GameObject* carObject) {
 
 void MeanderTraffic::OnCollisionEnter(const Collision& collision) {
   const std::string& tag = collision.tag();
-  if (tag != "Road" && tag == "Car") {
+  if (tag != tags::kRoad && tag == tags::kCar) {
     if (soundManager) soundManager->PlayCrashSound();
     if (glm::length(collision.relativeVelocity) > collisionVelocity) {
       if (Rigidbody* other = collision.rigidbody.get()) {
@@ -124,7 +126,7 @@ void MeanderTraffic::OnCollisionEnter(const Collision& collision) {
     }
   }
   // A wheel lost by FLYING_WHEEL is knocked away.
-  if (tag == "Wheel" && collision.gameObject) scene().Destroy(collision.gameObject.get());
+  if (tag == tags::kWheel && collision.gameObject) scene().Destroy(collision.gameObject.get());
 }
 
 }  // namespace meander

@@ -8,10 +8,11 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
+#include "state/Consts.h"
+#include "state/SceneNames.h"
 #include "state/TimeScale.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/InputSystem.h"
@@ -26,8 +27,8 @@ constexpr float kFallenOffBelow = -20.0f;
 void RacerController::Awake() {
   // A car is created where the game runs at the playing speed; its speeds are tuned for it.
   TimeScale::Play();
-  racerMode =
-      SettingsStore::GetInt("RealisticControl", 0) == 3 ? RacerMode::Realistic : RacerMode::Simple;
+  racerMode = SettingsStore::GetInt(Consts::KEY_REALISTIC_CONTROL, 0) == 3 ? RacerMode::Realistic
+                                                                           : RacerMode::Simple;
   // The wheel model needs its four wheels; a car built without them drives the simple way.
   if (racerMode == RacerMode::Realistic) {
     int wheels = 0;
@@ -35,7 +36,7 @@ void RacerController::Awake() {
       wheels += w ? 1 : 0;
     if (wheels < 4) racerMode = RacerMode::Simple;
   }
-  if (world().activeSceneName().find("Garage") != std::string::npos) {
+  if (scene_names::IsGarageScene(world().activeSceneName())) {
     if (auto* audio = GetComponent<AudioSource>()) audio->Stop();
     SetEnabled(false);
   }
@@ -48,7 +49,6 @@ void RacerController::Start() {
   if (boostParticle1) bp1 = boostParticle1->emission();
   if (boostParticle2) bp2 = boostParticle2->emission();
   SetBoostEffects(false);
-  mainCamera = Camera::FindMain(scene());
   rigid = GetComponent<Rigidbody>();
   if (rigid && COM) rigid->SetCenterOfMass(COM->transform().localPosition());
   if (racerMode == RacerMode::Realistic) {
@@ -173,15 +173,6 @@ void RacerController::WheelAlign() {
     Quat rotation;
     wheel_Colliders[i]->GetWorldPose(position, rotation);
     wheel_Transforms[i]->transform().SetPositionAndRotation(position, rotation);
-  }
-}
-
-void RacerController::EaseFieldOfView(float dt) {
-  if (!mainCamera) return;
-  if (Boost) {
-    mainCamera->fieldOfView = math::Lerp(mainCamera->fieldOfView, 67.0f, dt * 0.1f);
-  } else {
-    mainCamera->fieldOfView = math::Lerp(mainCamera->fieldOfView, 60.0f, dt);
   }
 }
 

@@ -14,10 +14,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/ParticleEmitter.h"
+#include "state/Road.h"
 
 namespace meander {
 
-class Camera;
 class GameObject;
 class Rigidbody;
 class WheelCollider;
@@ -54,11 +54,10 @@ class RacerController : public Component {
   float moveSpeedTemp = 0.0f;
   float recoilValue = 1.0f;
   float recoilSpeed = 3.0f;
-  float leftPositionLimit = -12.82f;
-  float rightPositionLimit = 12.34f;
+  float leftPositionLimit = road::kDriveLeftLimit;
+  float rightPositionLimit = road::kDriveRightLimit;
   Quat rotationTemp = math::Identity();
   bool isStartGame = false;
-  Handle<Camera> mainCamera;
 
   /// Ramps the Simple drive from the joystick's vertical value in [-1, 1].
   void updateSpeed(float joystickVertical);
@@ -75,9 +74,6 @@ class RacerController : public Component {
   void Tilt(float toward, float dt);
   void SetBoostEffects(bool on);
   void WheelAlign();
-  // Eases the main camera's field of view out while boosting and back after; nothing grants a
-  // boost yet, so nothing calls it.
-  void EaseFieldOfView(float dt);
 };
 
 }  // namespace meander

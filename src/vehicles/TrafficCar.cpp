@@ -6,6 +6,7 @@
 #include "platform/system/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -75,7 +76,7 @@ void TrafficCar::TurningTrafficCar(int steerInput) {
 }
 
 bool TrafficCar::PlayerInWindow() const {
-  GameObject* player = scene().FindWithTag("Player");
+  GameObject* player = scene().FindWithTag(tags::kPlayer);
   if (!player) return false;
   float pz = player->transform().position().z;
   float z = transform().position().z;

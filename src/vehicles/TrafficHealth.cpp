@@ -3,13 +3,14 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
+#include "state/Consts.h"
 #include "vehicles/RunHooks.h"
 
 namespace meander {
 
 void TrafficHealth::Start() {
   if (damageParticle) dpModule = damageParticle->emission();
-  awardedCoinsFactor = SettingsStore::GetInt("Difficulty", 0);
+  awardedCoinsFactor = SettingsStore::GetInt(Consts::KEY_DIFFICULTY, 0);
   dpModule.SetEnabled(false);
   run = scene().FindFirst<RunHooks>();
   bodies_.reserve(16);

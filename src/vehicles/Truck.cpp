@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/physics/Collision.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -12,7 +13,7 @@ void Truck::Start() {
 
 void Truck::OnCollisionEnter(const Collision& collision) {
   const std::string& tag = collision.tag();
-  if (tag != "Car" && tag != "Truck" && tag != "Bus" && tag != "Player") return;
+  if (tag != tags::kCar && tag != tags::kTruck && tag != tags::kBus && tag != tags::kPlayer) return;
   if (hasCardboardBoxes && cardboardBoxesModel) {
     if (GameObject* load =
             scene().Instantiate(cardboardBoxesModel, transform().position(), math::Identity())) {

@@ -17,6 +17,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayer.h"
 #include "state/GameController.h"
+#include "state/Tags.h"
 #include "support/AdTestWorld.h"
 #include "support/SourcePaths.h"
 #include "support/TestWorld.h"
@@ -105,7 +106,7 @@ class AutopilotDriveTest : public WorldTest {
 
 TEST_F(AutopilotDriveTest, ItDrivesRoundTheStoppedMeanderCarAndPassesIt) {
   StepSeconds(5.0);  // the start sequence
-  GameObject* car = scene().FindWithTag("Player");
+  GameObject* car = scene().FindWithTag(tags::kPlayer);
   ASSERT_NE(car, nullptr);
   Handle<GameObject> player = car;
   GameObject* meander = scene().Find("MeanderCar");
@@ -125,10 +126,10 @@ TEST_F(AutopilotDriveTest, ItDrivesRoundTheStoppedMeanderCarAndPassesIt) {
 
 TEST_F(AutopilotDriveTest, OnceTheStageIsOverWithNothingToTapTheRunEnds) {
   StepSeconds(6.0);
-  ASSERT_NE(scene().FindWithTag("Player"), nullptr);
+  ASSERT_NE(scene().FindWithTag(tags::kPlayer), nullptr);
   EXPECT_FALSE(world.quitRequested());
   // The run ends for the car; there are no end screens to tap in this scene.
-  scene().Destroy(scene().FindWithTag("Player"));
+  scene().Destroy(scene().FindWithTag(tags::kPlayer));
   StepSeconds(Autopilot::kReaction);
   EXPECT_FALSE(world.quitRequested());
   StepSeconds(10.0);
@@ -145,9 +146,9 @@ class AutopilotTriesTest : public AutopilotDriveTest {
   void LoseTheStage() {
     ASSERT_TRUE(StepUntilPlayer());
     Step(2);  // the car has started (and found what it reports its end to)
-    GameObject* car = scene().FindWithTag("Player");
+    GameObject* car = scene().FindWithTag(tags::kPlayer);
     GameObject* rock = scene().CreateObject("Rock");
-    rock->SetTag("Obstacle");
+    rock->SetTag(tags::kObstacle);
     rock->transform().SetPosition(car->transform().position() + Vec3(0.0f, 1.0f, 0.0f));
     rock->AddComponent<BoxCollider>()->size = Vec3(4.0f, 2.0f, 9.0f);
     Handle<GameObject> player = car;
@@ -157,7 +158,7 @@ class AutopilotTriesTest : public AutopilotDriveTest {
   }
   bool StepUntilPlayer() {
     for (int i = 0; i < 60 * 30; ++i) {
-      if (scene().FindWithTag("Player")) return true;
+      if (scene().FindWithTag(tags::kPlayer)) return true;
       Step();
     }
     return false;

@@ -24,6 +24,7 @@
 #include "platform/ui/UiLayer.h"
 #include "play/StageRun.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 #include "support/MenuTestWorld.h"
 #include "support/SourcePaths.h"
 
@@ -110,7 +111,7 @@ TEST_F(InGameMenuTest, EveryFieldRefersToTheElementOfItsName) {
   }
   EXPECT_EQ(menu()->soundManagerObject->name(), "SoundManager");
   EXPECT_EQ(menu()->soundManager.get(), sound());
-  EXPECT_EQ(menu()->garageName, "Top");
+  EXPECT_EQ(menu()->garageName, scene_names::kTitle);
   ASSERT_EQ(menu()->commentSprites.size(), 3u);
   for (int level = 1; level <= 3; ++level)
     EXPECT_EQ(menu()->commentSprites[level - 1].name, "img_oldman_" + std::to_string(level));

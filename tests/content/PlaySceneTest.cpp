@@ -33,6 +33,8 @@
 #include "play/TimedObjectDestroyer.h"
 #include "screens/SoundManager.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
@@ -47,7 +49,7 @@ namespace {
 
 namespace names = course_templates;
 
-const char* const kSceneries[] = {"Desert", "Jungle", "Snow"};
+const char* const kSceneries[] = {scene_names::kDesert, scene_names::kJungle, scene_names::kSnow};
 
 class PlaySceneTest : public WorldTest {
  protected:
@@ -94,7 +96,7 @@ TEST_F(PlaySceneTest, EachSceneryHoldsEverythingAPlaySceneNeeds) {
     auto* trigger = s.FindFirst<NextTrigger>();
     ASSERT_NE(trigger, nullptr);
     ASSERT_TRUE(trigger->root);
-    EXPECT_EQ(trigger->root->tag(), "Road");
+    EXPECT_EQ(trigger->root->tag(), tags::kRoad);
     EXPECT_EQ(trigger->roadPrefabs.size(), 3u);
     EXPECT_LT(trigger->root->transform().position().z, -50.0f);  // the road starts behind
 
@@ -162,7 +164,7 @@ TEST_F(PlaySceneTest, TheSpawnersTemplatesAreWhatTheCourseNeeds) {
     ASSERT_FALSE(spawn->cars.empty());
     for (const Prefab& p : spawn->cars) {
       GameObject* car = Make(p);
-      EXPECT_EQ(car->tag(), "Player");
+      EXPECT_EQ(car->tag(), tags::kPlayer);
       EXPECT_NE(car->GetComponent<RacerController>(), nullptr);
       EXPECT_NE(car->GetComponent<FrontCrash>(), nullptr);
       scene().Destroy(car);
@@ -188,8 +190,8 @@ TEST_F(PlaySceneTest, TheSpawnersTemplatesAreWhatTheCourseNeeds) {
       ASSERT_TRUE(p);
       EXPECT_NE(p.name().find(name), std::string::npos) << p.name();  // its own look
       GameObject* o = Make(p);
-      EXPECT_EQ(o->tag(), "Obstacle") << p.name();
-      ExpectCollidersTagged(*o, "Obstacle");
+      EXPECT_EQ(o->tag(), tags::kObstacle) << p.name();
+      ExpectCollidersTagged(*o, tags::kObstacle);
       EXPECT_TRUE(HasMesh(*o)) << p.name();
       EXPECT_NE(o->GetComponent<TimedObjectDestroyer>(), nullptr) << p.name();
     }
@@ -199,7 +201,7 @@ TEST_F(PlaySceneTest, TheSpawnersTemplatesAreWhatTheCourseNeeds) {
       ASSERT_TRUE(p) << road;
       roadNames.insert(road);
       GameObject* segment = Make(p);
-      EXPECT_EQ(segment->tag(), "Road");
+      EXPECT_EQ(segment->tag(), tags::kRoad);
       EXPECT_NE(segment->GetComponent<BoxCollider>(), nullptr);
       EXPECT_NE(segment->GetComponent<TimedObjectDestroyer>(), nullptr);
       // The next segment is placed by this length, so the pieces meet without gaps.
@@ -216,7 +218,7 @@ TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
   auto* spawn = scene().FindFirst<SpawnPoint>();
   GameObject* car =
       scene().Instantiate(spawn->meanderTrafficCar, Vec3(0, 0, 100), math::Identity());
-  EXPECT_EQ(car->tag(), "Car");
+  EXPECT_EQ(car->tag(), tags::kCar);
   auto* traffic = car->GetComponent<TrafficCar>();
   ASSERT_NE(traffic, nullptr);
   EXPECT_TRUE(traffic->isActive);
@@ -269,14 +271,14 @@ TEST_F(PlaySceneTest, TheRoadGrowsAheadInItsCycleAndWhatIsLeftBehindIsCleanedUp)
     Step();
     int roads = 0;
     for (const auto& o : scene().objects()) {
-      if (o->IsDestroyed() || !o->CompareTag("Road")) continue;
+      if (o->IsDestroyed() || !o->CompareTag(tags::kRoad)) continue;
       ++roads;
       if (known.insert(o->serial()).second) made.push_back(o->name());
     }
     EXPECT_LE(roads, 4) << frame;
     peakObjects = std::max(peakObjects, scene().objectCount());
   }
-  GameObject* player = scene().FindWithTag("Player");
+  GameObject* player = scene().FindWithTag(tags::kPlayer);
   ASSERT_NE(player, nullptr);
   const float z = player->transform().position().z;
   EXPECT_GT(z, 2500.0f);

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayer.h"
+#include "state/SceneNames.h"
 #include "support/TitleTestWorld.h"
 #include "support/TraceReader.h"
 
@@ -137,7 +138,7 @@ TEST_F(TitleSceneTest, ScriptedTapsGoFromTheTopPageThroughLevelTwoToItsFirstStag
   world.SetFrameBeginHook([&] { input->Apply(Time::frameCount() + 1, world.input()); });
   TempDir dir;
   ASSERT_TRUE(Trace::Open(dir.File("trace.jsonl")));
-  ASSERT_TRUE(world.LoadSceneNow("Top"));
+  ASSERT_TRUE(world.LoadSceneNow(scene_names::kTitle));
   Step(420);
   Trace::Close();
 

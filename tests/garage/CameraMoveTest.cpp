@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -60,7 +61,7 @@ TEST_F(CameraMoveTest, ItStartsFromTheCamerasAnglesAndFreezesItsBodyTurning) {
 
 TEST_F(CameraMoveTest, OutsideTheGarageItTakesThePlayersCarAfterAThirdOfASecond) {
   GameObject* car = scene().CreateObject("Car");
-  car->SetTag("Player");
+  car->SetTag(tags::kPlayer);
   orbit->isGarage = false;
   StepSeconds(0.25);
   EXPECT_EQ(orbit->target.get(), target);
@@ -71,7 +72,7 @@ TEST_F(CameraMoveTest, OutsideTheGarageItTakesThePlayersCarAfterAThirdOfASecond)
 }
 
 TEST_F(CameraMoveTest, InTheGarageItKeepsItsTarget) {
-  scene().CreateObject("Car")->SetTag("Player");
+  scene().CreateObject("Car")->SetTag(tags::kPlayer);
   StepSeconds(1.0);
   EXPECT_EQ(orbit->target.get(), target);
   EXPECT_NEAR(orbit->x, 45.0f, 1e-3f);

@@ -11,6 +11,8 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "state/Consts.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -26,7 +28,7 @@ class GarageFixture : public WorldTest {
   }
   /// A store in which the garage has run before (car 0 owned, no coins).
   static void NotFirstRun() {
-    SettingsStore::SetInt("FirstRun", 3);
+    SettingsStore::SetInt(Consts::KEY_FIRST_RUN, 3);
     SettingsStore::SetInt("Car0", 3);
   }
   /// A tap on the element `name`, in its own frame.
@@ -52,11 +54,11 @@ class GarageFixture : public WorldTest {
     return o && o->activeInHierarchy();
   }
   /// The car standing in the garage, or nullptr.
-  GameObject* Shown() { return scene().FindWithTag("Player"); }
+  GameObject* Shown() { return scene().FindWithTag(tags::kPlayer); }
   int LivePlayers() {
     int n = 0;
     for (const auto& o : scene().objects())
-      n += !o->IsDestroyed() && o->CompareTag("Player") ? 1 : 0;
+      n += !o->IsDestroyed() && o->CompareTag(tags::kPlayer) ? 1 : 0;
     return n;
   }
   static int Int(const std::string& key) { return SettingsStore::GetInt(key, -999); }

@@ -27,7 +27,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayer.h"
+#include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/Tags.h"
 #include "support/RunMeander.h"
 #include "support/SourcePaths.h"
 #include "support/TraceReader.h"
@@ -95,7 +97,7 @@ TEST_F(GarageSceneTest, EveryNamedElementIsThereOnce) {
 }
 
 TEST_F(GarageSceneTest, EachPagesControlsLieOnScreenApartAndUncoveredOnPhoneScreens) {
-  SettingsStore::SetInt("CarID", 1);  // a car not owned, so that Buy shows
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, 1);  // a car not owned, so that Buy shows
   for (Vec2 size : {Vec2(450, 975), Vec2(1242, 2688), Vec2(1080, 2340)}) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     world.screen().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -148,7 +150,7 @@ TEST_F(GarageSceneTest, TheCarsShareThePlayerCarsSetUpWithTheirOwnLooksPricesAnd
     GameObject* car =
         scene().Instantiate(world.LoadTemplate(names[i]), Vec3(20.0f * i, 0, 40), math::Identity());
     ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->tag(), "Player");
+    EXPECT_EQ(car->tag(), tags::kPlayer);
     auto* racer = car->GetComponent<RacerController>();
     auto* crash = car->GetComponent<FrontCrash>();
     ASSERT_TRUE(racer && crash);
@@ -223,7 +225,7 @@ TEST_F(GarageSceneTest, AFingerOnTheOpenScreenTurnsTheCameraAndOneOnAButtonDoesN
   EXPECT_FALSE(orbit->canDrag);
   world.input().SetTouches({});
   Step();
-  EXPECT_EQ(Int("CarID"), 1);  // the finger tapped the button
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 1);  // the finger tapped the button
 }
 
 const std::vector<std::string> kScriptedWrites = {
@@ -267,10 +269,10 @@ TEST_F(GarageSceneTest, ScriptedTapsBuyUpgradeAndPickACarAndLoadTheLevelsScene) 
   auto trace = ReadTrace(dir.File("t.jsonl"), TraceEnd::Closed);
   EXPECT_EQ(FirstWrites(trace), kScriptedWrites);
   // What the play scene reads.
-  EXPECT_EQ(Int("CarID"), 1);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 1);
   EXPECT_EQ(Int("HealthUpgrade1"), 1);
-  EXPECT_EQ(Int("RealisticControl"), 3);
-  EXPECT_EQ(Int("Difficulty"), 3);
+  EXPECT_EQ(Int(Consts::KEY_REALISTIC_CONTROL), 3);
+  EXPECT_EQ(Int(Consts::KEY_DIFFICULTY), 3);
   // A fresh store has no stage for the level: it starts at its first.
   EXPECT_EQ(GameController::GetInstance()->GetPlayingLevel(), 2);
   EXPECT_EQ(GameController::GetInstance()->GetPlayingStage(), 1);
@@ -332,7 +334,7 @@ TEST_F(GarageSceneTest, TheQualityButtonsApplyTheLevelTheyName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Tap(c.button);
-    EXPECT_EQ(Int("Quality"), c.stored);
+    EXPECT_EQ(Int(Consts::KEY_QUALITY), c.stored);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
     EXPECT_EQ(TextOf("txtQuality"), c.label);
   }

@@ -63,7 +63,7 @@ TEST_F(LegacyMenusTest, LevelSelectShowsTheBestRecordsAndStoresTheLevelPicked) {
   EXPECT_EQ(levels->bestRecords[2]->text, "Record : 3 km");
 
   levels->SelectLevel(2);
-  EXPECT_EQ(Int("LevelID"), 2);
+  EXPECT_EQ(Int(Consts::KEY_LEVEL_ID), 2);
   EXPECT_FALSE(levels->currentMenu->activeSelf());
   EXPECT_TRUE(levels->nextMenu->activeSelf());
 }
@@ -86,7 +86,7 @@ class GameModeTest : public LegacyMenusTest {
 
 TEST_F(GameModeTest, TheControlToggleIsOnExactlyWhenTheStoreHoldsThree) {
   for (int stored : {3, 1, 0}) {
-    SettingsStore::SetInt("RealisticControl", stored);
+    SettingsStore::SetInt(Consts::KEY_REALISTIC_CONTROL, stored);
     toggle->SetIsOnWithoutNotify(stored != 3);
     mode->Start();
     EXPECT_EQ(toggle->isOn(), stored == 3) << stored;
@@ -96,24 +96,24 @@ TEST_F(GameModeTest, TheControlToggleIsOnExactlyWhenTheStoreHoldsThree) {
 TEST_F(GameModeTest, TheControlIsStoredAsTheToggleStandsAtTheEndOfTheFrame) {
   Step();
   toggle->SetIsOn(true);
-  EXPECT_FALSE(SettingsStore::HasKey("RealisticControl"));
+  EXPECT_FALSE(SettingsStore::HasKey(Consts::KEY_REALISTIC_CONTROL));
   Step();
-  EXPECT_EQ(Int("RealisticControl"), 3);
+  EXPECT_EQ(Int(Consts::KEY_REALISTIC_CONTROL), 3);
   // Changed again within the frame: the state at its end is stored.
   toggle->SetIsOn(false);
   toggle->SetIsOnWithoutNotify(true);
   Step();
-  EXPECT_EQ(Int("RealisticControl"), 3);
+  EXPECT_EQ(Int(Consts::KEY_REALISTIC_CONTROL), 3);
   toggle->SetIsOn(false);
   Step();
-  EXPECT_EQ(Int("RealisticControl"), 0);
+  EXPECT_EQ(Int(Consts::KEY_REALISTIC_CONTROL), 0);
 }
 
 TEST_F(GameModeTest, ADifficultyIsStoredAndTheLevelsSceneLoadsInTheBackground) {
-  SettingsStore::SetInt("LevelID", 1);
+  SettingsStore::SetInt(Consts::KEY_LEVEL_ID, 1);
   Step();
   mode->SelectDifficulty(3);
-  EXPECT_EQ(Int("Difficulty"), 3);
+  EXPECT_EQ(Int(Consts::KEY_DIFFICULTY), 3);
   EXPECT_TRUE(mode->loading->activeSelf());
   EXPECT_TRUE(world.sceneLoadPending());
   Step();
@@ -133,7 +133,7 @@ TEST_F(GameModeTest, TheLevelStartsAtItsPlayingStageOrAtStageOneWhenNoneIsStored
                         {"past the course", 2, 17, 1},      {"below the course", 2, -3, 1},
                         {"another level's stage", 1, 5, 1}, {"a stage of the level", 2, 7, 7},
                         {"its last stage", 2, 16, 16}};
-  SettingsStore::SetInt("LevelID", 1);  // "LevelB", the second level
+  SettingsStore::SetInt(Consts::KEY_LEVEL_ID, 1);  // "LevelB", the second level
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.level < 0) {
@@ -152,10 +152,10 @@ TEST_F(GameModeTest, TheLevelStartsAtItsPlayingStageOrAtStageOneWhenNoneIsStored
 
 TEST_F(GameModeTest, AStoredLevelOutsideTheListLoadsNothing) {
   for (int stored : {2, -1}) {
-    SettingsStore::SetInt("LevelID", stored);
+    SettingsStore::SetInt(Consts::KEY_LEVEL_ID, stored);
     mode->loading->SetActive(false);
     mode->SelectDifficulty(2);
-    EXPECT_EQ(Int("Difficulty"), 2);
+    EXPECT_EQ(Int(Consts::KEY_DIFFICULTY), 2);
     EXPECT_TRUE(mode->loading->activeSelf());
     EXPECT_FALSE(world.sceneLoadPending()) << stored;
     Step(World::kDefaultAsyncLoadFrames + 1);
@@ -195,12 +195,12 @@ TEST_F(SettingsMenuTest, TheResolutionLabelShowsOnlyTheThreeKnownValues) {
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.value);
     menu->currentResolution->text = "unset";
-    SettingsStore::SetInt("Resolution", c.value);
+    SettingsStore::SetInt(Consts::KEY_RESOLUTION, c.value);
     menu->Start();
     EXPECT_EQ(menu->currentResolution->text, c.label ? c.label : "unset");
     menu->currentResolution->text = "unset";
     menu->SetResolution(c.value);
-    EXPECT_EQ(Int("Resolution"), c.value);
+    EXPECT_EQ(Int(Consts::KEY_RESOLUTION), c.value);
     EXPECT_EQ(menu->currentResolution->text, c.label ? c.label : "unset");
   }
 }
@@ -217,32 +217,32 @@ TEST_F(SettingsMenuTest, EveryValueIsStoredAsGivenAndAppliesAndShowsTheLevelItNa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     menu->currentQuality->text = "unset";
-    SettingsStore::SetInt("Quality", c.value);
+    SettingsStore::SetInt(Consts::KEY_QUALITY, c.value);
     menu->Start();
     EXPECT_EQ(menu->currentQuality->text, c.label);
     QualitySettings::SetQualityLevel(c.level == 0 ? QualitySettings::levelCount() - 1 : 0, false);
     menu->currentQuality->text = "unset";
     menu->SetQualityLevel(c.value);
-    EXPECT_EQ(Int("Quality"), c.value);
+    EXPECT_EQ(Int(Consts::KEY_QUALITY), c.value);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
     EXPECT_TRUE(QualitySettings::expensiveChangesRequested());
     EXPECT_EQ(menu->currentQuality->text, c.label);
   }
 
   // Nothing stored: the level drawn now, and nothing written.
-  SettingsStore::DeleteKey("Quality");
+  SettingsStore::DeleteKey(Consts::KEY_QUALITY);
   QualitySettings::SetQualityLevel(1, false);
   menu->Start();
   EXPECT_EQ(menu->currentQuality->text, "Medium");
-  EXPECT_FALSE(SettingsStore::HasKey("Quality"));
+  EXPECT_FALSE(SettingsStore::HasKey(Consts::KEY_QUALITY));
   QualitySettings::Reset();
 }
 
 TEST_F(SettingsMenuTest, TheControlsShowTheStoreAndStoreEachChange) {
-  SettingsStore::SetInt("ShowDistance", 3);
-  SettingsStore::SetInt("CoinAudio", 1);  // only 3 reads as on
-  SettingsStore::SetFloat("EngineVolume", 0.25f);
-  SettingsStore::SetFloat("MusicVolume", 0.75f);
+  SettingsStore::SetInt(Consts::KEY_SHOW_DISTANCE, 3);
+  SettingsStore::SetInt(Consts::KEY_COIN_AUDIO, 1);  // only 3 reads as on
+  SettingsStore::SetFloat(Consts::KEY_ENGINE_VOLUME, 0.25f);
+  SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, 0.75f);
   Step();
   EXPECT_TRUE(menu->showDistance->isOn());
   EXPECT_FALSE(menu->coinAudio->isOn());
@@ -251,17 +251,17 @@ TEST_F(SettingsMenuTest, TheControlsShowTheStoreAndStoreEachChange) {
 
   menu->engineVolume->SetValue(0.5f);
   menu->musicVolume->SetValue(0.1f);
-  EXPECT_EQ(SettingsStore::GetFloat("EngineVolume"), 0.5f);
-  EXPECT_EQ(SettingsStore::GetFloat("MusicVolume"), 0.1f);
+  EXPECT_EQ(SettingsStore::GetFloat(Consts::KEY_ENGINE_VOLUME), 0.5f);
+  EXPECT_EQ(SettingsStore::GetFloat(Consts::KEY_MUSIC_VOLUME), 0.1f);
 
   // The toggles are stored at the end of the frame of the change.
   menu->showDistance->SetIsOn(false);
   menu->coinAudio->SetIsOn(true);
-  EXPECT_EQ(Int("ShowDistance"), 3);
-  EXPECT_EQ(Int("CoinAudio"), 1);
+  EXPECT_EQ(Int(Consts::KEY_SHOW_DISTANCE), 3);
+  EXPECT_EQ(Int(Consts::KEY_COIN_AUDIO), 1);
   Step();
-  EXPECT_EQ(Int("ShowDistance"), 0);
-  EXPECT_EQ(Int("CoinAudio"), 3);
+  EXPECT_EQ(Int(Consts::KEY_SHOW_DISTANCE), 0);
+  EXPECT_EQ(Int(Consts::KEY_COIN_AUDIO), 3);
 }
 
 class CheatTest : public SettingsMenuTest {
@@ -310,11 +310,12 @@ TEST_F(CheatTest, EachCodeHasItsOwnEffect) {
       EXPECT_EQ(Int(key), 3);
   }
   Enter("C1");
-  EXPECT_EQ(Int("Coins"), 10000);
+  EXPECT_EQ(Int(Consts::KEY_DEVELOPER_COINS), 10000);
   Enter("C2");
   Enter("C3");
-  EXPECT_EQ(Int("Coins"), 1110000);
-  EXPECT_FALSE(SettingsStore::HasKey("TotalCoins"));  // the garage's balance is another key
+  EXPECT_EQ(Int(Consts::KEY_DEVELOPER_COINS), 1110000);
+  EXPECT_FALSE(
+      SettingsStore::HasKey(Consts::KEY_TOTAL_COINS));  // the garage's balance is another key
 }
 
 TEST_F(CheatTest, TheAllCodesCoverAHundredKeysFromZero) {

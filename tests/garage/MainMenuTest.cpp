@@ -23,34 +23,34 @@ const GarageCar& Car(int n) {
 }
 
 TEST_F(MainMenuTest, TheFirstRunWritesItsDefaultsOnceAndAddsTheStartingCoinsToWhatWasThere) {
-  SettingsStore::SetInt("TotalCoins", 300);
+  SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, 300);
   OpenGarage();
   EXPECT_EQ(Int("Car0"), 3);
-  EXPECT_EQ(Int("FirstRun"), 3);
-  EXPECT_EQ(Int("Difficulty"), 1);
-  EXPECT_EQ(Float("MaxSteer"), 14.0f);
-  EXPECT_EQ(Int("Aspect"), 0);
-  EXPECT_EQ(Int("Music"), 3);
-  EXPECT_EQ(Float("MusicVolume"), 1.0f);
-  EXPECT_EQ(Int("TotalCoins"), 300 + GarageScene::kStartingScore);
+  EXPECT_EQ(Int(Consts::KEY_FIRST_RUN), 3);
+  EXPECT_EQ(Int(Consts::KEY_DIFFICULTY), 1);
+  EXPECT_EQ(Float(Consts::KEY_MAX_STEER), 14.0f);
+  EXPECT_EQ(Int(Consts::KEY_ASPECT), 0);
+  EXPECT_EQ(Int(Consts::KEY_MUSIC), 3);
+  EXPECT_EQ(Float(Consts::KEY_MUSIC_VOLUME), 1.0f);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), 300 + GarageScene::kStartingScore);
   EXPECT_EQ(TextOf("txtCoins"), std::to_string(300 + GarageScene::kStartingScore));
 
   // A later start leaves what the player changed since.
-  SettingsStore::SetInt("TotalCoins", 40);
-  SettingsStore::SetInt("Difficulty", 3);
-  SettingsStore::SetInt("Music", 0);
+  SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, 40);
+  SettingsStore::SetInt(Consts::KEY_DIFFICULTY, 3);
+  SettingsStore::SetInt(Consts::KEY_MUSIC, 0);
   OpenGarage();
-  EXPECT_EQ(Int("TotalCoins"), 40);
-  EXPECT_EQ(Int("Difficulty"), 3);
-  EXPECT_EQ(Int("Music"), 0);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), 40);
+  EXPECT_EQ(Int(Consts::KEY_DIFFICULTY), 3);
+  EXPECT_EQ(Int(Consts::KEY_MUSIC), 0);
   EXPECT_EQ(TextOf("txtCoins"), "40");
 }
 
 TEST_F(MainMenuTest, TheNativeSizeIsRecordedOnceAndTheResolutionAskedForAtEveryStart) {
   world.screen().SetSize(600, 1300);
   OpenGarage();
-  EXPECT_EQ(Float("NativeWidth"), 600.0f);
-  EXPECT_EQ(Float("NativeHeight"), 1300.0f);
+  EXPECT_EQ(Float(Consts::KEY_NATIVE_WIDTH), 600.0f);
+  EXPECT_EQ(Float(Consts::KEY_NATIVE_HEIGHT), 1300.0f);
   int w = 0, h = 0;
   ASSERT_TRUE(world.screen().TakeResolutionRequest(w, h));
   EXPECT_EQ(w, 1242);
@@ -59,15 +59,15 @@ TEST_F(MainMenuTest, TheNativeSizeIsRecordedOnceAndTheResolutionAskedForAtEveryS
 
   world.screen().SetSize(1242, 2688);
   OpenGarage();
-  EXPECT_EQ(Float("NativeWidth"), 600.0f);
+  EXPECT_EQ(Float(Consts::KEY_NATIVE_WIDTH), 600.0f);
   ASSERT_TRUE(world.screen().TakeResolutionRequest(w, h));
   EXPECT_EQ(w, 1242);
 
   // Either size missing records both anew.
-  SettingsStore::SetFloat("NativeHeight", 0.0f);
+  SettingsStore::SetFloat(Consts::KEY_NATIVE_HEIGHT, 0.0f);
   OpenGarage();
-  EXPECT_EQ(Float("NativeWidth"), 1242.0f);
-  EXPECT_EQ(Float("NativeHeight"), 2688.0f);
+  EXPECT_EQ(Float(Consts::KEY_NATIVE_WIDTH), 1242.0f);
+  EXPECT_EQ(Float(Consts::KEY_NATIVE_HEIGHT), 2688.0f);
 }
 
 TEST_F(MainMenuTest, BrowsingStoresTheCarAtOnceLockedOrNotAndPlacesItAtTheSpawnPoint) {
@@ -78,7 +78,7 @@ TEST_F(MainMenuTest, BrowsingStoresTheCarAtOnceLockedOrNotAndPlacesItAtTheSpawnP
   EXPECT_EQ(TextOf("txtVehiclePrice"), "0 $");
 
   Tap("btnNextCar");
-  EXPECT_EQ(Int("CarID"), 1);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 1);
   EXPECT_EQ(menu().carID, 1);
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->name(), GarageCars::kSport);
@@ -96,7 +96,7 @@ TEST_F(MainMenuTest, BrowsingStoresTheCarAtOnceLockedOrNotAndPlacesItAtTheSpawnP
   // At the end of the list the same car is placed again.
   Handle<GameObject> van = Shown();
   Tap("btnNextCar");
-  EXPECT_EQ(Int("CarID"), 2);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 2);
   EXPECT_FALSE(van);
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->name(), GarageCars::kVan);
@@ -104,7 +104,7 @@ TEST_F(MainMenuTest, BrowsingStoresTheCarAtOnceLockedOrNotAndPlacesItAtTheSpawnP
 
   for (int i = 0; i < 3; ++i)
     Tap("btnPrevCar");
-  EXPECT_EQ(Int("CarID"), 0);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 0);
   EXPECT_EQ(Shown()->name(), "PlayerCar");
   EXPECT_FALSE(IsShown("imgLock"));
   EXPECT_EQ(TextOf("txtVehiclePrice"), "0 $");
@@ -117,7 +117,7 @@ TEST_F(MainMenuTest, TheSlidersKeepThePreviousCarsLevelsUntilTheNextUpgrade) {
   SettingsStore::SetInt("HealthUpgrade0", 2);
   SettingsStore::SetInt("BoostUpgrade0", 1);
   OpenGarage();
-  const int coins = Int("TotalCoins");
+  const int coins = Int(Consts::KEY_TOTAL_COINS);
   EXPECT_EQ(menu().healthProgress->value(), 2.0f);
   EXPECT_EQ(menu().boostProgress->value(), 1.0f);
   EXPECT_EQ(TextOf("txtHealthPrice"), std::to_string(Car(0).healthPrice[2]) + " $");
@@ -131,7 +131,7 @@ TEST_F(MainMenuTest, TheSlidersKeepThePreviousCarsLevelsUntilTheNextUpgrade) {
   Tap("btnUpgradeHealth");
   EXPECT_EQ(Int("HealthUpgrade1"), 1);
   EXPECT_EQ(Int("HealthUpgrade0"), 2);
-  EXPECT_EQ(Int("TotalCoins"), coins - Car(1).healthPrice[0]);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins - Car(1).healthPrice[0]);
   EXPECT_EQ(menu().healthProgress->value(), 1.0f);
   EXPECT_EQ(menu().boostProgress->value(), 0.0f);
   EXPECT_EQ(TextOf("txtHealthPrice"), std::to_string(Car(1).healthPrice[1]) + " $");
@@ -157,21 +157,21 @@ TEST_F(MainMenuTest, AnUpgradeWithExactlyThePriceLeavesNothingAndTheLastLevelRea
     const std::vector<int>& prices = Car(0).*c.prices;
     NotFirstRun();
     SettingsStore::SetInt(c.key, static_cast<int>(prices.size()) - 1);
-    SettingsStore::SetInt("TotalCoins", prices.back());
+    SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, prices.back());
     OpenGarage();
     AudioSource* sound = menu().GetComponent<AudioSource>();
     const int plays = sound->playCount();
     Tap(c.button);
-    EXPECT_EQ(Int("TotalCoins"), 0);
+    EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), 0);
     EXPECT_EQ(Int(c.key), static_cast<int>(prices.size()));
     EXPECT_EQ(sound->playCount(), plays + 1);
     EXPECT_EQ(TextOf("txtCoins"), "0");
     EXPECT_EQ(TextOf(c.label), "Completed");
     EXPECT_FALSE(IsShown("ShopOfferWindow"));
     // Past the last level a press does nothing, coins or not.
-    SettingsStore::SetInt("TotalCoins", 100000);
+    SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, 100000);
     Tap(c.button);
-    EXPECT_EQ(Int("TotalCoins"), 100000);
+    EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), 100000);
     EXPECT_EQ(Int(c.key), static_cast<int>(prices.size()));
     EXPECT_FALSE(IsShown("ShopOfferWindow"));
   }
@@ -181,11 +181,11 @@ TEST_F(MainMenuTest, AnUpgradeWithoutEnoughCoinsOpensTheShopOfferAndChargesNothi
   for (const UpgradeCase& c : kUpgrades) {
     SCOPED_TRACE(c.button);
     NotFirstRun();
-    SettingsStore::SetInt("TotalCoins", (Car(0).*c.prices)[0] - 1);
+    SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, (Car(0).*c.prices)[0] - 1);
     OpenGarage();
-    const int coins = Int("TotalCoins");
+    const int coins = Int(Consts::KEY_TOTAL_COINS);
     Tap(c.button);
-    EXPECT_EQ(Int("TotalCoins"), coins);
+    EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins);
     EXPECT_EQ(SettingsStore::HasKey(c.key), false);
     EXPECT_TRUE(IsShown("ShopOfferWindow"));
     Tap("btnShopOfferClose");
@@ -195,12 +195,12 @@ TEST_F(MainMenuTest, AnUpgradeWithoutEnoughCoinsOpensTheShopOfferAndChargesNothi
 
 TEST_F(MainMenuTest, UpgradesOfACarNotOwnedDoNothing) {
   NotFirstRun();
-  SettingsStore::SetInt("TotalCoins", 100000);
-  SettingsStore::SetInt("CarID", 2);
+  SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, 100000);
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, 2);
   OpenGarage();
   for (const UpgradeCase& c : kUpgrades)
     Tap(c.button);
-  EXPECT_EQ(Int("TotalCoins"), 100000);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), 100000);
   EXPECT_FALSE(SettingsStore::HasKey("HealthUpgrade2"));
   EXPECT_FALSE(SettingsStore::HasKey("SpeedUpgrade2"));
   EXPECT_FALSE(SettingsStore::HasKey("BoostUpgrade2"));
@@ -209,13 +209,13 @@ TEST_F(MainMenuTest, UpgradesOfACarNotOwnedDoNothing) {
 
 TEST_F(MainMenuTest, BuyingWithExactlyThePriceLeavesNothingAndOwnsTheCar) {
   NotFirstRun();
-  SettingsStore::SetInt("TotalCoins", Car(2).price);
-  SettingsStore::SetInt("CarID", 2);
+  SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, Car(2).price);
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, 2);
   OpenGarage();
   EXPECT_TRUE(IsShown("imgLock"));
   Tap("btnBuyCar");
   EXPECT_EQ(Int("Car2"), 3);
-  EXPECT_EQ(Int("TotalCoins"), 0);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), 0);
   EXPECT_EQ(TextOf("txtCoins"), "0");
   EXPECT_FALSE(IsShown("imgLock"));
   EXPECT_FALSE(IsShown("ShopOfferWindow"));
@@ -224,21 +224,21 @@ TEST_F(MainMenuTest, BuyingWithExactlyThePriceLeavesNothingAndOwnsTheCar) {
 TEST_F(MainMenuTest, BuyIsShownAndChargesOnlyWhileTheCarShownIsNotOwned) {
   NotFirstRun();
   const int coins = Car(1).price * 2 + 7;
-  SettingsStore::SetInt("TotalCoins", coins);
+  SettingsStore::SetInt(Consts::KEY_TOTAL_COINS, coins);
   OpenGarage();
   EXPECT_FALSE(IsShown("btnBuyCar"));  // car 0 is owned
   menu().BuyCar();                     // as if a tap got through all the same
-  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins);
   EXPECT_FALSE(IsShown("ShopOfferWindow"));
 
   Tap("btnNextCar");
   EXPECT_TRUE(IsShown("btnBuyCar"));
   Tap("btnBuyCar");
   EXPECT_EQ(Int("Car1"), 3);
-  EXPECT_EQ(Int("TotalCoins"), coins - Car(1).price);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins - Car(1).price);
   EXPECT_FALSE(IsShown("btnBuyCar"));
   menu().BuyCar();
-  EXPECT_EQ(Int("TotalCoins"), coins - Car(1).price);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins - Car(1).price);
   EXPECT_EQ(TextOf("txtCoins"), std::to_string(coins - Car(1).price));
 
   // Browsing shows it for each car by whether that car is owned.
@@ -247,7 +247,7 @@ TEST_F(MainMenuTest, BuyIsShownAndChargesOnlyWhileTheCarShownIsNotOwned) {
   Tap("btnPrevCar");
   EXPECT_FALSE(IsShown("btnBuyCar"));
   // And so does the next start.
-  SettingsStore::SetInt("CarID", 2);
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, 2);
   OpenGarage();
   EXPECT_TRUE(IsShown("btnBuyCar"));
 }
@@ -256,11 +256,11 @@ TEST_F(MainMenuTest, BuyingWithoutEnoughCoinsOpensTheShopOfferAndChargesNothing)
   OpenGarage();
   Tap("btnNextCar");
   Tap("btnNextCar");
-  const int coins = Int("TotalCoins");
+  const int coins = Int(Consts::KEY_TOTAL_COINS);
   ASSERT_LT(coins, Car(2).price);
   Tap("btnBuyCar");
   EXPECT_TRUE(IsShown("ShopOfferWindow"));
-  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins);
   EXPECT_FALSE(SettingsStore::HasKey("Car2"));
   EXPECT_TRUE(IsShown("imgLock"));
   // The offer covers the menu until it is closed.
@@ -275,9 +275,9 @@ TEST_F(MainMenuTest, SelectingSwapsTheMenusOnlyForAnOwnedCar) {
   EXPECT_TRUE(IsShown("GarageMenu"));
   EXPECT_FALSE(IsShown("LevelMenu"));
   Tap("btnPrevCar");
-  SettingsStore::DeleteKey("CarID");
+  SettingsStore::DeleteKey(Consts::KEY_CAR_ID);
   Tap("btnSelectCar");
-  EXPECT_EQ(Int("CarID"), 0);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 0);
   EXPECT_FALSE(IsShown("GarageMenu"));
   EXPECT_TRUE(IsShown("LevelMenu"));
   Tap("btnLevelBack");
@@ -285,26 +285,26 @@ TEST_F(MainMenuTest, SelectingSwapsTheMenusOnlyForAnOwnedCar) {
 }
 
 TEST_F(MainMenuTest, AStoredCarNumberOutsideTheListShowsItsLevelsAndPlacesNoCar) {
-  SettingsStore::SetInt("CarID", 7);
+  SettingsStore::SetInt(Consts::KEY_CAR_ID, 7);
   SettingsStore::SetInt("HealthUpgrade7", 2);
   OpenGarage();
   EXPECT_EQ(Shown(), nullptr);
   EXPECT_EQ(menu().healthProgress->value(), 2.0f);
   EXPECT_EQ(menu().speedProgress->value(), 0.0f);
   EXPECT_EQ(TextOf("txtVehiclePrice"), "");
-  EXPECT_EQ(Int("CarID"), 7);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 7);
   EXPECT_TRUE(logs.Contains("CarID 7"));
   // Nothing to buy; browsing back finds the list again.
-  const int coins = Int("TotalCoins");
+  const int coins = Int(Consts::KEY_TOTAL_COINS);
   Tap("btnBuyCar");
-  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins);
   EXPECT_FALSE(SettingsStore::HasKey("Car7"));
   Tap("btnPrevCar");
-  EXPECT_EQ(Int("CarID"), 6);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 6);
   EXPECT_EQ(Shown(), nullptr);
   for (int i = 0; i < 4; ++i)
     Tap("btnPrevCar");
-  EXPECT_EQ(Int("CarID"), 2);
+  EXPECT_EQ(Int(Consts::KEY_CAR_ID), 2);
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->name(), GarageCars::kVan);
 }
@@ -312,18 +312,18 @@ TEST_F(MainMenuTest, AStoredCarNumberOutsideTheListShowsItsLevelsAndPlacesNoCar)
 TEST_F(MainMenuTest, TheDeveloperKeysDoNothingUnlessTheConfigurationTurnsThemOn) {
   GameController::GetInstance()->SetPlayingLevel(2);
   OpenGarage();
-  const int coins = Int("TotalCoins");
+  const int coins = Int(Consts::KEY_TOTAL_COINS);
   world.input().TapKey(Key::E);
   world.input().TapKey(Key::H);
   Step();
-  EXPECT_EQ(Int("TotalCoins"), coins);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins);
   EXPECT_EQ(Int(Consts::KEY_PLAYING_LEVEL), 2);
 
   ASSERT_TRUE(Config::LoadFromText(R"({"developer": {"keys": true}})"));
   OpenGarage();
   world.input().TapKey(Key::E);
   Step();
-  EXPECT_EQ(Int("TotalCoins"), coins + 10000);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins + 10000);
   EXPECT_EQ(TextOf("txtCoins"), std::to_string(coins));  // shown at the next purchase or start
   // While a text field has the focus the letters are typed, not obeyed.
   auto* field = scene().CreateObject("Field")->AddComponent<InputField>();
@@ -332,7 +332,7 @@ TEST_F(MainMenuTest, TheDeveloperKeysDoNothingUnlessTheConfigurationTurnsThemOn)
   world.input().TapKey(Key::E);
   world.input().TapKey(Key::H);
   Step();
-  EXPECT_EQ(Int("TotalCoins"), coins + 10000);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), coins + 10000);
   EXPECT_FALSE(logs.Contains("developer key H"));
   field->DeactivateInputField();
   Step();  // a key tapped in two frames running is one press held
@@ -342,7 +342,7 @@ TEST_F(MainMenuTest, TheDeveloperKeysDoNothingUnlessTheConfigurationTurnsThemOn)
   EXPECT_TRUE(logs.Contains("developer key H"));
   // The next start is a first run again.
   OpenGarage();
-  EXPECT_EQ(Int("TotalCoins"), GarageScene::kStartingScore);
+  EXPECT_EQ(Int(Consts::KEY_TOTAL_COINS), GarageScene::kStartingScore);
 }
 
 TEST_F(MainMenuTest, ObjectSwitchesExitAndSceneLoads) {

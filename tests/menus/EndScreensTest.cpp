@@ -22,6 +22,7 @@
 #include "play/ScoreManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 #include "support/MenuTestWorld.h"
 
 namespace meander::test {
@@ -372,7 +373,7 @@ TEST_F(EndScreensTest, NextAfterTheLastStageGoesToTheTitleWithTheLoadingLabel) {
   EXPECT_TRUE(On(&M::exitLoadingText));
   EXPECT_NE(world.scene()->Find("exitLoadingText"), nullptr);  // in front, not under a panel
   EXPECT_EQ(Time::timeScale(), 2.0f);
-  ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == "Top"; }, 1.0));
+  ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == scene_names::kTitle; }, 1.0));
   EXPECT_EQ(progress()->GetPlayingStage(), 16);
   EXPECT_FALSE(progress()->NeedShowInterstitialOnTop());
 }
@@ -435,7 +436,7 @@ TEST_F(SkipStageTest, AWatchedVideoSkipsToTheNextStageAndAfterTheLastToTheTitle)
     const char* loads;
     int stored;
   };
-  for (Case c : {Case{3, "StageB", 4}, Case{16, "Top", 16}}) {
+  for (Case c : {Case{3, "StageB", 4}, Case{16, scene_names::kTitle, 16}}) {
     SCOPED_TRACE(c.stage);
     OpenOffer(1, c.stage);
     ASSERT_TRUE(WaitForVideo());
@@ -487,7 +488,7 @@ TEST_F(SkipStageTest, AVideoClosedEarlyStillLetsThePlayerRetryOrLeave) {
     const char* button;
     const char* loads;
   };
-  for (Case c : {Case{"btnRetry", "StageA"}, Case{"btnHome", "Top"}}) {
+  for (Case c : {Case{"btnRetry", "StageA"}, Case{"btnHome", scene_names::kTitle}}) {
     SCOPED_TRACE(c.button);
     OpenOffer(2, 3);
     ASSERT_TRUE(WaitForVideo());

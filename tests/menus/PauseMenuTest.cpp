@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 #include "support/MenuTestWorld.h"
 
 namespace meander::test {
@@ -286,11 +287,11 @@ TEST_F(PauseMenuTest, InterstitialFreezesTheStageAndItsCloseRestoresPlayUnlessAP
 }
 
 TEST_F(PauseMenuTest, HomeShowsTheLoadingLabelAndLeavesForTheTitleOrTheSceneGiven) {
-  for (const char* target : {"Top", "Garage"}) {
+  for (const char* target : {scene_names::kTitle, scene_names::kGarage}) {
     SCOPED_TRACE(target);
     progress()->SetNeedShowInterstitialOnTop(Consts::STATE_OFF);
     Open(2, 3);
-    if (std::string(target) != "Top") menu()->garageName = target;
+    if (std::string(target) != scene_names::kTitle) menu()->garageName = target;
     Press("btnPause");
     Press("btnHome");
     EXPECT_EQ(Time::timeScale(), 2.0f);
@@ -317,7 +318,7 @@ TEST_F(PauseMenuTest, EachMenuLetsGoOfTheAdManagerWithItsScene) {
   EXPECT_EQ(Subscriptions(), 1u);  // the old menu's handlers out, the new one's in
   Press("btnPause");
   Press("btnHome");
-  ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == "Top"; }, 1.0));
+  ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == scene_names::kTitle; }, 1.0));
   EXPECT_EQ(Subscriptions(), 0u);
 
   // Nobody is left to freeze the title scene when an ad opens there.

@@ -14,6 +14,7 @@
 #include "play/ScoreManager.h"
 #include "play/SpawnPoint.h"
 #include "state/GameController.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/MeanderTraffic.h"
@@ -29,16 +30,16 @@ class CourseFixture : public WorldTest {
     auto& t = world.templates();
     // The player's car: no physics, so the tests move it where they like.
     t.Register("TestPlayer", [](GameObject& root) {
-      root.SetTag("Player");
+      root.SetTag(tags::kPlayer);
       root.AddComponent<FrontCrash>();
     });
     t.Register("TestMeander", [](GameObject& root) {
-      root.SetTag("Car");
+      root.SetTag(tags::kCar);
       root.AddComponent<TrafficCar>()->isActive = true;
       root.AddComponent<MeanderTraffic>();
     });
     t.Register("TestCar", [](GameObject& root) {
-      root.SetTag("Car");
+      root.SetTag(tags::kCar);
       auto* car = root.AddComponent<TrafficCar>();
       car->headlightLeft = root.scene().CreateObject("L", &root)->AddComponent<Light>();
       car->headlightRight = root.scene().CreateObject("R", &root)->AddComponent<Light>();
@@ -47,14 +48,14 @@ class CourseFixture : public WorldTest {
     });
     // Stored turned, to show which placements keep the template's rotation.
     t.Register(
-        "TestSign", [](GameObject& root) { root.SetTag("Obstacle"); }, Vec3(0.0f),
+        "TestSign", [](GameObject& root) { root.SetTag(tags::kObstacle); }, Vec3(0.0f),
         math::Euler(0, 30, 0));
     t.Register(
-        "TestTree", [](GameObject& root) { root.SetTag("Obstacle"); }, Vec3(0.0f),
+        "TestTree", [](GameObject& root) { root.SetTag(tags::kObstacle); }, Vec3(0.0f),
         math::Euler(0, 45, 0));
-    t.Register("TestSite", [](GameObject& root) { root.SetTag("Obstacle"); });
+    t.Register("TestSite", [](GameObject& root) { root.SetTag(tags::kObstacle); });
     t.Register(
-        "TestBag", [](GameObject& root) { root.SetTag("Obstacle"); }, Vec3(0.0f),
+        "TestBag", [](GameObject& root) { root.SetTag(tags::kObstacle); }, Vec3(0.0f),
         math::Euler(0, 20, 0));
   }
 

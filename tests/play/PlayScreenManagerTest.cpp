@@ -19,6 +19,7 @@
 #include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
+#include "state/SceneNames.h"
 #include "support/RunMeander.h"
 
 namespace meander::test {
@@ -347,7 +348,7 @@ TEST_F(PlayScreenManagerTest, WhileThePausePanelIsOpenNothingAdvances) {
 }
 
 TEST_F(PlayScreenManagerTest, AStageWithoutACourseRecordGoesBackToTheTitleStoringNothing) {
-  world.scenes().Register("Top", [](Scene& s) { s.CreateObject("TitlePage"); });
+  world.scenes().Register(scene_names::kTitle, [](Scene& s) { s.CreateObject("TitlePage"); });
   struct Case {
     const char* name;
     int level;
@@ -375,10 +376,10 @@ TEST_F(PlayScreenManagerTest, AStageWithoutACourseRecordGoesBackToTheTitleStorin
     TempDir dir;
     ASSERT_TRUE(Trace::Open(dir.File("t.jsonl")));
     Build();
-    for (int i = 0; i < 30 && world.activeSceneName() != "Top"; ++i)
+    for (int i = 0; i < 30 && world.activeSceneName() != scene_names::kTitle; ++i)
       Step();
     Trace::Close();
-    EXPECT_EQ(world.activeSceneName(), "Top");
+    EXPECT_EQ(world.activeSceneName(), scene_names::kTitle);
     EXPECT_EQ(Time::timeScale(), 2.0f);
     const std::string told =
         "level " + std::to_string(c.level) + " stage " + std::to_string(c.stage);

@@ -18,6 +18,7 @@
 #include "play/RoadManager.h"
 #include "play/SkyBoxAndLightManager.h"
 #include "play/TimedObjectDestroyer.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -85,7 +86,7 @@ class RoadTest : public WorldTest {
 TEST_F(RoadTest, SegmentsFollowInACycleEachAtTheEndOfTheOneBefore) {
   // Entry 2 of the cycle names no template: its turn creates nothing and the cycle moves on.
   scene().Instantiate(world.LoadTemplate("Seg0"), Vec3(0, 0, 0), math::Identity());
-  GameObject* car = Mover("Player");
+  GameObject* car = Mover(tags::kPlayer);
   PassThrough(*car, 10.0f);
   EXPECT_EQ(manager->roadIndex, 1);
   ASSERT_NE(Last("Seg1"), nullptr);
@@ -119,7 +120,7 @@ TEST_F(RoadTest, ThreeNamesAreUsedInTheOrderOneTwoZero) {
   auto* next = trigger->AddComponent<NextTrigger>();
   next->roadPrefabs = {"A0", "A1", "A2"};
   next->root = seg;
-  GameObject* car = Mover("Player");
+  GameObject* car = Mover(tags::kPlayer);
   std::vector<std::string> made;
   for (int i = 0; i < 4; ++i) {
     PassThrough(*car, 0.0f);
@@ -139,13 +140,13 @@ TEST_F(RoadTest, OnlyThePlayersCarSetsTriggersOff) {
   volume->size = Vec3(30, 8, 2);
   gate->AddComponent<N2Trigger>();
   Handle<GameObject> gateHandle = gate;
-  GameObject* traffic = Mover("Car");
+  GameObject* traffic = Mover(tags::kCar);
   PassThrough(*traffic, 10.0f);
   PassThrough(*traffic, 60.0f);
   EXPECT_EQ(manager->roadIndex, 0);
   EXPECT_EQ(Segments().size(), 1u);
   EXPECT_TRUE(gateHandle);
-  GameObject* car = Mover("Player");
+  GameObject* car = Mover(tags::kPlayer);
   PassThrough(*car, 60.0f);
   EXPECT_FALSE(gateHandle);
 }
@@ -160,7 +161,7 @@ class TimedObjectDestroyerTest : public WorldTest {
   }
   GameObject* Player(float z) {
     GameObject* p = scene().CreateObject("Player");
-    p->SetTag("Player");
+    p->SetTag(tags::kPlayer);
     p->transform().SetPosition(Vec3(0, 0, z));
     return p;
   }

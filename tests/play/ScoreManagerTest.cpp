@@ -8,6 +8,8 @@
 #include "play/ScoreAnimation.h"
 #include "play/ScoreManager.h"
 #include "play/StageRun.h"
+#include "state/Consts.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 #include "vehicles/FrontCrash.h"
 
@@ -62,7 +64,7 @@ TEST_F(ScoreManagerTest, FinishedRunsOnSlowsThenShowsTheEndScreenAndFreezes) {
 TEST_F(ScoreManagerTest, WithoutDifficultyThreeTheCountdownNeverRuns) {
   for (int stored : {-1, 0, 2, 4}) {
     SettingsStore::DeleteAll();
-    if (stored >= 0) SettingsStore::SetInt("Difficulty", stored);
+    if (stored >= 0) SettingsStore::SetInt(Consts::KEY_DIFFICULTY, stored);
     Build();
     StepSeconds(4.0);
     EXPECT_EQ(score->timeSeccond, 30) << stored;
@@ -81,10 +83,10 @@ TEST_F(ScoreManagerTest, WithoutDifficultyThreeTheCountdownNeverRuns) {
 }
 
 TEST_F(ScoreManagerTest, CountdownTicksEachRealSecondAndLosesTheRunOnceAtZero) {
-  SettingsStore::SetInt("Difficulty", 3);
+  SettingsStore::SetInt(Consts::KEY_DIFFICULTY, 3);
   Build();
   GameObject* car = scene().CreateObject("PlayerCar");
-  car->SetTag("Player");
+  car->SetTag(tags::kPlayer);
   auto* crash = car->AddComponent<FrontCrash>();
   Time::SetTimeScale(2.0f);
   StepSeconds(3.05);

@@ -1,15 +1,23 @@
 // The course spawner: the stage record and the goal marker, the start of the run, and the course
 // events by distance (gimmicks, oncoming cars, mob cars, obstacles).
 
+#include <algorithm>
 #include <vector>
 
 #include "CourseFixture.h"
 #include "platform/store/SettingsStore.h"
+#include "state/Consts.h"
+#include "state/Road.h"
+#include "state/Tags.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CarGimmickName.h"
 
 namespace meander::test {
 namespace {
+
+bool OnALane(float x) {
+  return std::find(road::kLaneX.begin(), road::kLaneX.end(), x) != road::kLaneX.end();
+}
 
 using G = TrafficCar::CarGimmick;
 
@@ -80,7 +88,7 @@ TEST_F(SpawnPointTest, WithoutAStageRecordTheStageHasNoCourseAndOneErrorIsLogged
 }
 
 TEST_F(SpawnPointTest, StartGameMakesTheChosenCarAtTheStartAndTheMeanderCarThirtyAhead) {
-  world.templates().Register("OtherPlayer", [](GameObject& root) { root.SetTag("Player"); });
+  world.templates().Register("OtherPlayer", [](GameObject& root) { root.SetTag(tags::kPlayer); });
   struct Case {
     int stored;  // -100: nothing stored
     const char* expected;
@@ -89,7 +97,7 @@ TEST_F(SpawnPointTest, StartGameMakesTheChosenCarAtTheStartAndTheMeanderCarThirt
                  Case{-1, "TestPlayer"}}) {
     SCOPED_TRACE(c.stored);
     SettingsStore::OpenInMemory();
-    if (c.stored != -100) SettingsStore::SetInt("CarID", c.stored);
+    if (c.stored != -100) SettingsStore::SetInt(Consts::KEY_CAR_ID, c.stored);
     WriteStage(1, 1, 500, 0, "", "");
     Play(1, 1);
     auto* follow = scene().CreateObject("Rig")->AddComponent<CameraFollow>();
@@ -213,7 +221,7 @@ TEST_F(SpawnPointTest, OncomingCarsComeFourHundredAheadFacingThePlayer) {
     GameObject* car = LastNamed("TestCar");
     ASSERT_NE(car, nullptr);
     const Vec3 p = car->transform().position();
-    EXPECT_TRUE(p.x == -8.6f || p.x == 0.0f || p.x == 8.6f) << p.x;
+    EXPECT_TRUE(OnALane(p.x)) << p.x;
     EXPECT_EQ(p.y, 0.5f);
     EXPECT_EQ(p.z, static_cast<float>(z) + 400.0f);
     EXPECT_NEAR(car->transform().forward().z, -1.0f, 1e-5f);
@@ -260,7 +268,7 @@ TEST_F(SpawnPointTest, ObstaclesArePlacedByName) {
     GameObject* site = LastNamed("TestSite");
     ASSERT_NE(site, nullptr);
     const Vec3 p = site->transform().position();
-    EXPECT_TRUE(p.x == -8.6f || p.x == 0.0f || p.x == 8.6f) << p.x;
+    EXPECT_TRUE(OnALane(p.x)) << p.x;
     EXPECT_EQ(p.y, 5.0f);
     EXPECT_EQ(p.z, 262.0f);
     for (const auto& o : scene().objects())

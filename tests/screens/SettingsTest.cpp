@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "screens/Settings.h"
+#include "state/Consts.h"
 #include "state/GameController.h"
 #include "support/TitleTestWorld.h"
 
@@ -71,10 +72,10 @@ TEST_F(SettingsTest, StoredValuesAreShownWithOnMeaningExactlyThreeAndKeptAsStore
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "music " << c.music << ", effect " << c.effect << ", quality " << c.quality);
-    SettingsStore::SetInt("Music", c.music);
-    SettingsStore::SetInt("Effect", c.effect);
-    SettingsStore::SetInt("Quality", c.quality);
-    SettingsStore::SetFloat("MusicVolume", c.volume);
+    SettingsStore::SetInt(Consts::KEY_MUSIC, c.music);
+    SettingsStore::SetInt(Consts::KEY_EFFECT, c.effect);
+    SettingsStore::SetInt(Consts::KEY_QUALITY, c.quality);
+    SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, c.volume);
     Settings& s = OpenSettings();
     StepSeconds(0.1);
     EXPECT_EQ(s.Music->isOn(), c.musicOn);
@@ -84,10 +85,10 @@ TEST_F(SettingsTest, StoredValuesAreShownWithOnMeaningExactlyThreeAndKeptAsStore
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
     EXPECT_EQ(MusicPlays(), c.musicOn);
     // Showing a value is no change of it: a file's values stay as they were written.
-    EXPECT_EQ(SettingsStore::GetInt("Music"), c.music);
-    EXPECT_EQ(SettingsStore::GetInt("Effect"), c.effect);
-    EXPECT_EQ(SettingsStore::GetInt("Quality"), c.quality);
-    EXPECT_FLOAT_EQ(SettingsStore::GetFloat("MusicVolume"), c.volume);
+    EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_MUSIC), c.music);
+    EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_EFFECT), c.effect);
+    EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_QUALITY), c.quality);
+    EXPECT_FLOAT_EQ(SettingsStore::GetFloat(Consts::KEY_MUSIC_VOLUME), c.volume);
   }
 }
 
@@ -95,11 +96,11 @@ TEST_F(SettingsTest, TheMusicToggleStopsAndStartsTheTitleMusicAtOnceUnderTheSoun
   OpenSettings();
   ASSERT_TRUE(MusicPlays());
   int beforeEndOfFrame = -1;
-  world.SetRenderHook([&] { beforeEndOfFrame = SettingsStore::GetInt("Music", -1); });
+  world.SetRenderHook([&] { beforeEndOfFrame = SettingsStore::GetInt(Consts::KEY_MUSIC, -1); });
   Tap("toggleMusic");
   world.SetRenderHook(nullptr);
   EXPECT_EQ(beforeEndOfFrame, -1);  // stored at the end of the frame of the change
-  EXPECT_EQ(SettingsStore::GetInt("Music"), 0);
+  EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_MUSIC), 0);
   EXPECT_FALSE(MusicPlays());
   // Stopped, not paused: an interstitial closing does not bring it back.
   EXPECT_FALSE(Source("TopBGM").isPaused());
@@ -107,7 +108,7 @@ TEST_F(SettingsTest, TheMusicToggleStopsAndStartsTheTitleMusicAtOnceUnderTheSoun
   page().OnInterstitialClosed();
   EXPECT_FALSE(MusicPlays());
   Tap("toggleMusic");
-  EXPECT_EQ(SettingsStore::GetInt("Music"), 3);
+  EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_MUSIC), 3);
   EXPECT_TRUE(MusicPlays());
 
   // The sound button silences everything whatever the toggles say ...
@@ -117,7 +118,7 @@ TEST_F(SettingsTest, TheMusicToggleStopsAndStartsTheTitleMusicAtOnceUnderTheSoun
   Tap("btnSettings");
   Tap("toggleMusic");
   Tap("toggleMusic");
-  EXPECT_EQ(SettingsStore::GetInt("Music"), 3);
+  EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_MUSIC), 3);
   EXPECT_FALSE(MusicPlays());
   // ... and switched on again leaves the music to its toggle.
   Tap("toggleMusic");
@@ -134,7 +135,7 @@ TEST_F(SettingsTest, TheEffectsToggleSilencesTheButtonClicksAtOnce) {
   OpenSettings();
   int clicks = Clicks();
   Tap("toggleEffect");
-  EXPECT_EQ(SettingsStore::GetInt("Effect"), 0);
+  EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_EFFECT), 0);
   Tap("btnCloseSettings");
   Tap("btnInfo");
   EXPECT_EQ(Clicks(), clicks);
@@ -142,7 +143,7 @@ TEST_F(SettingsTest, TheEffectsToggleSilencesTheButtonClicksAtOnce) {
 
   Tap("btnSettings");
   Tap("toggleEffect");
-  EXPECT_EQ(SettingsStore::GetInt("Effect"), 3);
+  EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_EFFECT), 3);
   clicks = Clicks();
   Tap("btnCloseSettings");
   EXPECT_EQ(Clicks(), clicks + 1);
@@ -156,12 +157,12 @@ TEST_F(SettingsTest, QualityIsStoredAndSwitchedAtOnceAndTheSliderSetsTheMusicVol
   Tap("dropQuality");
   Tap("Item 1");
   EXPECT_EQ(atRender, 1);
-  EXPECT_EQ(SettingsStore::GetInt("Quality"), 1);
+  EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_QUALITY), 1);
   EXPECT_FALSE(QualitySettings::expensiveChangesRequested());
   world.SetRenderHook(nullptr);
 
   Tap("sliderMusicVolume");  // at its middle
-  EXPECT_NEAR(SettingsStore::GetFloat("MusicVolume"), 0.5f, 1e-3f);
+  EXPECT_NEAR(SettingsStore::GetFloat(Consts::KEY_MUSIC_VOLUME), 0.5f, 1e-3f);
   EXPECT_TRUE(MusicPlays());
   EXPECT_NEAR(Source("TopBGM").volume(), kFull * 0.5f, 1e-3f);
 }
@@ -183,7 +184,7 @@ TEST_F(SettingsTest, TheTitleStartsWithTheStoredSoundSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SettingsStore::DeleteAll();
-    SettingsStore::SetInt("FirstHelp", 3);
+    SettingsStore::SetInt(Consts::KEY_FIRST_HELP, 3);
     if (c.key && std::string(c.key) == "MusicVolume") {
       SettingsStore::SetFloat(c.key, c.value);
     } else if (c.key) {
@@ -218,10 +219,10 @@ TEST_F(SettingsTest, ADrawingRunStartsAtTheStoredQualityOrStoresItsOwnForThePane
     SCOPED_TRACE(c.what);
     SettingsStore::DeleteAll();
     QualitySettings::Reset();
-    if (c.stored >= 0) SettingsStore::SetInt("Quality", c.stored);
+    if (c.stored >= 0) SettingsStore::SetInt(Consts::KEY_QUALITY, c.stored);
     Settings::ApplyStoredQuality();
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level);
-    EXPECT_EQ(SettingsStore::GetInt("Quality", -1), c.after);
+    EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_QUALITY, -1), c.after);
   }
 
   // After a first start the panel opens on the level that is drawn and leaves it there.
@@ -238,14 +239,14 @@ class StartingHelpTest : public TitleTest {};
 TEST_F(StartingHelpTest, TheHelpStaysTenRealSecondsOnceAtAnyTimeScaleAndNeverAgain) {
   for (float scale : {0.0f, 2.0f}) {
     SCOPED_TRACE(scale);
-    SettingsStore::DeleteKey("FirstHelp");
+    SettingsStore::DeleteKey(Consts::KEY_FIRST_HELP);
     OpenTitle();
     const double opened = Time::realtimeSinceStartup();
     Time::SetTimeScale(scale);
     EXPECT_TRUE(Shown("helpPanel"));
     const double gone = TimeWhen([&] { return !Shown("helpPanel"); }, 12.0);
     EXPECT_NEAR(gone - opened, 10.0, 1.0 / 60.0);
-    EXPECT_EQ(SettingsStore::GetInt("FirstHelp"), 3);
+    EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_FIRST_HELP), 3);
     // Next visit: hidden before anything is drawn.
     OpenTitle();
     EXPECT_FALSE(Shown("helpPanel"));
@@ -258,7 +259,7 @@ TEST_F(StartingHelpTest, LeavingEarlyShowsItAgainNextTimeAndTheButtonsOpenAndClo
   StepSeconds(5.0);
   world.LoadScene("Desert");
   Step();
-  EXPECT_FALSE(SettingsStore::HasKey("FirstHelp"));
+  EXPECT_FALSE(SettingsStore::HasKey(Consts::KEY_FIRST_HELP));
   OpenTitle();
   EXPECT_TRUE(Shown("helpPanel"));
 
@@ -267,7 +268,7 @@ TEST_F(StartingHelpTest, LeavingEarlyShowsItAgainNextTimeAndTheButtonsOpenAndClo
   Tap("btnHelp");
   EXPECT_TRUE(Shown("helpPanel"));
   StepSeconds(10.5);
-  EXPECT_EQ(SettingsStore::GetInt("FirstHelp"), 3);
+  EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_FIRST_HELP), 3);
   // Seen once, it still comes up when asked for.
   OpenTitle();
   EXPECT_FALSE(Shown("helpPanel"));

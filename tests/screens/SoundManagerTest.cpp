@@ -231,7 +231,7 @@ TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSw
 
 TEST_F(SoundManagerTest, MusicSwitchedOffStopsAtOnceAndSwitchedOnStartsTheTrackAskedForAgain) {
   sm->PlayGamePlayBGM("jungle");
-  SettingsStore::SetInt("Music", 0);
+  SettingsStore::SetInt(Consts::KEY_MUSIC, 0);
   sm->ApplyMusicSettings();
   EXPECT_EQ(Music(), "0000");
   EXPECT_TRUE(sm->listAudioPlaying.empty());
@@ -241,7 +241,7 @@ TEST_F(SoundManagerTest, MusicSwitchedOffStopsAtOnceAndSwitchedOnStartsTheTrackA
   // Asked for while switched off, the title music is what comes back.
   sm->PlayTopBGM();
   EXPECT_EQ(Music(), "0000");
-  SettingsStore::SetInt("Music", 3);
+  SettingsStore::SetInt(Consts::KEY_MUSIC, 3);
   sm->ApplyMusicSettings();
   EXPECT_EQ(Music(), "1000");
   EXPECT_TRUE(Listed(sm->topBGM));
@@ -250,9 +250,9 @@ TEST_F(SoundManagerTest, MusicSwitchedOffStopsAtOnceAndSwitchedOnStartsTheTrackA
 
   // Music a caller stopped (the goal, the sound button) stays stopped.
   sm->StopAllBGM();
-  SettingsStore::SetInt("Music", 0);
+  SettingsStore::SetInt(Consts::KEY_MUSIC, 0);
   sm->ApplyMusicSettings();
-  SettingsStore::SetInt("Music", 3);
+  SettingsStore::SetInt(Consts::KEY_MUSIC, 3);
   sm->ApplyMusicSettings();
   EXPECT_EQ(Music(), "0000");
   sm->PlayGamePlayBGM("other");
@@ -278,9 +278,9 @@ TEST_F(SoundManagerTest, TheStoredVolumeScalesTheScenesMusicVolumesAndLeavesTheE
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     if (c.stored < -5.0f) {
-      SettingsStore::DeleteKey("MusicVolume");
+      SettingsStore::DeleteKey(Consts::KEY_MUSIC_VOLUME);
     } else {
-      SettingsStore::SetFloat("MusicVolume", c.stored);
+      SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, c.stored);
     }
     sm->PlayGamePlayBGM("desert");
     for (const auto* music : {&sm->topBGM, &sm->desertBGM, &sm->jungleBGM, &sm->snowBGM})
@@ -290,7 +290,7 @@ TEST_F(SoundManagerTest, TheStoredVolumeScalesTheScenesMusicVolumesAndLeavesTheE
 
   // A change heard at once ...
   sm->PlayTopBGM();
-  SettingsStore::SetFloat("MusicVolume", 0.25f);
+  SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, 0.25f);
   sm->ApplyMusicSettings();
   EXPECT_FLOAT_EQ(sm->topBGM->volume(), kSceneMusicVolume * 0.25f);
   EXPECT_EQ(sm->topBGM->playCount(), 1);

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 #include "support/TitleTestWorld.h"
 
 namespace meander::test {
@@ -95,7 +96,7 @@ TEST_F(StageSelectTest, ALockedStageOnlyClicksEvenWhenMarkedCleared) {
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_FALSE(Shown("bgOverlap"));
     StepSeconds(1.5);
-    EXPECT_EQ(world.activeSceneName(), "Top");
+    EXPECT_EQ(world.activeSceneName(), scene_names::kTitle);
     EXPECT_FALSE(SettingsStore::HasKey(Consts::KEY_PLAYING_STAGE));
   }
 }
@@ -170,7 +171,7 @@ TEST_F(StageSelectTest, AStageThatCannotStartFadesTheOverlayBackOutAndLogsAnErro
     EXPECT_FALSE(Shown("loading"));
     const double gone = TimeWhen([&] { return !Shown("bgOverlap"); });
     EXPECT_NEAR(gone - tap, 1.5, kOnTime);
-    EXPECT_EQ(world.activeSceneName(), "Top");
+    EXPECT_EQ(world.activeSceneName(), scene_names::kTitle);
     // The page is usable again.
     Tap("btnBackOnSelectStagePage");
     StepSeconds(1.0);

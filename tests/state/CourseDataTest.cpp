@@ -4,6 +4,7 @@
 #include <set>
 
 #include "state/Consts.h"
+#include "state/SceneNames.h"
 #include "state/StageData.h"
 #include "support/TestWorld.h"
 
@@ -32,8 +33,8 @@ TEST_F(CourseDataTest, EveryLevelHoldsSixteenWellFormedStages) {
       SCOPED_TRACE(stageNo);
       const Stage* s = StageData::FindStage(*level, stageNo);
       ASSERT_NE(s, nullptr);
-      EXPECT_TRUE(s->background == "Desert" || s->background == "Jungle" ||
-                  s->background == "Snow");
+      EXPECT_TRUE(s->background == scene_names::kDesert || s->background == scene_names::kJungle ||
+                  s->background == scene_names::kSnow);
       EXPECT_TRUE(s->bgm == "desert" || s->bgm == "jungle" || s->bgm == "snow");
       EXPECT_GT(s->goal, previousGoal);
       previousGoal = s->goal;

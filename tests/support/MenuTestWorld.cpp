@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiBuilder.h"
 #include "state/GameController.h"
+#include "state/SceneNames.h"
 
 namespace meander::test {
 
@@ -111,8 +112,8 @@ MenuWorldTest::MenuWorldTest(AdsMode mode) : AdWorldTest(mode, 0.5) {
 
   world.scenes().Register("StageA", BuildPlayScene);
   world.scenes().Register("StageB", BuildPlayScene);
-  world.scenes().Register("Top", [](Scene& s) { s.CreateObject("TitlePage"); });
-  world.scenes().Register("Garage", [](Scene& s) { s.CreateObject("GaragePage"); });
+  world.scenes().Register(scene_names::kTitle, [](Scene& s) { s.CreateObject("TitlePage"); });
+  world.scenes().Register(scene_names::kGarage, [](Scene& s) { s.CreateObject("GaragePage"); });
 }
 
 void MenuWorldTest::Open(int level, int stage, const std::string& sceneName) {

@@ -6,6 +6,7 @@
 #include "platform/system/QualitySettings.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayer.h"
+#include "state/SceneNames.h"
 
 namespace meander::test {
 
@@ -23,7 +24,7 @@ TitleTest::~TitleTest() {
 }
 
 void TitleTest::OpenTitle() {
-  ASSERT_TRUE(world.LoadSceneNow("Top"));
+  ASSERT_TRUE(world.LoadSceneNow(scene_names::kTitle));
   Step();
 }
 
@@ -51,7 +52,7 @@ double TitleTest::TimeWhen(const std::function<bool()>& done, double seconds) {
 }
 
 void TitleTest::UseStandInPlayScenes() {
-  for (const char* name : {"Desert", "Jungle", "Snow"}) {
+  for (const char* name : {scene_names::kDesert, scene_names::kJungle, scene_names::kSnow}) {
     world.scenes().Register(name, [](Scene& s) { s.CreateObject("StandIn"); });
   }
 }

@@ -6,6 +6,7 @@
 #include "PlayFixture.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Consts.h"
+#include "state/Tags.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/RacerController.h"
 #include "vehicles/TrafficCar.h"
@@ -39,7 +40,7 @@ class FrontCrashTest : public PlayFixture {
 };
 
 TEST_F(FrontCrashTest, EveryDeadlyTagWrecksTheCarOnce) {
-  for (const std::string tag : {"Car", "CardboardBox", "Truck", "Bus", "Obstacle"}) {
+  for (const std::string tag : tags::kDeadly) {
     if (!car) {
       // A run ends once; each tag gets a fresh one, which the new car finds at its start.
       scene().Destroy(&run->gameObject());
@@ -68,14 +69,14 @@ TEST_F(FrontCrashTest, EveryDeadlyTagWrecksTheCarOnce) {
     EXPECT_TRUE(pause->isFinished()) << tag;
     EXPECT_TRUE(follow->isFinished) << tag;
     EXPECT_EQ(canvasSound->volume(), 0.0f) << tag;
-    EXPECT_EQ(scene().FindWithTag("Player"), nullptr) << tag;
+    EXPECT_EQ(scene().FindWithTag(tags::kPlayer), nullptr) << tag;
     scene().Destroy(block);
   }
 }
 
 TEST_F(FrontCrashTest, TwoDeadlyContactsInOneStepGiveOneEffect) {
-  GameObject* a = Block("Car", Vec3(0, 1.5f, 60));
-  GameObject* b = Block("Bus", Vec3(0, 1.5f, 70));
+  GameObject* a = Block(tags::kCar, Vec3(0, 1.5f, 60));
+  GameObject* b = Block(tags::kBus, Vec3(0, 1.5f, 70));
   Step();
   IntoTheNose(a);
   b->transform().SetPosition(car->transform().position() + Vec3(0, 1.5f, -4.9f));
@@ -108,7 +109,7 @@ TEST_F(FrontCrashTest, AfterAWinATruckChangesNothing) {
   crash->FinishGame(true);
   EXPECT_TRUE(crash->isFinishedGame);
   EXPECT_EQ(score->runningRoutineCount(), 1u);
-  GameObject* block = Block("Truck", Vec3(0, 1.5f, 60));
+  GameObject* block = Block(tags::kTruck, Vec3(0, 1.5f, 60));
   Step();
   IntoTheNose(block);
   Step();
@@ -124,7 +125,7 @@ TEST_F(FrontCrashTest, WithoutShakeTheCameraIsLeftAlone) {
   crash->doShake = false;
   shake->rotateZ = 1.0f;
   shake->ShakeY = 0.8f;
-  GameObject* block = Block("Car", Vec3(0, 1.5f, 60));
+  GameObject* block = Block(tags::kCar, Vec3(0, 1.5f, 60));
   Step();
   IntoTheNose(block);
   Step();
@@ -139,7 +140,7 @@ TEST_F(FrontCrashTest, HealthComesFromTheUpgradeTableAndUnknownLevelsUseTheFirst
     int health;
   };
   for (Case c : {Case{0, 100}, Case{2, 140}, Case{4, 180}, Case{5, 100}, Case{-3, 100}}) {
-    SettingsStore::SetInt("CarID", 1);
+    SettingsStore::SetInt(Consts::KEY_CAR_ID, 1);
     SettingsStore::SetInt("HealthUpgrade1", c.level);
     GameObject* other = Spawn(vehicle_templates::kPlayerCar, Vec3(0, 0, 200));
     Step();
@@ -153,7 +154,7 @@ TEST_F(FrontCrashTest, HealthComesFromTheUpgradeTableAndUnknownLevelsUseTheFirst
 
 TEST_F(FrontCrashTest, ARealisticCarThatFallsOffTheRoadLosesTheRunOnce) {
   scene().Destroy(car.get());
-  SettingsStore::SetInt("RealisticControl", 3);
+  SettingsStore::SetInt(Consts::KEY_REALISTIC_CONTROL, 3);
   car = Spawn(vehicle_templates::kPlayerCar, Vec3(0.0f));
   crash = car->GetComponent<FrontCrash>();
   Step(10);

@@ -3,6 +3,7 @@
 
 #include "PlayFixture.h"
 #include "platform/store/SettingsStore.h"
+#include "state/Consts.h"
 #include "vehicles/RacerController.h"
 
 namespace meander::test {
@@ -121,7 +122,7 @@ TEST_F(InputSystemTest, BoostUpgradeLevelOutsideTheTableUsesTheFirstEntry) {
     float value;
   };
   for (Case c : {Case{0, 1.0f}, Case{1, 1.5f}, Case{2, 1.0f}, Case{-1, 1.0f}, Case{99, 1.0f}}) {
-    SettingsStore::SetInt("CarID", 2);
+    SettingsStore::SetInt(Consts::KEY_CAR_ID, 2);
     SettingsStore::SetInt("BoostUpgrade2", c.level);
     auto* is = scene().CreateObject("Input")->AddComponent<InputSystem>();
     is->boostUpgrade = {1.0f, 1.5f};

@@ -9,6 +9,8 @@
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/AnimationStates.h"
 #include "play/PlayScreenManager.h"
+#include "state/Road.h"
+#include "state/Tags.h"
 #include "vehicles/MeanderTraffic.h"
 #include "vehicles/TrafficCar.h"
 #include "vehicles/TrafficHealth.h"
@@ -32,11 +34,11 @@ class MeanderTrafficTest : public PlayFixture {
     screen->SetEnabled(false);
     screen->gameState = State::STARTED_GAME;
     player = scene().CreateObject("Player");
-    player->SetTag("Player");
+    player->SetTag(tags::kPlayer);
     player->transform().SetPosition(Vec3(4.3f, 0.5f, 0.0f));
     // The meander car without a body: only its own rules move it.
     GameObject* car = scene().CreateObject("MeanderCar");
-    car->SetTag("Car");
+    car->SetTag(tags::kCar);
     traffic = car->AddComponent<TrafficCar>();
     traffic->isActive = true;
     meander = car->AddComponent<MeanderTraffic>();
@@ -132,17 +134,17 @@ TEST_F(MeanderTrafficTest, MoreThanFortyBehindItDropsItsGimmickAndBoostsEveryFra
 }
 
 TEST_F(MeanderTrafficTest, FarBehindOrOffTheRoadItIsPutBackSixtyBehindInThePlayersLane) {
-  player->transform().SetPosition(Vec3(-8.6f, 0.5f, 300.0f));
+  player->transform().SetPosition(Vec3(road::kLaneX[0], 0.5f, 300.0f));
   meander->transform().SetRotation(math::Euler(0, 40, 0));
   Lead(-120.0f);  // exactly 120: stays
   EXPECT_FLOAT_EQ(MeanderZ(), 180.0f);
   meander->transform().SetRotation(math::Euler(0, 40, 0));
   Lead(-121.0f);
-  EXPECT_EQ(meander->transform().position(), Vec3(-8.6f, 0.5f, 240.0f));
+  EXPECT_EQ(meander->transform().position(), Vec3(road::kLaneX[0], 0.5f, 240.0f));
   EXPECT_LT(glm::length(meander->transform().rotation() - math::Identity()), 1e-5f);
   for (float x : {-15.5f, 15.5f}) {
     Lead(10.0f, x);
-    EXPECT_EQ(meander->transform().position(), Vec3(-8.6f, 0.5f, 240.0f)) << x;
+    EXPECT_EQ(meander->transform().position(), Vec3(road::kLaneX[0], 0.5f, 240.0f)) << x;
   }
   Lead(10.0f, 15.0f);  // on the bound: stays
   EXPECT_FLOAT_EQ(MeanderZ(), 310.0f);
@@ -173,7 +175,7 @@ TEST_F(MeanderTrafficTest, InTheTitleSceneItStandsStill) {
     car->AddComponent<TrafficCar>();
     car->AddComponent<MeanderTraffic>();
     GameObject* p = s.CreateObject("Player");
-    p->SetTag("Player");
+    p->SetTag(tags::kPlayer);
     p->transform().SetPosition(Vec3(0, 0, -500));
   });
   world.LoadSceneNow("TopTest");
@@ -186,11 +188,11 @@ TEST_F(MeanderTrafficTest, InTheTitleSceneItStandsStill) {
 class MeanderRamTest : public MeanderTrafficTest {
  protected:
   MeanderRamTest() {
-    other = Spawn(vehicle_templates::kSedan, Vec3(8.6f, 0.0f, 100.0f));
+    other = Spawn(vehicle_templates::kSedan, Vec3(road::kLaneX[2], 0.0f, 100.0f));
     Step();
   }
   /// A contact with `other` (tag `tag`) at relative speed `speed` and `contacts` points.
-  Collision Contact(float speed, int contacts, const std::string& tag = "Car") {
+  Collision Contact(float speed, int contacts, const std::string& tag = tags::kCar) {
     other->SetTag(tag);
     Collision c;
     c.collider = other->GetComponent<Collider>();
@@ -200,7 +202,7 @@ class MeanderRamTest : public MeanderTrafficTest {
     c.contactCount = contacts;
     for (int i = 0; i < contacts; ++i) {
       c.contacts[static_cast<std::size_t>(i)].point =
-          Vec3(8.6f, 1.0f, 96.0f + static_cast<float>(i));
+          Vec3(road::kLaneX[2], 1.0f, 96.0f + static_cast<float>(i));
       c.contacts[static_cast<std::size_t>(i)].normal = Vec3(0, 0, -1);
     }
     return c;
@@ -219,7 +221,7 @@ TEST_F(MeanderRamTest, AFastRamPushesTheCarAlongItsWaySparksAndTakesThirtyHealth
   EXPECT_NEAR(glm::distance(push, Vec3(0, 0, -300)), 0.0f, 1e-3f);
   EXPECT_EQ(CountNamed("Spark"), 1);  // one contact point, though two sparks are allowed
   GameObject* spark = scene().Find("Spark");
-  EXPECT_EQ(spark->transform().position(), Vec3(8.6f, 1.0f, 96.0f));
+  EXPECT_EQ(spark->transform().position(), Vec3(road::kLaneX[2], 1.0f, 96.0f));
   EXPECT_NEAR(glm::distance(spark->transform().forward(), Vec3(0, 0, -1)), 0.0f, 1e-5f);
   EXPECT_EQ(Health(), 70);
   meander->OnCollisionEnter(Contact(5.0f, 4));
@@ -246,11 +248,11 @@ TEST_F(MeanderRamTest, ACarStandingStillIsNotPushed) {
 }
 
 TEST_F(MeanderRamTest, TheRoadIsIgnoredAndALostWheelIsKnockedAway) {
-  meander->OnCollisionEnter(Contact(9.0f, 1, "Road"));
+  meander->OnCollisionEnter(Contact(9.0f, 1, tags::kRoad));
   EXPECT_FALSE(crashSound->isPlaying());
   EXPECT_EQ(Health(), 100);
   EXPECT_EQ(CountNamed("Spark"), 0);
-  meander->OnCollisionEnter(Contact(9.0f, 1, "Wheel"));
+  meander->OnCollisionEnter(Contact(9.0f, 1, tags::kWheel));
   EXPECT_FALSE(other);
   EXPECT_FALSE(crashSound->isPlaying());
 }
@@ -262,8 +264,8 @@ TEST_F(MeanderRamTest, RammingTrafficOnTheRoadHurtsIt) {
   auto* box = meander->gameObject().AddComponent<BoxCollider>();
   box->size = Vec3(3.6f, 2.4f, 8.0f);
   box->center = Vec3(0, 1.3f, 0);
-  player->transform().SetPosition(Vec3(8.6f, 0.5f, 80.0f));
-  meander->transform().SetPosition(Vec3(8.6f, 0.2f, 88.0f));
+  player->transform().SetPosition(Vec3(road::kLaneX[2], 0.5f, 80.0f));
+  meander->transform().SetPosition(Vec3(road::kLaneX[2], 0.2f, 88.0f));
   Step();
   rb->SetVelocity(Vec3(0, 0, 20));
   StepSeconds(0.5);

@@ -15,6 +15,7 @@
 #include "play/ScoreManager.h"
 #include "play/StageRun.h"
 #include "screens/SoundManager.h"
+#include "state/Tags.h"
 #include "support/TestWorld.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
@@ -29,7 +30,7 @@ class PlayFixture : public WorldTest {
   /// Builds the play scene's objects into the current scene.
   void BuildPlayScene() {
     GameObject* road = scene().CreateObject("Road");
-    road->SetTag("Road");
+    road->SetTag(tags::kRoad);
     road->transform().SetPosition(Vec3(0, 0, 400));
     auto* box = road->AddComponent<BoxCollider>();
     box->size = Vec3(30, 1, 1200);

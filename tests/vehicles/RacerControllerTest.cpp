@@ -1,6 +1,7 @@
 // The player car's driving component: the speed ramp, sideways moves and limits, the driving
 // model choice, the realistic model's forces and wheels, and the garage.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
+#include "state/Consts.h"
+#include "state/Road.h"
+#include "state/Tags.h"
 #include "vehicles/RacerController.h"
 
 namespace meander::test {
@@ -20,7 +24,7 @@ class RacerControllerTest : public PlayFixture {
   /// the component moves it.
   RacerController* MakeCar(float top, int wheels = 0) {
     world.templates().Register("TestCar", [top, wheels](GameObject& root) {
-      root.SetTag("Player");
+      root.SetTag(tags::kPlayer);
       auto* rb = root.AddComponent<Rigidbody>();
       rb->SetUseGravity(false);
       auto* racer = root.AddComponent<RacerController>();
@@ -128,7 +132,7 @@ TEST_F(RacerControllerTest, SideLimitsPutTheCarBackInTheSameFrame) {
   for (float x : {13.0f, -13.0f, 5.0f}) {
     car->transform().SetPosition(Vec3(x, 0, 10));
     Step();
-    float expected = x > 12.34f ? 12.34f : (x < -12.82f ? -12.82f : x);
+    float expected = std::clamp(x, road::kDriveLeftLimit, road::kDriveRightLimit);
     EXPECT_NEAR(car->transform().position().x, expected, 1e-4f) << x;
   }
 }
@@ -145,7 +149,7 @@ TEST_F(RacerControllerTest, OnlyRealisticControlThreeWithFourWheelsSelectsRealis
                         {3, 0, RacerMode::Simple}};
   for (const Case& c : cases) {
     SettingsStore::DeleteAll();
-    if (c.stored >= 0) SettingsStore::SetInt("RealisticControl", c.stored);
+    if (c.stored >= 0) SettingsStore::SetInt(Consts::KEY_REALISTIC_CONTROL, c.stored);
     RacerController* car = MakeCar(40.0f, c.wheels);
     EXPECT_EQ(car->racerMode, c.mode) << c.stored << " " << c.wheels;
     scene().Destroy(&car->gameObject());
@@ -154,7 +158,7 @@ TEST_F(RacerControllerTest, OnlyRealisticControlThreeWithFourWheelsSelectsRealis
 }
 
 TEST_F(RacerControllerTest, RealisticBoostPushesTenThenHundredTimesAndEffectsFollowIt) {
-  SettingsStore::SetInt("RealisticControl", 3);
+  SettingsStore::SetInt(Consts::KEY_REALISTIC_CONTROL, 3);
   RacerController* car = MakeCar(40.0f, 4);
   Step();
   const float dt = 1.0f / 30.0f;
@@ -175,7 +179,7 @@ TEST_F(RacerControllerTest, RealisticBoostPushesTenThenHundredTimesAndEffectsFol
 }
 
 TEST_F(RacerControllerTest, RealisticSteersFrontWheelsDrivesRearWheelsAndAlignsVisibleWheels) {
-  SettingsStore::SetInt("RealisticControl", 3);
+  SettingsStore::SetInt(Consts::KEY_REALISTIC_CONTROL, 3);
   RacerController* car = MakeCar(40.0f, 4);
   Step();
   car->steerInput = 2.0f;  // beyond full lock: clamped

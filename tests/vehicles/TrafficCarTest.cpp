@@ -10,6 +10,9 @@
 #include "platform/render/Light.h"
 #include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
+#include "state/Road.h"
+#include "state/SceneNames.h"
+#include "state/Tags.h"
 #include "vehicles/LightFlasher.h"
 #include "vehicles/TrafficCar.h"
 #include "vehicles/TrafficCar_Wheel.h"
@@ -35,7 +38,7 @@ class TrafficCarTest : public PlayFixture {
         "TestWheel", [](GameObject&) {}, Vec3(0.0f), math::Euler(0, 0, 90));
     Time::SetTimeScale(2.0f);  // frames of 1/30 s of game time
     player = scene().CreateObject("Player");
-    player->SetTag("Player");
+    player->SetTag(tags::kPlayer);
   }
 
   /// A floating traffic car with drive 100; kinematic unless it must be pushed.
@@ -238,24 +241,24 @@ TEST_F(TrafficCarTest, HeadlightsSwitchBothIntensities) {
 
 TEST_F(TrafficCarTest, TruckSpillsItsBoxesOnlyOnTheFirstHitByTraffic) {
   BuildPlayScene();
-  GameObject* truck = Spawn(vehicle_templates::kTruck, Vec3(8.6f, 0, 100));
+  GameObject* truck = Spawn(vehicle_templates::kTruck, Vec3(road::kLaneX[2], 0, 100));
   StepSeconds(0.2);
   EXPECT_EQ(CountNamed(vehicle_templates::kCardboardBoxes), 0);  // the road spills nothing
   // A block tagged "Car" moved into its tail, twice.
-  GameObject* car = Block("Car", Vec3(8.6f, 2, 300), Vec3(3, 2, 2));
+  GameObject* car = Block(tags::kCar, Vec3(road::kLaneX[2], 2, 300), Vec3(3, 2, 2));
   for (int hit = 0; hit < 2; ++hit) {
     Step();
     car->transform().SetPosition(truck->transform().position() + Vec3(0, 2, -6.9f));
     Step(2);
-    car->transform().SetPosition(Vec3(8.6f, 2, 300));
+    car->transform().SetPosition(Vec3(road::kLaneX[2], 2, 300));
   }
   EXPECT_EQ(CountNamed(vehicle_templates::kCardboardBoxes), 1);
   GameObject* load = scene().Find(vehicle_templates::kCardboardBoxes);
   std::vector<GameObject*> boxes;
-  scene().FindAllWithTag("CardboardBox", boxes);
+  scene().FindAllWithTag(tags::kCardboardBox, boxes);
   EXPECT_EQ(boxes.size(), 6u);
   EXPECT_FALSE(truck->GetComponent<Truck>()->hasCardboardBoxes);
-  EXPECT_NEAR(load->transform().position().x, 8.6f, 0.05f);
+  EXPECT_NEAR(load->transform().position().x, road::kLaneX[2], 0.05f);
 }
 
 TEST_F(TrafficCarTest, WheelDrivenTrafficPushesUnscaledAndTakesTorqueFromTheVerticalAxis) {
@@ -309,8 +312,8 @@ TEST_F(TrafficCarTest, LightFlasherAlternatesInGameTimeAndLeavesTheTitleScene) {
   Step(100);
   EXPECT_EQ(f->l2->intensity, 1.0f);
 
-  world.scenes().Register("Top", [](Scene&) {});
-  world.LoadSceneNow("Top");
+  world.scenes().Register(scene_names::kTitle, [](Scene&) {});
+  world.LoadSceneNow(scene_names::kTitle);
   Handle<GameObject> inTop = &make()->gameObject();
   Step();
   EXPECT_FALSE(inTop);

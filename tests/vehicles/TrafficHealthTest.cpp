@@ -2,6 +2,7 @@
 // health that leaves the 1..100 range.
 
 #include "PlayFixture.h"
+#include "state/Road.h"
 #include "vehicles/TrafficHealth.h"
 
 namespace meander::test {
@@ -19,7 +20,7 @@ class TrafficHealthTest : public PlayFixture {
     });
   }
   TrafficHealth* MakeCar(int health) {
-    GameObject* car = Spawn(vehicle_templates::kSedan, Vec3(8.6f, 0, 50));
+    GameObject* car = Spawn(vehicle_templates::kSedan, Vec3(road::kLaneX[2], 0, 50));
     auto* h = car->GetComponent<TrafficHealth>();
     h->totalHealth = health;
     h->deadModel = world.LoadTemplate("TestWreck");
@@ -55,7 +56,8 @@ TEST_F(TrafficHealthTest, FourRamsOfThirtyWreckAFullCar) {
   EXPECT_EQ(score->timeSeccond, before + 10);
   // Where the car was, pushed up 800 and forward 1500 for one step.
   GameObject* wreck = scene().Find("TestWreck");
-  EXPECT_NEAR(glm::distance(wreck->transform().position(), Vec3(8.6f, 0, 50)), 0.0f, 0.1f);
+  EXPECT_NEAR(glm::distance(wreck->transform().position(), Vec3(road::kLaneX[2], 0, 50)), 0.0f,
+              0.1f);
   Step();
   auto* piece = wreck->transform().GetChild(0)->gameObject().GetComponent<Rigidbody>();
   EXPECT_NEAR(glm::distance(piece->velocity(), Vec3(0, 800, 1500) / 4.0f * 0.02f), 0.0f, 1e-3f);

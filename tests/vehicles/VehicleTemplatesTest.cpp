@@ -19,6 +19,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
+#include "state/Road.h"
+#include "state/Tags.h"
 #include "support/SourcePaths.h"
 #include "support/TestWorld.h"
 #include "support/TraceReader.h"
@@ -53,7 +55,7 @@ class VehicleTemplatesTest : public WorldTest {
 
 TEST_F(VehicleTemplatesTest, ThePlayerCarHasEverythingItDrivesWith) {
   GameObject* car = Spawn(names::kPlayerCar);
-  EXPECT_EQ(car->tag(), "Player");
+  EXPECT_EQ(car->tag(), tags::kPlayer);
   EXPECT_EQ(car->name(), names::kPlayerCar);
   auto* racer = car->GetComponent<RacerController>();
   ASSERT_NE(racer, nullptr);
@@ -76,8 +78,8 @@ TEST_F(VehicleTemplatesTest, TrafficCarsCarryTheirTagsHealthAndHeadlights) {
     const char* name;
     const char* tag;
   };
-  for (Case c :
-       {Case{names::kSedan, "Car"}, Case{names::kBus, "Bus"}, Case{names::kTruck, "Truck"}}) {
+  for (Case c : {Case{names::kSedan, tags::kCar}, Case{names::kBus, tags::kBus},
+                 Case{names::kTruck, tags::kTruck}}) {
     GameObject* car = Spawn(c.name);
     EXPECT_EQ(car->tag(), c.tag) << c.name;
     auto* tc = car->GetComponent<TrafficCar>();
@@ -95,17 +97,17 @@ TEST_F(VehicleTemplatesTest, TrafficCarsCarryTheirTagsHealthAndHeadlights) {
   load->GetComponentsInChildren<Rigidbody>(boxes);
   ASSERT_FALSE(boxes.empty());
   for (Rigidbody* b : boxes)
-    EXPECT_EQ(b->gameObject().tag(), "CardboardBox");
+    EXPECT_EQ(b->gameObject().tag(), tags::kCardboardBox);
 }
 
 TEST_F(VehicleTemplatesTest, TheLooseThingsHaveTheirTags) {
-  EXPECT_EQ(Spawn(names::kFlyingWheel)->tag(), "Wheel");
+  EXPECT_EQ(Spawn(names::kFlyingWheel)->tag(), tags::kWheel);
   GameObject* rubbish = Spawn(names::kRubbish);
   std::vector<Rigidbody*> bags;
   rubbish->GetComponentsInChildren<Rigidbody>(bags);
   ASSERT_FALSE(bags.empty());
   for (Rigidbody* b : bags)
-    EXPECT_EQ(b->gameObject().tag(), "Obstacle");
+    EXPECT_EQ(b->gameObject().tag(), tags::kObstacle);
   std::vector<Rigidbody*> pieces;
   Spawn(names::kWreck)->GetComponentsInChildren<Rigidbody>(pieces);
   EXPECT_GE(pieces.size(), 2u);
@@ -121,8 +123,8 @@ TEST_F(VehicleTemplatesTest, TheLooseThingsHaveTheirTags) {
 TEST_F(VehicleTemplatesTest, AtTimeScaleTwoThePlayerIsAtSpeedWithinASecondAndTrafficIsSlower) {
   world.LoadSceneNow(names::kTestScene);
   Step();
-  GameObject* car = scene().FindWithTag("Player");
-  GameObject* traffic = scene().FindWithTag("Car");
+  GameObject* car = scene().FindWithTag(tags::kPlayer);
+  GameObject* traffic = scene().FindWithTag(tags::kCar);
   ASSERT_TRUE(car && traffic);
   StepSeconds(1.0);
   float early = RealSpeed(car);
@@ -170,8 +172,8 @@ TEST_F(VehicleTestSceneTest, ScriptedSteeringDrivesThePlayerIntoTheTrafficCar) {
   EXPECT_EQ((*player)["tag"], "Player");
   const auto* traffic = FindEvent(trace, "spawn", "template", names::kSedan);
   ASSERT_NE(traffic, nullptr);
-  EXPECT_NEAR((*traffic)["pos"][0].get<float>(), 8.6f, 1e-4f);  // its lane
-  EXPECT_GT((*traffic)["pos"][2].get<float>(), 0.0f);           // ahead
+  EXPECT_NEAR((*traffic)["pos"][0].get<float>(), road::kLaneX[2], 1e-4f);  // its lane
+  EXPECT_GT((*traffic)["pos"][2].get<float>(), 0.0f);                      // ahead
   const auto* destroyed = FindEvent(trace, "destroy", "name", names::kPlayerCar);
   ASSERT_NE(destroyed, nullptr);
   EXPECT_EQ((*destroyed)["tag"], "Player");

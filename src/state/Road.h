@@ -1,0 +1,22 @@
+#pragma once
+// Where things sit across the road (x; the road runs along +z, its top at y = 0). The road
+// segments, the course spawner, the player's car and the autopilot all place or steer by these,
+// so a lane moved here moves for all of them at once.
+
+#include <array>
+
+namespace meander::road {
+
+/// The three lanes' centres, left to right: where traffic, the meander car and obstacles go.
+inline constexpr std::array<float, 3> kLaneX{-8.6f, 0.0f, 8.6f};
+/// The painted lines between the lanes, halfway between neighbouring centres.
+inline constexpr std::array<float, 2> kLaneLineX{(kLaneX[0] + kLaneX[1]) * 0.5f,
+                                                 (kLaneX[1] + kLaneX[2]) * 0.5f};
+/// Beside the road, one on either side: where traffic signs stand.
+inline constexpr std::array<float, 2> kRoadsideX{-14.0f, 14.0f};
+/// The smallest and largest x the player's car may reach (RacerController puts it back). They
+/// are not mirror images of each other; the car has always driven with these.
+inline constexpr float kDriveLeftLimit = -12.82f;
+inline constexpr float kDriveRightLimit = 12.34f;
+
+}  // namespace meander::road
