@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/GameAnimations.h"
 #include "content/SceneryLook.h"
 #include "content/TemplateParts.h"
 #include "content/VehicleTemplates.h"
@@ -23,7 +24,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/ui/AnimationPlayer.h"
-#include "platform/ui/AnimationStates.h"
 #include "play/N2Trigger.h"
 #include "play/NextTrigger.h"
 #include "play/TimedObjectDestroyer.h"
@@ -235,7 +235,7 @@ void BuildMeanderCar(GameObject& root) {
   // seconds: fast enough that it spins about where it is rather than driving in circles;
   // "Normal" puts it straight again.
   auto* anim = root.AddComponent<AnimationPlayer>();
-  AnimationState spin = AnimationStates::Spin(0.75f);
+  AnimationState spin = GameAnimations::Spin(0.75f);
   spin.realTime = false;
   spin.rotationAxis = Vec3(0.0f, 1.0f, 0.0f);
   anim->AddState(spin);

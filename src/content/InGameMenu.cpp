@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "content/GameAnimations.h"
 #include "menus/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/AnimationPlayer.h"
-#include "platform/ui/AnimationStates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -85,7 +85,7 @@ Button* PanelButton(Scene& scene, const char* name, GameObject* parent, Vec2 pos
 
 AnimationPlayer* SlidesIn(GameObject& object, Vec2 restPosition) {
   auto* player = object.AddComponent<AnimationPlayer>();
-  player->AddState(AnimationStates::LevelMoveInFromLeft(restPosition, kSlideDistance));
+  player->AddState(GameAnimations::LevelMoveInFromLeft(restPosition, kSlideDistance));
   return player;
 }
 

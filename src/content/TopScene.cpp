@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AnalyticsManager.h"
+#include "content/GameAnimations.h"
 #include "content/LevelCaption.h"
 #include "content/PlayAnimationOnEnable.h"
 #include "content/SliderVisual.h"
@@ -15,7 +16,6 @@
 #include "platform/core/World.h"
 #include "platform/system/QualitySettings.h"
 #include "platform/ui/AnimationPlayer.h"
-#include "platform/ui/AnimationStates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -412,7 +412,7 @@ class Builder {
         PageButton("btnStage" + n, parent, spec, "btn_stage_locked", &TopPage::OnClickStage, stage);
     GameObject* obj = &b->gameObject();
     obj->AddComponent<CanvasGroup>()->alpha = 0.0f;
-    obj->AddComponent<AnimationPlayer>()->AddState(AnimationStates::FadeIn(kStageFadeSeconds));
+    obj->AddComponent<AnimationPlayer>()->AddState(GameAnimations::FadeIn(kStageFadeSeconds));
 
     GameObject* marks = &UiBuilder::CreateStretched(s_, "marks", obj)->gameObject();
     Image* unlocked = Picture("imgStageUnlocked", marks, Centred(88, 88), "bg_stage_unlocked");
@@ -432,14 +432,14 @@ class Builder {
     overlay->AddComponent<Image>()->color = kNight;
     overlay->AddComponent<CanvasGroup>()->alpha = 0.0f;
     auto* player = overlay->AddComponent<AnimationPlayer>();
-    player->AddState(AnimationStates::FadeIn(kOverlayFadeSeconds));
-    player->AddState(AnimationStates::FadeOut(kOverlayFadeSeconds));
+    player->AddState(GameAnimations::FadeIn(kOverlayFadeSeconds));
+    player->AddState(GameAnimations::FadeOut(kOverlayFadeSeconds));
     page_->bgOverlap = overlay;
 
     GameObject* loading =
         &UiBuilder::CreateElement(s_, "loading", overlay, Centred(240, 200))->gameObject();
     Image* spinner = Picture("imgLoading", loading, Centred(120, 120, 0, 30), "img_loading");
-    spinner->gameObject().AddComponent<AnimationPlayer>()->AddState(AnimationStates::Spin(1.0f));
+    spinner->gameObject().AddComponent<AnimationPlayer>()->AddState(GameAnimations::Spin(1.0f));
     spinner->gameObject().AddComponent<PlayAnimationOnEnable>()->state = "Spin";
     Label("txtLoading", loading, Centred(240, 40, 0, -62), "LOADING", 24);
     loading->SetActive(false);

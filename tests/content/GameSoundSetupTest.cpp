@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 #include "screens/SoundManager.h"
+#include "support/EngineAccess.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -16,10 +17,10 @@ class GameSoundSetupTest : public WorldTest {
  protected:
   // A car built as a template builder would, so play-on-awake takes effect.
   GameObject* Car() {
-    scene().BeginConstruction();
+    EngineAccess::BeginConstruction(scene());
     GameObject* car = scene().CreateObject("PlayerCar");
     GameSoundSetup::AddEngineSound(*car);
-    scene().EndConstruction();
+    EngineAccess::EndConstruction(scene());
     return car;
   }
   // Drives `car` at `speed` game units a second for `seconds` of real time.
@@ -35,9 +36,9 @@ class GameSoundSetupTest : public WorldTest {
 };
 
 TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsEightSources) {
-  scene().BeginConstruction();
+  EngineAccess::BeginConstruction(scene());
   SoundManager* manager = GameSoundSetup::AddSoundManager(scene());
-  scene().EndConstruction();
+  EngineAccess::EndConstruction(scene());
   EXPECT_EQ(scene().FindFirst<SoundManager>(), manager);
   const struct {
     Handle<AudioSource>& source;

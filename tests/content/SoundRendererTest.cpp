@@ -21,6 +21,7 @@
 #include "platform/audio/MixerOutput.h"
 #include "platform/system/JobQueue.h"
 #include "screens/SoundManager.h"
+#include "support/EngineAccess.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -144,9 +145,9 @@ class GameMusicTest : public WorldTest {
     if (!open_) GTEST_SKIP() << "no audio device, not even the dummy driver";
     renderer = std::make_unique<SoundRenderer>(AudioDevice::bank(), nullptr, reports.OnMade());
     ASSERT_TRUE(WaitFor([&] { return renderer->ready(); }));
-    scene().BeginConstruction();
+    EngineAccess::BeginConstruction(scene());
     manager = GameSoundSetup::AddSoundManager(scene());
-    scene().EndConstruction();
+    EngineAccess::EndConstruction(scene());
     Step();
   }
 

@@ -15,6 +15,7 @@
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "support/EngineAccess.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -47,14 +48,14 @@ class SoundSwitchTest : public WorldTest {
     for (const std::string& name : GameSounds::Names())
       AudioDevice::bank()->Add(name, Hum(3.0));
     AudioDevice::bank()->Add("canvas", Hum(3.0));
-    scene().BeginConstruction();
+    EngineAccess::BeginConstruction(scene());
     manager = GameSoundSetup::AddSoundManager(scene());
     engine = GameSoundSetup::AddEngineSound(*scene().CreateObject("PlayerCar"));
     canvas = scene().CreateObject("Canvas")->AddComponent<AudioSource>();
     canvas->clip = MakeClip("canvas", 3.0f);
     canvas->loop = true;
     canvas->playOnAwake = true;
-    scene().EndConstruction();
+    EngineAccess::EndConstruction(scene());
     Step();
   }
 

@@ -15,6 +15,7 @@
 #include "play/SpawnPoint.h"
 #include "state/GameController.h"
 #include "state/Tags.h"
+#include "support/EngineAccess.h"
 #include "support/TestWorld.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/MeanderTraffic.h"
@@ -80,7 +81,7 @@ class CourseFixture : public WorldTest {
   /// The spawner with the test templates; its fields are set before it wakes, as a scene
   /// builder sets them.
   SpawnPoint* BuildSpawner(Vec3 at = Vec3(0.0f)) {
-    scene().BeginConstruction();
+    EngineAccess::BeginConstruction(scene());
     goal = scene().CreateObject("GoalMark");
     goal->transform().SetPosition(Vec3(3.0f, 1.0f, 0.0f));
     GameObject* holder = scene().CreateObject("SpawnPoint");
@@ -94,7 +95,7 @@ class CourseFixture : public WorldTest {
     s->trashBagPrefab = world.LoadTemplate("TestBag");
     s->meanderTrafficCar = world.LoadTemplate("TestMeander");
     s->goalMarkObject = goal;
-    scene().EndConstruction();
+    EngineAccess::EndConstruction(scene());
     spawn = s;
     return s;
   }

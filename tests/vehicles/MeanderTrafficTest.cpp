@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "PlayFixture.h"
+#include "content/GameAnimations.h"
 #include "platform/physics/Collision.h"
 #include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
-#include "platform/ui/AnimationStates.h"
 #include "play/PlayScreenManager.h"
 #include "state/Road.h"
 #include "state/Tags.h"
@@ -46,11 +46,11 @@ class MeanderTrafficTest : public PlayFixture {
     meander->maxPositionX = 15.0f;
     meander->crashParticle = world.LoadTemplate("Spark");
     auto* anim = car->AddComponent<AnimationPlayer>();
-    AnimationState spin = AnimationStates::Spin(1.0f);
+    AnimationState spin = GameAnimations::Spin(1.0f);
     spin.realTime = false;
     spin.rotationAxis = Vec3(0, 1, 0);
     anim->AddState(spin);
-    anim->AddState(AnimationStates::Normal());
+    anim->AddState(GameAnimations::Normal());
     Step();
   }
   /// Puts the meander car `lead` ahead of the player (negative: behind) and runs one frame.

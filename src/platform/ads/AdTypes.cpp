@@ -19,16 +19,4 @@ std::optional<AdsMode> ParseAdsMode(std::string_view text) {
   return std::nullopt;
 }
 
-const char* AdsModeName(AdsMode mode) {
-  switch (mode) {
-    case AdsMode::Fill:
-      return "fill";
-    case AdsMode::NoFill:
-      return "nofill";
-    case AdsMode::Off:
-      return "off";
-  }
-  return "off";
-}
-
 }  // namespace meander

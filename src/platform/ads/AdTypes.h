@@ -51,6 +51,5 @@ struct InitializationStatus {
 enum class AdsMode : std::uint8_t { Fill, NoFill, Off };
 /// "fill", "nofill" or "off"; nothing for any other text.
 std::optional<AdsMode> ParseAdsMode(std::string_view text);
-const char* AdsModeName(AdsMode mode);
 
 }  // namespace meander

@@ -30,6 +30,8 @@ class Scene;
 class World;
 class Collider;
 struct Collision;
+class Scheduler;
+class PhysicsWorld;
 
 class Component : public Object {
  public:
@@ -70,15 +72,18 @@ class Component : public Object {
   /// the background.
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
-  // Engine side.
+ private:
+  // The engine's side: the scene runs the handlers, the scheduler hands back a routine that
+  // ended and physics tells contacts only to components that are awake.
+  friend class GameObject;
+  friend class Scene;
+  friend class Scheduler;
+  friend class PhysicsWorld;
+
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   void ReapRoutine(RoutineRoot* root);
   void PurgeEndedRoutines();
-
- private:
-  friend class GameObject;
-  friend class Scene;
 
   struct Running {
     std::unique_ptr<RoutineRoot> root;

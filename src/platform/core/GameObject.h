@@ -57,14 +57,15 @@ class GameObject : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Engine side.
+ private:
+  // The engine's side: the scene marks and frees trees, the transform reports a new parent.
+  friend class Scene;
+  friend class Transform;
+
   void OnParentChanged();
   void PropagateActive();
   void MarkDestroyedTree();
   std::unique_ptr<Component> ReleaseComponent(Component* c);
-
- private:
-  friend class Scene;
   void AttachComponent(std::unique_ptr<Component> c);
 
   Scene* scene_;

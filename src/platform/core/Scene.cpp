@@ -164,11 +164,9 @@ void Scene::OnTagChanged(GameObject& object, const std::string& oldTag) {
   BumpStructure();
 }
 
-namespace {
-bool Runs(const Component* c) {
+bool Scene::Runs(const Component* c) {
   return c->started() && c->enabled() && !c->IsDestroyed() && c->gameObject().activeInHierarchy();
 }
-}  // namespace
 
 void Scene::RunBeginFrame() {
   for (auto& s : systems_)

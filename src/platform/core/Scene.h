@@ -103,7 +103,17 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::size_t objectCount() const { return objects_.size(); }
 
-  // Engine side: construction brackets and the steps of the frame loop.
+ private:
+  // The engine's side, out of the game's reach: the World drives the frame loop and the
+  // construction brackets (the mesh preload builds templates in one too), objects and components
+  // report what changes the indexes. Tests stand in for the engine through EngineAccess
+  // (tests/support).
+  friend class World;
+  friend class GameObject;
+  friend class Component;
+  friend class SceneRenderer;
+  friend struct EngineAccess;
+
   void BeginConstruction() { ++constructionDepth_; }
   void EndConstruction();
   void RunFixedStep(float dt);
@@ -124,12 +134,13 @@ class Scene {
   void WakeComponent(Component* c);
   void QueueRoutinePurge(Component* c) { routinePurge_.push_back(c); }
 
- private:
   struct CacheEntry {
     void* found = nullptr;
     std::uint64_t version = 0;
   };
 
+  /// Started, enabled, alive and on an active object: its Update and FixedUpdate run.
+  static bool Runs(const Component* c);
   void Teardown(GameObject& object);
   void RemoveFromIndexes(GameObject& object);
 

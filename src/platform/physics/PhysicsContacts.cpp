@@ -21,8 +21,10 @@ PairKey MakeKey(const btCollisionObject* x, const btCollisionObject* y) {
   return std::less<>()(x, y) ? PairKey{x, y} : PairKey{y, x};
 }
 
+}  // namespace
+
 template <class Fn>
-void Tell(GameObject* object, Fn&& fn) {
+void PhysicsWorld::Impl::Tell(GameObject* object, Fn&& fn) {
   if (!object) return;
   // Handlers may add components; index rather than iterate.
   for (std::size_t i = 0; i < object->components().size(); ++i) {
@@ -33,8 +35,6 @@ void Tell(GameObject* object, Fn&& fn) {
     fn(*c);
   }
 }
-
-}  // namespace
 
 void PhysicsWorld::Impl::PurgePairs(const btCollisionObject* object) {
   std::erase_if(previous, [object](const PairKey& k) { return k.a == object || k.b == object; });

@@ -107,6 +107,10 @@ struct PhysicsWorld::Impl {
   void FindNewContacts();
   static void FillCollision(Collision& out, const Event& e, int self);
   void Deliver();
+  /// Calls `fn` on each awake, enabled component of `object`; a member, as only the engine may
+  /// ask a component whether it is awake.
+  template <class Fn>
+  static void Tell(GameObject* object, Fn&& fn);
 
   // The step (PhysicsWorld.cpp).
   void Flush();

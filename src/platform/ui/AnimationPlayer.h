@@ -1,6 +1,6 @@
 #pragma once
-// Plays named animation states on its object ("FadeIn", "FadeOut", "LevelMoveInFromLeft",
-// "Spin", "Normal"). A state animates properties of the object over real seconds or game time.
+// Plays named animation states on its object, under the names the game gives them. A state
+// animates properties of the object over real seconds or game time.
 //
 // This is the contract other components rely on: Play(name) starts a state from its beginning
 // (or continues it when asked to keep it playing), IsPlaying(name) tells whether it runs.
@@ -13,7 +13,8 @@
 //   scale             the local scale.
 // Play applies the state's start at once, so a fade-in never shows one frame at full opacity;
 // the end values are applied exactly when the state finishes. A looping state wraps around. Real
-// time keeps menus moving at time scale 0. AnimationStates builds the usual states.
+// time keeps menus moving at time scale 0. AnimationStates builds the usual states
+// under the caller's names.
 
 #include <cstdint>
 #include <optional>

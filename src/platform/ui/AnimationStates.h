@@ -1,6 +1,9 @@
 #pragma once
-// Ready-made animation states for screen elements, by the names the game plays. Durations are in
-// seconds of real time, so they run while the game is frozen.
+// Ready-made animation states for screen elements, under names the caller gives (the game plays
+// them by those names). Durations are in seconds of real time, so they run while the game is
+// frozen.
+
+#include <string>
 
 #include "platform/ui/AnimationPlayer.h"
 
@@ -8,18 +11,16 @@ namespace meander {
 
 class AnimationStates {
  public:
-  /// "FadeIn": opacity from 0 to 1.
-  static AnimationState FadeIn(float duration = 0.5f);
-  /// "FadeOut": opacity from 1 to 0.
-  static AnimationState FadeOut(float duration = 0.5f);
-  /// "LevelMoveInFromLeft": slides in from `distance` units left of `restPosition` (an anchored
-  /// position) to it, slowing down at the end.
-  static AnimationState LevelMoveInFromLeft(Vec2 restPosition, float distance,
-                                            float duration = 0.3f);
-  /// "Spin": one full clockwise turn every `secondsPerTurn`, looping.
-  static AnimationState Spin(float secondsPerTurn = 1.0f);
-  /// "Normal": at once back to full opacity, no rotation and scale 1.
-  static AnimationState Normal();
+  /// Opacity from `from` to `to`.
+  static AnimationState Fade(std::string name, float from, float to, float duration);
+  /// Slides in from `distance` units left of `restPosition` (an anchored position) to it,
+  /// slowing down at the end.
+  static AnimationState SlideInFromLeft(std::string name, Vec2 restPosition, float distance,
+                                        float duration);
+  /// One full clockwise turn every `secondsPerTurn`, looping.
+  static AnimationState Spin(std::string name, float secondsPerTurn);
+  /// At once back to full opacity, no rotation and scale 1.
+  static AnimationState Rest(std::string name);
 };
 
 }  // namespace meander
