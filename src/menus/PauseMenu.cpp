@@ -6,10 +6,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
+#include "state/RunControl.h"
 #include "state/TimeScale.h"
 
 namespace meander {
@@ -72,7 +72,7 @@ void PauseMenu::OnDestroy() {
 }
 
 bool PauseMenu::isFinished() const {
-  const StageRun* run = Run();
+  const RunControl* run = Run();
   return run && run->HasEnded();
 }
 
@@ -87,7 +87,7 @@ void PauseMenu::PlayClick() {
 void PauseMenu::Pause() {
   if (isFinished()) return;
   if (soundManager) soundManager->PauseSound();
-  if (StageRun* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze();
   SetActive(bgBlur, true);
   SetActive(pauseMenu, true);
   SetActive(btnRetry, true);
@@ -104,7 +104,7 @@ void PauseMenu::Resume() {
   SetActive(bgBlur, false);
   SetActive(pauseMenu, false);
   if (soundManager) soundManager->ResumeSound();
-  if (StageRun* run = Run()) run->Unfreeze();
+  if (RunControl* run = Run()) run->Unfreeze();
 }
 
 void PauseMenu::ShowTutorial() {
@@ -142,7 +142,7 @@ void PauseMenu::Exit() {
 
 void PauseMenu::OnInterstitialOpened() {
   if (soundManager) soundManager->PauseSound();
-  if (StageRun* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze();
 }
 
 void PauseMenu::OnInterstitialClosed() {
@@ -154,7 +154,7 @@ void PauseMenu::OnInterstitialClosed() {
   if (isFinished()) return;
   // The tutorial picture counts as shown until the next pause (it stays on inside the hidden
   // panel after a resume from it), and while it does the game stays frozen.
-  if (StageRun* run = Run(); run && !(imgTutorial && imgTutorial->activeSelf())) run->Unfreeze();
+  if (RunControl* run = Run(); run && !(imgTutorial && imgTutorial->activeSelf())) run->Unfreeze();
 }
 
 void PauseMenu::OnClickPause() {
@@ -185,10 +185,10 @@ void PauseMenu::OnClickClosePauseMenu() {
   Resume();
 }
 
-StageRun* PauseMenu::Run() const {
+RunControl* PauseMenu::Run() const {
   // Looked up when asked, as the scene may replace its run (a test does); the scene keeps the
   // answer until its objects change.
-  return scene().FindFirst<StageRun>();
+  return scene().FindFirst<RunControl>();
 }
 
 }  // namespace meander

@@ -19,7 +19,7 @@
 // sequence have one object to call; its code is kept by overlay: PauseMenu.cpp (pause panel,
 // tutorial, ads, leaving), PauseMenuEndScreens.cpp, PauseMenuReview.cpp, PauseMenuSkipStage.cpp.
 //
-// Every step freezes or goes on outright through the scene's StageRun: the menu keeps no count
+// Every step freezes or goes on outright through the scene's RunControl: the menu keeps no count
 // of open ads.
 
 #include <string>
@@ -36,7 +36,7 @@ namespace meander {
 
 class GameObject;
 class SoundManager;
-class StageRun;
+class RunControl;
 
 class PauseMenu : public Component {
  public:
@@ -146,7 +146,7 @@ class PauseMenu : public Component {
   void OnClickWatchVideo();
 
  private:
-  StageRun* Run() const;
+  RunControl* Run() const;
   Routine StartUp();
   void PlayClick();
   /// Puts a random comment of `comments` into the Text of `label`, or `fallback` when the list

@@ -5,8 +5,8 @@
 #include "ads/MyAdManager.h"
 #include "menus/MenuSteps.h"
 #include "platform/core/World.h"
-#include "play/StageRun.h"
 #include "screens/SoundManager.h"
+#include "state/RunControl.h"
 
 namespace meander {
 
@@ -36,7 +36,7 @@ void PauseMenu::OnClickWatchVideo() {
 
 void PauseMenu::OnRewaredSkipStageOpening() {
   if (soundManager) soundManager->PauseSound();
-  if (StageRun* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze();
 }
 
 void PauseMenu::OnRewaredSkipStageEarned() {
@@ -52,7 +52,7 @@ void PauseMenu::OnRewaredSkipStageClosed() {
   // Closed without the reward: the player is back on the pause panel the video was started
   // from, so the game stays frozen and the music paused until they resume. A close reported
   // late, after the player has already resumed, leaves the running game alone.
-  if (StageRun* run = Run(); run && IsPausePanelOpen()) run->Freeze();
+  if (RunControl* run = Run(); run && IsPausePanelOpen()) run->Freeze();
 }
 
 }  // namespace meander

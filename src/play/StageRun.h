@@ -12,11 +12,11 @@
 //             screens; a full-screen ad over them freezes only the clock, the run stays ended.
 //   Left      a stage without a course record is left unplayed for the title.
 
-#include "vehicles/RunHooks.h"
+#include "state/RunControl.h"
 
 namespace meander {
 
-class StageRun : public RunHooks {
+class StageRun : public RunControl {
  public:
   enum class Phase { Starting, Playing, Frozen, Won, Lost, Left };
 
@@ -29,9 +29,9 @@ class StageRun : public RunHooks {
   /// The start sequence is over: the cars are on the road.
   void BeginPlay();
   /// Stops the game (time scale 0). A run that has ended keeps its phase.
-  void Freeze();
+  void Freeze() override;
   /// Back to the phase Freeze stopped, at the playing speed.
-  void Unfreeze();
+  void Unfreeze() override;
   /// The second part of the end-of-run sequence: the scene plays on at normal speed.
   void SlowToNormal();
   /// Marks the run ended, once; the first of a win and a loss holds.

@@ -15,7 +15,7 @@
 #include "state/Tags.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
-#include "vehicles/RunHooks.h"
+#include "state/RunControl.h"
 
 namespace meander {
 
@@ -30,7 +30,7 @@ void FrontCrash::Start() {
   }
   if (scene_names::IsTitleScene(world().activeSceneName())) SetEnabled(false);
   rigid = GetComponent<Rigidbody>();
-  run = scene().FindFirst<RunHooks>();
+  run = scene().FindFirst<RunControl>();
   shake = scene().FindFirst<CameraShake>();
   gameStarted = true;
   totalHealthTemp = totalHealth;

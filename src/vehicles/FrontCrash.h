@@ -15,7 +15,7 @@ namespace meander {
 
 class CameraShake;
 class Rigidbody;
-class RunHooks;
+class RunControl;
 class SoundManager;
 
 class FrontCrash : public Component {
@@ -34,7 +34,7 @@ class FrontCrash : public Component {
   int damage = 30;
   int particleCount = 2;
   /// The scene's run, which the end of this car's play ends; none in the title or the garage.
-  Handle<RunHooks> run;
+  Handle<RunControl> run;
   int totalHealthTemp = 0;
   Handle<Rigidbody> rigid;
   bool gameStarted = false;

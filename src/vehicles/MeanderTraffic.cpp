@@ -14,7 +14,7 @@
 #include "state/SceneNames.h"
 #include "state/Tags.h"
 #include "vehicles/CameraShake.h"
-#include "vehicles/RunHooks.h"
+#include "state/RunControl.h"
 #include "vehicles/TrafficHealth.h"
 
 namespace meander {
@@ -68,7 +68,7 @@ void MeanderTraffic::Update() {
 
   if (player && trafficCar && needShowCutIn &&
       player->transform().position().z > t.position().z + kCutInLead) {
-    if (auto* hooks = scene().FindFirst<RunHooks>()) {
+    if (auto* hooks = scene().FindFirst<RunControl>()) {
       // Cleared even when the run ignores the request (not while the stage is played).
       needShowCutIn = false;
       hooks->RequestCutIn();
@@ -96,7 +96,7 @@ void MeanderTraffic::StartBoost() {
 
 void MeanderTraffic::RepositionMeanderCar(GameObject* carObject) {
   if (!carObject) return;
-  if (auto* hooks = scene().FindFirst<RunHooks>(); hooks && hooks->HasEnded()) return;
+  if (auto* hooks = scene().FindFirst<RunControl>(); hooks && hooks->HasEnded()) return;
   const Vec3 p = carObject->transform().position();
   transform().SetPositionAndRotation(Vec3(p.x, p.y, p.z - kPutBackBehind), math::Identity());
 }

@@ -4,7 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Consts.h"
-#include "vehicles/RunHooks.h"
+#include "state/RunControl.h"
 
 namespace meander {
 
@@ -12,7 +12,7 @@ void TrafficHealth::Start() {
   if (damageParticle) dpModule = damageParticle->emission();
   awardedCoinsFactor = SettingsStore::GetInt(Consts::KEY_DIFFICULTY, 0);
   dpModule.SetEnabled(false);
-  run = scene().FindFirst<RunHooks>();
+  run = scene().FindFirst<RunControl>();
   bodies_.reserve(16);
 }
 

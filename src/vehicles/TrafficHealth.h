@@ -11,7 +11,7 @@
 namespace meander {
 
 class Rigidbody;
-class RunHooks;
+class RunControl;
 
 class TrafficHealth : public Component {
  public:
@@ -20,7 +20,7 @@ class TrafficHealth : public Component {
   ParticleEmitter::Emission dpModule;
   Prefab deadModel;
   /// The scene's run, told of each wreck for the countdown's award; none outside a stage.
-  Handle<RunHooks> run;
+  Handle<RunControl> run;
   int awardedCoinsFactor = 0;
   int awardedCoins = 10;
 

@@ -6,9 +6,9 @@
 
 #include "platform/time/Time.h"
 #include "play/StageRun.h"
+#include "state/RunControl.h"
 #include "state/TimeScale.h"
 #include "support/TestWorld.h"
-#include "vehicles/RunHooks.h"
 
 namespace meander::test {
 namespace {
@@ -110,10 +110,11 @@ TEST_F(StageRunTest, EachStepLeavesThePhaseAndTheSpeedItShould) {
   }
 }
 
-TEST_F(StageRunTest, ACarSeesTheRunOnlyThroughItsHooks) {
-  // The cars find the run as RunHooks; a scene without one (the title, the garage) has none.
-  EXPECT_EQ(scene().FindFirst<RunHooks>(), run);
-  RunHooks& hooks = *run;
+TEST_F(StageRunTest, TheCarsAndTheMenuSeeTheRunThroughItsControl) {
+  // The cars and the menu find the run as RunControl; a scene without one (the title, the garage)
+  // has none.
+  EXPECT_EQ(scene().FindFirst<RunControl>(), run);
+  RunControl& hooks = *run;
   hooks.EndRun(false);  // no end-of-run sequence in this scene: the run still ends
   EXPECT_TRUE(hooks.HasEnded());
   hooks.RequestCutIn();  // no play screen, no countdown: nothing to pass on, nothing breaks
