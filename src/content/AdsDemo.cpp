@@ -14,15 +14,6 @@
 
 namespace meander {
 
-namespace {
-ElementSpec At(float y, Vec2 size) {
-  ElementSpec s;
-  s.anchoredPosition = Vec2(0.0f, y);
-  s.size = size;
-  return s;
-}
-}  // namespace
-
 void AdsDemo::Register(World& world) {
   world.scenes().Register("AdsDemo", [](Scene& scene) {
     scene.CreateObject("Main Camera");
@@ -35,21 +26,22 @@ void AdsDemo::Register(World& world) {
         ->gameObject()
         .AddComponent<Image>()
         ->color = Color(0.2f, 0.4f, 0.6f, 1.0f);
-    UiBuilder::CreateText(scene, "txtTitle", root, At(700, {900, 160}), "Ads demo", 96,
-                          Color(1, 1, 1, 1));
+    UiBuilder::CreateText(scene, "txtTitle", root, ElementSpec::At({0, 700}, {900, 160}),
+                          "Ads demo", 96, Color(1, 1, 1, 1));
     Handle<AdsDemo> d = demo;
     auto bind = [d](Button* b, void (AdsDemo::*handler)()) {
       b->onClick.Add([d, handler] {
         if (d) (d.get()->*handler)();
       });
     };
-    bind(UiBuilder::CreateButton(scene, "btnShowInterstitial", root, At(200, {700, 160}),
-                                 "Interstitial"),
+    bind(UiBuilder::CreateButton(scene, "btnShowInterstitial", root,
+                                 ElementSpec::At({0, 200}, {700, 160}), "Interstitial"),
          &AdsDemo::OnClickShowInterstitial);
-    bind(UiBuilder::CreateButton(scene, "btnShowRewarded", root, At(0, {700, 160}),
-                                 "Rewarded video"),
+    bind(UiBuilder::CreateButton(scene, "btnShowRewarded", root,
+                                 ElementSpec::At({0, 0}, {700, 160}), "Rewarded video"),
          &AdsDemo::OnClickShowRewarded);
-    bind(UiBuilder::CreateButton(scene, "btnToggleBanner", root, At(-200, {700, 160}), "Banner"),
+    bind(UiBuilder::CreateButton(scene, "btnToggleBanner", root,
+                                 ElementSpec::At({0, -200}, {700, 160}), "Banner"),
          &AdsDemo::OnClickToggleBanner);
   });
 }

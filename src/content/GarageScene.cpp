@@ -62,28 +62,6 @@ constexpr float kOrbitYawSpeed = 20.0f;
 constexpr float kOrbitPitchSpeed = 10.0f;
 constexpr float kOrbitPinchSpeed = 0.5f;
 
-ElementSpec At(float x, float y, float w, float h) {
-  ElementSpec s;
-  s.anchoredPosition = Vec2(x, y);
-  s.size = Vec2(w, h);
-  return s;
-}
-
-// A label that lets taps through to what lies behind it (the drag surface, a button).
-Text* Label(Scene& scene, const std::string& name, GameObject* parent, const ElementSpec& spec,
-            std::string text, int fontSize, Color color = kInk) {
-  Text* t = UiBuilder::CreateText(scene, name, parent, spec, std::move(text), fontSize, color);
-  t->raycastTarget = false;
-  return t;
-}
-
-Button* ButtonAt(Scene& scene, const std::string& name, GameObject* parent, const ElementSpec& spec,
-                 std::string label, const char* sprite, std::function<void()> onClick) {
-  Button* b = UiBuilder::CreateButton(scene, name, parent, spec, std::move(label), kWhite, sprite);
-  b->onClick.Add(std::move(onClick));
-  return b;
-}
-
 // A menu page covering the canvas; only its controls take taps.
 GameObject* Page(Scene& scene, const std::string& name, GameObject* canvas, bool active) {
   GameObject* page = &UiBuilder::CreateStretched(scene, name, canvas)->gameObject();
@@ -102,7 +80,7 @@ GameObject* Overlay(Scene& scene, const std::string& name, GameObject* canvas, C
 // A slider on its track, its fill (and, when it can be dragged, its knob) following the value.
 Slider* SliderAt(Scene& scene, const std::string& name, GameObject* parent, const ElementSpec& spec,
                  float max, bool whole, bool interactable) {
-  Image* track = UiBuilder::CreateImage(scene, name, parent, spec, kWhite, "slider_track");
+  Image* track = UiBuilder::Picture(scene, name, parent, spec, "slider_track", true);
   GameObject* bar = &track->gameObject();
   auto* slider = bar->AddComponent<Slider>();
   slider->SetRange(0.0f, max);
@@ -111,19 +89,17 @@ Slider* SliderAt(Scene& scene, const std::string& name, GameObject* parent, cons
   auto* visual = bar->AddComponent<SliderVisual>();
   visual->slider = slider;
   visual->length = spec.size.x;
-  ElementSpec left;
-  left.anchor = Vec2(0.0f, 0.5f);
-  left.pivot = Vec2(0.0f, 0.5f);
-  left.size = Vec2(0.0f, spec.size.y);
-  Image* fill = UiBuilder::CreateImage(scene, "imgFill", bar, left, kWhite, "slider_fill");
-  fill->raycastTarget = false;
+  // The fill grows rightwards from the track's left end, where the knob starts too.
+  Image* fill = UiBuilder::Picture(
+      scene, "imgFill", bar,
+      ElementSpec::Anchored({0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, spec.size.y}, {0.0f, 0.5f}),
+      "slider_fill");
   visual->fill = fill->GetComponent<RectTransform>();
   if (interactable) {
-    ElementSpec knobSpec;
-    knobSpec.anchor = Vec2(0.0f, 0.5f);
-    knobSpec.size = Vec2(spec.size.y, spec.size.y);
-    Image* knob = UiBuilder::CreateImage(scene, "imgKnob", bar, knobSpec, kWhite, "slider_knob");
-    knob->raycastTarget = false;
+    Image* knob = UiBuilder::Picture(
+        scene, "imgKnob", bar,
+        ElementSpec::Anchored({0.0f, 0.5f}, {0.0f, 0.0f}, {spec.size.y, spec.size.y}),
+        "slider_knob");
     visual->knob = knob->GetComponent<RectTransform>();
   }
   return slider;
@@ -131,18 +107,16 @@ Slider* SliderAt(Scene& scene, const std::string& name, GameObject* parent, cons
 
 Toggle* ToggleAt(Scene& scene, const std::string& name, GameObject* parent, const ElementSpec& spec,
                  const std::string& caption) {
-  Image* box = UiBuilder::CreateImage(scene, name, parent, spec, kWhite, "toggle_off");
+  Image* box = UiBuilder::Picture(scene, name, parent, spec, "toggle_off", true);
   GameObject* obj = &box->gameObject();
-  ElementSpec mark = At(0, 0, spec.size.x, spec.size.y);
-  Image* on = UiBuilder::CreateImage(scene, "Checkmark", obj, mark, kWhite, "toggle_on");
-  on->raycastTarget = false;
+  Image* on =
+      UiBuilder::Picture(scene, "Checkmark", obj, ElementSpec::At({0, 0}, spec.size), "toggle_on");
   auto* toggle = obj->AddComponent<Toggle>();
   toggle->graphic = on;
-  Label(scene, name + "Caption", parent,
-        At(spec.anchoredPosition.x - spec.size.x * 0.5f - 330.0f, spec.anchoredPosition.y, 600,
-           spec.size.y),
-        caption, 52)
-      ->alignment = TextAlignment::Right;
+  UiBuilder::Label(scene, name + "Caption", parent,
+                   ElementSpec::At(spec.anchoredPosition.x - spec.size.x * 0.5f - 330.0f,
+                                   spec.anchoredPosition.y, 600, spec.size.y),
+                   caption, 52, kInk, TextAlignment::Right);
   return toggle;
 }
 
@@ -246,86 +220,63 @@ float MostLevels(std::vector<int> GarageCar::*prices) {
   return static_cast<float>(most);
 }
 
-void BuildGarage(Scene& scene) {
-  GameObject* spawnPoint = BuildShowroom(scene);
+// What the garage's pages are wired to, shared by the builders of each page.
+struct Garage {
+  Scene& scene;
+  GameObject* root = nullptr;  // the canvas
+  MainMenu* menu = nullptr;
+  LevelSelect* levels = nullptr;
+  GameMode* mode = nullptr;
+  SettingsMenu* settings = nullptr;
+  DragCamera* drag = nullptr;
+  // The pages, as they are made.
+  GameObject* garagePage = nullptr;
+  GameObject* levelPage = nullptr;
+  // The settings panel is made last, in front of the menus, but opened from the garage page.
+  std::shared_ptr<Handle<GameObject>> settingsPanel = std::make_shared<Handle<GameObject>>();
+};
 
+// The menus' logic, each on an object of its own.
+void BuildMenuObjects(Garage& g, GameObject* spawnPoint) {
+  Scene& scene = g.scene;
   GameObject* menuObject = scene.CreateObject("MainMenu");
   auto* sound = menuObject->AddComponent<AudioSource>();
   sound->clip = GameSounds::Clip(GameSounds::kClear);
-  auto* menu = menuObject->AddComponent<MainMenu>();
-  Handle<MainMenu> m = menu;
-  menu->spawnPoint = spawnPoint;
-  menu->startingScore = GarageScene::kStartingScore;
+  g.menu = menuObject->AddComponent<MainMenu>();
+  g.menu->spawnPoint = spawnPoint;
+  g.menu->startingScore = GarageScene::kStartingScore;
   for (const GarageCar& car : GarageCars::Cars()) {
-    menu->carList.push_back(scene.world().LoadTemplate(car.templateName));
-    menu->carPrices.push_back(car.price);
+    g.menu->carList.push_back(scene.world().LoadTemplate(car.templateName));
+    g.menu->carPrices.push_back(car.price);
   }
-  UseCarPrices(*menu, 0);
-  UseCarPrices(*menu, SettingsStore::GetInt(Consts::KEY_CAR_ID, 0));
+  UseCarPrices(*g.menu, 0);
+  UseCarPrices(*g.menu, SettingsStore::GetInt(Consts::KEY_CAR_ID, 0));
 
-  auto* levels = scene.CreateObject("LevelSelect")->AddComponent<LevelSelect>();
-  Handle<LevelSelect> ls = levels;
-  auto* mode = scene.CreateObject("GameMode")->AddComponent<GameMode>();
-  Handle<GameMode> gm = mode;
-  mode->levelNames = GarageScene::LevelNames();
-  auto* settings = scene.CreateObject("SettingsMenu")->AddComponent<SettingsMenu>();
-  Handle<SettingsMenu> sm = settings;
-  settings->activateCheats = Config::GetBool("developer.cheatBox", false);
-  auto* drag = scene.CreateObject("DragCamera")->AddComponent<DragCamera>();
-  Handle<DragCamera> dc = drag;
+  g.levels = scene.CreateObject("LevelSelect")->AddComponent<LevelSelect>();
+  g.mode = scene.CreateObject("GameMode")->AddComponent<GameMode>();
+  g.mode->levelNames = GarageScene::LevelNames();
+  g.settings = scene.CreateObject("SettingsMenu")->AddComponent<SettingsMenu>();
+  g.settings->activateCheats = Config::GetBool("developer.cheatBox", false);
+  g.drag = scene.CreateObject("DragCamera")->AddComponent<DragCamera>();
+}
 
-  Canvas* canvas = UiBuilder::CreateCanvas(scene, "Canvas");
-  GameObject* root = &canvas->gameObject();
-
-  // Behind every menu: the surface that turns the camera.
-  RectTransform* dragRect = UiBuilder::CreateStretched(scene, "DragArea", root);
+// Behind every menu: the surface that turns the camera.
+void BuildDragArea(Garage& g) {
+  Handle<DragCamera> dc = g.drag;
+  RectTransform* dragRect = UiBuilder::CreateStretched(g.scene, "DragArea", g.root);
   dragRect->gameObject().AddComponent<Image>()->color = Color(0, 0, 0, 0);
   dragRect->gameObject().AddComponent<GarageDragArea>()->onPressChanged.Add([dc](bool down) {
     if (dc) dc->EnableDrag(down);
   });
+}
 
-  // The garage menu: coins and settings at the top, the car with its arrows, lock and price in
-  // the upper half, buy and select, then the three upgrade rows.
-  GameObject* garage = Page(scene, "GarageMenu", root, true);
-  menu->currentMenu = garage;
-  Label(scene, "txtCoinsCaption", garage, At(120, 1040, 300, 90), "Coins", 56)->alignment =
-      TextAlignment::Right;
-  Text* coins = Label(scene, "txtCoins", garage, At(410, 1040, 240, 90), "0", 64);
-  coins->alignment = TextAlignment::Left;
-  menu->totalCoins = coins;
-  // The settings panel is made last, in front of the menus.
-  auto settingsPanel = std::make_shared<Handle<GameObject>>();
-  ButtonAt(scene, "btnSettings", garage, At(-450, 1040, 130, 130), "", "btn_settings",
-           [m, settingsPanel] {
-             if (m) m->ToggleObject(settingsPanel->get());
-           });
-  ButtonAt(scene, "btnExit", garage, At(-300, 1040, 130, 130), "", "btn_close", [m] {
-    if (m) m->Exit();
-  });
-
-  Image* lock = UiBuilder::CreateImage(scene, "imgLock", garage, At(0, 560, 220, 220), kWhite,
-                                       "btn_stage_locked");
-  lock->raycastTarget = false;
-  menu->lockIcon = &lock->gameObject();
-  ButtonAt(scene, "btnPrevCar", garage, At(-440, 560, 160, 200), "<", "btn_wide_blue", [m] {
-    if (m) m->PrevCar();
-  });
-  ButtonAt(scene, "btnNextCar", garage, At(440, 560, 160, 200), ">", "btn_wide_blue", [m] {
-    if (m) m->NextCar();
-  });
-  menu->vehiclePrice = Label(scene, "txtVehiclePrice", garage, At(0, 170, 700, 100), "", 72);
-  Button* buy =
-      ButtonAt(scene, "btnBuyCar", garage, At(-240, 20, 420, 140), "Buy", "btn_wide_orange", [m] {
-        if (m) m->BuyCar();
-      });
-  menu->buyButton = &buy->gameObject();
-  ButtonAt(scene, "btnSelectCar", garage, At(240, 20, 420, 140), "Select", "btn_wide_green", [m] {
-    if (m) m->SelectCar();
-  });
-
-  Image* rows =
-      UiBuilder::CreateImage(scene, "imgUpgrades", garage, At(0, -520, 1000, 700), kWhite, "panel");
-  rows->raycastTarget = false;
+// The three upgrade rows at the bottom of the garage page.
+void BuildUpgradeRows(Garage& g) {
+  Scene& scene = g.scene;
+  GameObject* garage = g.garagePage;
+  MainMenu* menu = g.menu;
+  Handle<MainMenu> m = menu;
+  UiBuilder::Picture(scene, "imgUpgrades", garage, ElementSpec::At(0, -520, 1000, 700), "panel");
   UpgradeRow table[] = {
       {"Health", -300, &menu->healthProgress, &menu->healthPriceText, &MainMenu::UpgradeHealth,
        &GarageCar::healthPrice},
@@ -336,58 +287,123 @@ void BuildGarage(Scene& scene) {
   };
   for (const UpgradeRow& row : table) {
     const std::string kind = row.kind;
-    Label(scene, "txt" + kind + "Caption", garage, At(-360, row.y + 35, 220, 70), kind, 52)
-        ->alignment = TextAlignment::Left;
-    *row.slider = SliderAt(scene, "sld" + kind, garage, At(-60, row.y + 35, 360, 50),
+    UiBuilder::Label(scene, "txt" + kind + "Caption", garage,
+                     ElementSpec::At(-360, row.y + 35, 220, 70), kind, 52, kInk,
+                     TextAlignment::Left);
+    *row.slider = SliderAt(scene, "sld" + kind, garage, ElementSpec::At(-60, row.y + 35, 360, 50),
                            MostLevels(row.prices), true, false);
-    *row.price =
-        Label(scene, "txt" + kind + "Price", garage, At(-140, row.y - 45, 480, 70), "", 48);
+    *row.price = UiBuilder::Label(scene, "txt" + kind + "Price", garage,
+                                  ElementSpec::At(-140, row.y - 45, 480, 70), "", 48, kInk);
     auto upgrade = row.upgrade;
-    Button* button = ButtonAt(scene, "btnUpgrade" + kind, garage, At(320, row.y, 300, 140),
-                              "Upgrade", "btn_wide_green", [m, upgrade] {
-                                if (!m) return;
-                                // The tables of the car shown now, which may not be the one
-                                // the labels show.
-                                UseCarPrices(*m, m->carID);
-                                (m.get()->*upgrade)();
-                              });
+    Button* button = UiBuilder::PictureButton(scene, "btnUpgrade" + kind, garage,
+                                              ElementSpec::At(320, row.y, 300, 140),
+                                              "btn_wide_green", "Upgrade", [m, upgrade] {
+                                                if (!m) return;
+                                                // The tables of the car shown now, which may not be
+                                                // the one the labels show.
+                                                UseCarPrices(*m, m->carID);
+                                                (m.get()->*upgrade)();
+                                              });
     // A smaller face than the button's height would give, so the word stays inside it.
     if (auto* text = button->gameObject().GetComponentInChildren<Text>()) text->fontSize = 54;
   }
+}
 
-  // The level menu: one button per level with its best distance under it.
-  GameObject* levelMenu = Page(scene, "LevelMenu", root, false);
-  menu->nextMenu = levelMenu;
-  levels->currentMenu = levelMenu;
-  Label(scene, "txtLevelTitle", levelMenu, At(0, 950, 900, 120), "Choose a level", 80, kWhite);
+// The garage page: coins and settings at the top, the car with its arrows, lock and price in the
+// upper half, buy and select, then the three upgrade rows.
+void BuildGaragePage(Garage& g) {
+  Scene& scene = g.scene;
+  MainMenu* menu = g.menu;
+  Handle<MainMenu> m = menu;
+  GameObject* garage = Page(scene, "GarageMenu", g.root, true);
+  g.garagePage = garage;
+  menu->currentMenu = garage;
+  UiBuilder::Label(scene, "txtCoinsCaption", garage, ElementSpec::At(120, 1040, 300, 90), "Coins",
+                   56, kInk, TextAlignment::Right);
+  menu->totalCoins =
+      UiBuilder::Label(scene, "txtCoins", garage, ElementSpec::At(410, 1040, 240, 90), "0", 64,
+                       kInk, TextAlignment::Left);
+  UiBuilder::PictureButton(scene, "btnSettings", garage, ElementSpec::At(-450, 1040, 130, 130),
+                           "btn_settings", "", [m, panel = g.settingsPanel] {
+                             if (m) m->ToggleObject(panel->get());
+                           });
+  UiBuilder::PictureButton(scene, "btnExit", garage, ElementSpec::At(-300, 1040, 130, 130),
+                           "btn_close", "", [m] {
+                             if (m) m->Exit();
+                           });
+
+  Image* lock = UiBuilder::Picture(scene, "imgLock", garage, ElementSpec::At(0, 560, 220, 220),
+                                   "btn_stage_locked");
+  menu->lockIcon = &lock->gameObject();
+  UiBuilder::PictureButton(scene, "btnPrevCar", garage, ElementSpec::At(-440, 560, 160, 200),
+                           "btn_wide_blue", "<", [m] {
+                             if (m) m->PrevCar();
+                           });
+  UiBuilder::PictureButton(scene, "btnNextCar", garage, ElementSpec::At(440, 560, 160, 200),
+                           "btn_wide_blue", ">", [m] {
+                             if (m) m->NextCar();
+                           });
+  menu->vehiclePrice = UiBuilder::Label(scene, "txtVehiclePrice", garage,
+                                        ElementSpec::At(0, 170, 700, 100), "", 72, kInk);
+  Button* buy =
+      UiBuilder::PictureButton(scene, "btnBuyCar", garage, ElementSpec::At(-240, 20, 420, 140),
+                               "btn_wide_orange", "Buy", [m] {
+                                 if (m) m->BuyCar();
+                               });
+  menu->buyButton = &buy->gameObject();
+  UiBuilder::PictureButton(scene, "btnSelectCar", garage, ElementSpec::At(240, 20, 420, 140),
+                           "btn_wide_green", "Select", [m] {
+                             if (m) m->SelectCar();
+                           });
+  BuildUpgradeRows(g);
+}
+
+// The level page: one button per level with its best distance under it.
+void BuildLevelPage(Garage& g) {
+  Scene& scene = g.scene;
+  Handle<MainMenu> m = g.menu;
+  Handle<LevelSelect> ls = g.levels;
+  GameObject* levelMenu = Page(scene, "LevelMenu", g.root, false);
+  g.levelPage = levelMenu;
+  g.menu->nextMenu = levelMenu;
+  g.levels->currentMenu = levelMenu;
+  UiBuilder::Label(scene, "txtLevelTitle", levelMenu, ElementSpec::At(0, 950, 900, 120),
+                   "Choose a level", 80, kWhite);
   const char* levelKeys[] = {"Desert", "Jungle", "Snow"};
   const char* levelPictures[] = {"img_level_1", "img_level_2", "img_level_3"};
   for (int i = 0; i < 3; ++i) {
     const float y = 560.0f - 520.0f * static_cast<float>(i);
-    ButtonAt(scene, std::string("btnLevel") + levelKeys[i], levelMenu, At(0, y, 760, 400), "",
-             levelPictures[i], [ls, i] {
-               if (ls) ls->SelectLevel(i);
-             });
-    levels->bestRecords.push_back(Label(scene, std::string("txtRecord") + levelKeys[i], levelMenu,
-                                        At(0, y - 230, 760, 70), "", 48, kWhite));
+    UiBuilder::PictureButton(scene, std::string("btnLevel") + levelKeys[i], levelMenu,
+                             ElementSpec::At(0, y, 760, 400), levelPictures[i], "", [ls, i] {
+                               if (ls) ls->SelectLevel(i);
+                             });
+    g.levels->bestRecords.push_back(
+        UiBuilder::Label(scene, std::string("txtRecord") + levelKeys[i], levelMenu,
+                         ElementSpec::At(0, y - 230, 760, 70), "", 48, kWhite));
   }
-  ButtonAt(scene, "btnLevelBack", levelMenu, At(0, -1000, 420, 140), "Back", "btn_wide_grey",
-           [m, levelMenu, garage] {
-             if (!m) return;
-             m->SetFalse(levelMenu);
-             m->SetTrue(garage);
-           });
+  UiBuilder::PictureButton(scene, "btnLevelBack", levelMenu, ElementSpec::At(0, -1000, 420, 140),
+                           "btn_wide_grey", "Back", [m, levelMenu, garage = g.garagePage] {
+                             if (!m) return;
+                             m->SetFalse(levelMenu);
+                             m->SetTrue(garage);
+                           });
+}
 
-  // The mode menu: how to drive, then a difficulty, which starts the level.
-  GameObject* modeMenu = Page(scene, "ModeMenu", root, false);
-  levels->nextMenu = modeMenu;
-  Label(scene, "txtModeTitle", modeMenu, At(0, 950, 900, 120), "How do you drive?", 80, kWhite);
-  Toggle* realistic =
-      ToggleAt(scene, "tglRealisticControl", modeMenu, At(330, 640, 140, 140), "Realistic control");
+// The mode page: how to drive, then a difficulty, which starts the level.
+void BuildModePage(Garage& g) {
+  Scene& scene = g.scene;
+  Handle<MainMenu> m = g.menu;
+  Handle<GameMode> gm = g.mode;
+  GameObject* modeMenu = Page(scene, "ModeMenu", g.root, false);
+  g.levels->nextMenu = modeMenu;
+  UiBuilder::Label(scene, "txtModeTitle", modeMenu, ElementSpec::At(0, 950, 900, 120),
+                   "How do you drive?", 80, kWhite);
+  Toggle* realistic = ToggleAt(scene, "tglRealisticControl", modeMenu,
+                               ElementSpec::At(330, 640, 140, 140), "Realistic control");
   realistic->onValueChanged.Add([gm](bool) {
     if (gm) gm->SetRealisticControl();
   });
-  mode->realisticControl = realistic;
+  g.mode->realisticControl = realistic;
   struct Difficulty {
     const char* name;
     const char* label;
@@ -398,51 +414,28 @@ void BuildGarage(Scene& scene) {
                        Difficulty{"btnDifficultyNormal", "Normal", 2, 0},
                        Difficulty{"btnDifficultyHard", "Countdown", 3, -260}}) {
     const int level = d.level;
-    ButtonAt(scene, d.name, modeMenu, At(0, d.y, 760, 180), d.label, "btn_wide_orange",
-             [gm, level] {
-               if (gm) gm->SelectDifficulty(level);
-             });
+    UiBuilder::PictureButton(scene, d.name, modeMenu, ElementSpec::At(0, d.y, 760, 180),
+                             "btn_wide_orange", d.label, [gm, level] {
+                               if (gm) gm->SelectDifficulty(level);
+                             });
   }
-  ButtonAt(scene, "btnModeBack", modeMenu, At(0, -1000, 420, 140), "Back", "btn_wide_grey",
-           [m, modeMenu, levelMenu] {
-             if (!m) return;
-             m->SetFalse(modeMenu);
-             m->SetTrue(levelMenu);
-           });
+  UiBuilder::PictureButton(scene, "btnModeBack", modeMenu, ElementSpec::At(0, -1000, 420, 140),
+                           "btn_wide_grey", "Back", [m, modeMenu, levelMenu = g.levelPage] {
+                             if (!m) return;
+                             m->SetFalse(modeMenu);
+                             m->SetTrue(levelMenu);
+                           });
+}
 
-  // The settings menu, over the garage menu.
-  GameObject* panel = Overlay(scene, "SettingsPanel", root, kDim);
-  *settingsPanel = panel;
-  UiBuilder::CreateImage(scene, "imgSettings", panel, At(0, 0, 1000, 2000), kWhite, "panel");
-  Label(scene, "txtSettingsTitle", panel, At(0, 860, 800, 120), "Settings", 84);
-  Label(scene, "txtEngineVolumeCaption", panel, At(-200, 680, 500, 70), "Engine volume", 52);
-  Slider* engine =
-      SliderAt(scene, "sldEngineVolume", panel, At(0, 590, 760, 120), 1.0f, false, true);
-  engine->onValueChanged.Add([sm](float) {
-    if (sm) sm->SetEngineVolume();
-  });
-  settings->engineVolume = engine;
-  Label(scene, "txtMusicVolumeCaption", panel, At(-200, 470, 500, 70), "Music volume", 52);
-  Slider* music = SliderAt(scene, "sldMusicVolume", panel, At(0, 380, 760, 120), 1.0f, false, true);
-  music->onValueChanged.Add([sm](float) {
-    if (sm) sm->SetMusicVolume();
-  });
-  settings->musicVolume = music;
-  Toggle* distance =
-      ToggleAt(scene, "tglShowDistance", panel, At(330, 220, 120, 120), "Show distance");
-  distance->onValueChanged.Add([sm](bool) {
-    if (sm) sm->SetShowDistance();
-  });
-  settings->showDistance = distance;
-  Toggle* coinSound = ToggleAt(scene, "tglCoinAudio", panel, At(330, 60, 120, 120), "Coin sound");
-  coinSound->onValueChanged.Add([sm](bool) {
-    if (sm) sm->SetCoinAudio();
-  });
-  settings->coinAudio = coinSound;
-
-  Label(scene, "txtResolutionCaption", panel, At(-200, -100, 500, 70), "Resolution", 52);
-  settings->currentResolution =
-      Label(scene, "txtResolution", panel, At(250, -100, 300, 70), "", 52);
+// The resolution and quality rows of the settings panel.
+void BuildDisplayChoices(Garage& g, GameObject* panel) {
+  Scene& scene = g.scene;
+  SettingsMenu* settings = g.settings;
+  Handle<SettingsMenu> sm = settings;
+  UiBuilder::Label(scene, "txtResolutionCaption", panel, ElementSpec::At(-200, -100, 500, 70),
+                   "Resolution", 52, kInk);
+  settings->currentResolution = UiBuilder::Label(scene, "txtResolution", panel,
+                                                 ElementSpec::At(250, -100, 300, 70), "", 52, kInk);
   struct Choice {
     const char* name;
     const char* label;
@@ -453,51 +446,126 @@ void BuildGarage(Scene& scene) {
        {Choice{"btnResolution500", "500", 0, -280}, Choice{"btnResolution720P", "720P", 1, 0},
         Choice{"btnResolution1080P", "1080P", 2, 280}}) {
     const int value = c.value;
-    ButtonAt(scene, c.name, panel, At(c.x, -210, 250, 120), c.label, "btn_wide_blue", [sm, value] {
-      if (sm) sm->SetResolution(value);
-    });
+    UiBuilder::PictureButton(scene, c.name, panel, ElementSpec::At(c.x, -210, 250, 120),
+                             "btn_wide_blue", c.label, [sm, value] {
+                               if (sm) sm->SetResolution(value);
+                             });
   }
-  Label(scene, "txtQualityCaption", panel, At(-200, -350, 500, 70), "Quality", 52);
-  settings->currentQuality = Label(scene, "txtQuality", panel, At(250, -350, 300, 70), "", 52);
+  UiBuilder::Label(scene, "txtQualityCaption", panel, ElementSpec::At(-200, -350, 500, 70),
+                   "Quality", 52, kInk);
+  settings->currentQuality = UiBuilder::Label(scene, "txtQuality", panel,
+                                              ElementSpec::At(250, -350, 300, 70), "", 52, kInk);
   for (Choice c :
        {Choice{"btnQualityLow", "Low", 0, -280}, Choice{"btnQualityMedium", "Medium", 3, 0},
         Choice{"btnQualityHigh", "High", 5, 280}}) {
     const int value = c.value;
-    ButtonAt(scene, c.name, panel, At(c.x, -460, 250, 120), c.label, "btn_wide_blue", [sm, value] {
-      if (sm) sm->SetQualityLevel(value);
-    });
+    UiBuilder::PictureButton(scene, c.name, panel, ElementSpec::At(c.x, -460, 250, 120),
+                             "btn_wide_blue", c.label, [sm, value] {
+                               if (sm) sm->SetQualityLevel(value);
+                             });
   }
-  // The cheat box is there only for the builds that turn the codes on.
+}
+
+// The cheat box is there only for the builds that turn the codes on.
+void BuildCheatBox(Garage& g, GameObject* panel) {
+  Scene& scene = g.scene;
+  SettingsMenu* settings = g.settings;
+  Handle<SettingsMenu> sm = settings;
   Image* cheatBack =
-      UiBuilder::CreateImage(scene, "inpCheat", panel, At(0, -640, 760, 120), kWhite);
+      UiBuilder::CreateImage(scene, "inpCheat", panel, ElementSpec::At(0, -640, 760, 120), kWhite);
   auto* cheat = cheatBack->gameObject().AddComponent<InputField>();
   cheat->characterLimit = 64;
-  cheat->textComponent = Label(scene, "Text", &cheatBack->gameObject(), At(0, 0, 720, 90), "", 48);
+  cheat->textComponent = UiBuilder::Label(scene, "Text", &cheatBack->gameObject(),
+                                          ElementSpec::At(0, 0, 720, 90), "", 48, kInk);
   cheat->onEndEdit.Add([sm](const std::string&) {
     if (sm) sm->EnterCheat();
   });
   settings->cheatBox = cheat;
   cheatBack->gameObject().SetActive(settings->activateCheats);
-  ButtonAt(scene, "btnSettingsClose", panel, At(0, -860, 420, 140), "Close", "btn_wide_grey",
-           [m, panel] {
-             if (m) m->SetFalse(panel);
-           });
+}
 
-  // Not enough coins.
-  GameObject* shop = Overlay(scene, "ShopOfferWindow", root, kDim);
-  menu->shopOfferWindow = shop;
-  UiBuilder::CreateImage(scene, "imgShopOffer", shop, At(0, 0, 900, 700), kWhite, "panel");
-  Label(scene, "txtShopOffer", shop, At(0, 120, 780, 260), "Not enough coins", 72);
-  ButtonAt(scene, "btnShopOfferClose", shop, At(0, -180, 420, 140), "OK", "btn_wide_green",
-           [m, shop] {
-             if (m) m->SetFalse(shop);
-           });
+// The settings panel, over the garage page.
+void BuildSettingsPanel(Garage& g) {
+  Scene& scene = g.scene;
+  SettingsMenu* settings = g.settings;
+  Handle<MainMenu> m = g.menu;
+  Handle<SettingsMenu> sm = settings;
+  GameObject* panel = Overlay(scene, "SettingsPanel", g.root, kDim);
+  *g.settingsPanel = panel;
+  UiBuilder::Picture(scene, "imgSettings", panel, ElementSpec::At(0, 0, 1000, 2000), "panel", true);
+  UiBuilder::Label(scene, "txtSettingsTitle", panel, ElementSpec::At(0, 860, 800, 120), "Settings",
+                   84, kInk);
+  UiBuilder::Label(scene, "txtEngineVolumeCaption", panel, ElementSpec::At(-200, 680, 500, 70),
+                   "Engine volume", 52, kInk);
+  Slider* engine = SliderAt(scene, "sldEngineVolume", panel, ElementSpec::At(0, 590, 760, 120),
+                            1.0f, false, true);
+  engine->onValueChanged.Add([sm](float) {
+    if (sm) sm->SetEngineVolume();
+  });
+  settings->engineVolume = engine;
+  UiBuilder::Label(scene, "txtMusicVolumeCaption", panel, ElementSpec::At(-200, 470, 500, 70),
+                   "Music volume", 52, kInk);
+  Slider* music = SliderAt(scene, "sldMusicVolume", panel, ElementSpec::At(0, 380, 760, 120), 1.0f,
+                           false, true);
+  music->onValueChanged.Add([sm](float) {
+    if (sm) sm->SetMusicVolume();
+  });
+  settings->musicVolume = music;
+  Toggle* distance = ToggleAt(scene, "tglShowDistance", panel, ElementSpec::At(330, 220, 120, 120),
+                              "Show distance");
+  distance->onValueChanged.Add([sm](bool) {
+    if (sm) sm->SetShowDistance();
+  });
+  settings->showDistance = distance;
+  Toggle* coinSound =
+      ToggleAt(scene, "tglCoinAudio", panel, ElementSpec::At(330, 60, 120, 120), "Coin sound");
+  coinSound->onValueChanged.Add([sm](bool) {
+    if (sm) sm->SetCoinAudio();
+  });
+  settings->coinAudio = coinSound;
 
-  // Shown from a difficulty press until the level's scene replaces this one.
-  GameObject* loading = Overlay(scene, "Loading", root, Color(0.05f, 0.05f, 0.08f, 1.0f));
-  UiBuilder::CreateImage(scene, "imgLoading", loading, At(0, 0, 400, 400), kWhite, "img_loading")
-      ->raycastTarget = false;
-  mode->loading = loading;
+  BuildDisplayChoices(g, panel);
+  BuildCheatBox(g, panel);
+  UiBuilder::PictureButton(scene, "btnSettingsClose", panel, ElementSpec::At(0, -860, 420, 140),
+                           "btn_wide_grey", "Close", [m, panel] {
+                             if (m) m->SetFalse(panel);
+                           });
+}
+
+// Not enough coins.
+void BuildShopOffer(Garage& g) {
+  Scene& scene = g.scene;
+  Handle<MainMenu> m = g.menu;
+  GameObject* shop = Overlay(scene, "ShopOfferWindow", g.root, kDim);
+  g.menu->shopOfferWindow = shop;
+  UiBuilder::Picture(scene, "imgShopOffer", shop, ElementSpec::At(0, 0, 900, 700), "panel", true);
+  UiBuilder::Label(scene, "txtShopOffer", shop, ElementSpec::At(0, 120, 780, 260),
+                   "Not enough coins", 72, kInk);
+  UiBuilder::PictureButton(scene, "btnShopOfferClose", shop, ElementSpec::At(0, -180, 420, 140),
+                           "btn_wide_green", "OK", [m, shop] {
+                             if (m) m->SetFalse(shop);
+                           });
+}
+
+// Shown from a difficulty press until the level's scene replaces this one.
+void BuildLoading(Garage& g) {
+  GameObject* loading = Overlay(g.scene, "Loading", g.root, Color(0.05f, 0.05f, 0.08f, 1.0f));
+  UiBuilder::Picture(g.scene, "imgLoading", loading, ElementSpec::At(0, 0, 400, 400),
+                     "img_loading");
+  g.mode->loading = loading;
+}
+
+void BuildGarage(Scene& scene) {
+  Garage g{scene};
+  BuildMenuObjects(g, BuildShowroom(scene));
+  g.root = &UiBuilder::CreateCanvas(scene, "Canvas")->gameObject();
+  BuildDragArea(g);
+  BuildGaragePage(g);
+  BuildLevelPage(g);
+  BuildModePage(g);
+  BuildSettingsPanel(g);
+  BuildShopOffer(g);
+  BuildLoading(g);
 }
 
 }  // namespace

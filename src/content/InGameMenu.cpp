@@ -29,13 +29,6 @@ const Color kInk{0.17f, 0.18f, 0.26f, 1.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kDim{0.08f, 0.10f, 0.16f, 0.6f};
 
-ElementSpec At(Vec2 position, Vec2 size) {
-  ElementSpec s;
-  s.anchoredPosition = position;
-  s.size = size;
-  return s;
-}
-
 /// A picture's own size in layout units.
 Vec2 PictureSize(float width, float height) {
   return {width * kPictureScale, height * kPictureScale};
@@ -48,28 +41,19 @@ Vec2 OnPicture(Vec2 pictureSize, Vec2 point) {
           (pictureSize.y * 0.5f - point.y) * kPictureScale};
 }
 
-Text* Label(Scene& scene, const char* name, GameObject* parent, const ElementSpec& spec,
-            const char* text, int fontSize, Color color) {
-  Text* label = UiBuilder::CreateText(scene, name, parent, spec, text, fontSize, color);
-  label->raycastTarget = false;  // a tap on a label goes to what lies behind it
-  return label;
-}
+// The two popups are drawn on the same picture.
+const Vec2 kPopupPicture{340, 300};
 
-Image* Picture(Scene& scene, const char* name, GameObject* parent, const ElementSpec& spec,
-               const char* sprite, bool takesTaps = false) {
-  Image* image = UiBuilder::CreateImage(scene, name, parent, spec, kWhite, sprite);
-  image->raycastTarget = takesTaps;
-  return image;
-}
-
-/// A button on a picture; `label`, when given, is written on it.
-Button* MakeButton(Scene& scene, const char* name, GameObject* parent, const ElementSpec& spec,
+/// The menu's buttons: a picture with, when `label` is given, its caption written a little
+/// inside the picture's edge and off its centre by `labelOffset`, where the art leaves room.
+Button* MenuButton(Scene& scene, const char* name, GameObject* parent, const ElementSpec& spec,
                    const char* sprite, const char* label = nullptr, int fontSize = 0,
                    Color color = kWhite, Vec2 labelOffset = Vec2(0.0f)) {
-  Button* button = UiBuilder::CreateButton(scene, name, parent, spec, {}, kWhite, sprite);
+  Button* button = UiBuilder::PictureButton(scene, name, parent, spec, sprite);
   if (label) {
     Vec2 size = spec.size - Vec2(20.0f, 20.0f);
-    Label(scene, "Text", &button->gameObject(), At(labelOffset, size), label, fontSize, color);
+    UiBuilder::Label(scene, "Text", &button->gameObject(), ElementSpec::At(labelOffset, size),
+                     label, fontSize, color);
   }
   return button;
 }
@@ -77,9 +61,9 @@ Button* MakeButton(Scene& scene, const char* name, GameObject* parent, const Ele
 /// A round picture button of the pause panel with its caption underneath.
 Button* PanelButton(Scene& scene, const char* name, GameObject* parent, Vec2 position, float size,
                     const char* sprite, const char* caption) {
-  Button* button = MakeButton(scene, name, parent, At(position, Vec2(size)), sprite);
-  Label(scene, "txtCaption", &button->gameObject(), At({0.0f, -size * 0.5f - 40.0f}, {420, 70}),
-        caption, 48, kInk);
+  Button* button = MenuButton(scene, name, parent, ElementSpec::At(position, Vec2(size)), sprite);
+  UiBuilder::Label(scene, "txtCaption", &button->gameObject(),
+                   ElementSpec::At({0.0f, -size * 0.5f - 40.0f}, {420, 70}), caption, 48, kInk);
   return button;
 }
 
@@ -95,6 +79,225 @@ void OnClick(Button* button, Handle<PauseMenu> menu, std::function<void(PauseMen
   });
 }
 
+// Each panel below is built under the menu's root, in the order they are drawn, and hands its
+// parts to the menu; Build hides them once all are made.
+
+// Behind everything of the menu: the dimmed game, which also keeps taps off the play screen.
+void BuildBackdrop(Scene& scene, GameObject* root, PauseMenu& menu) {
+  GameObject* bgBlur = &UiBuilder::CreateStretched(scene, "bgBlur", root)->gameObject();
+  bgBlur->AddComponent<Image>()->color = kDim;
+  menu.bgBlur = bgBlur;
+}
+
+// The tutorial picture and its own resume button, over the pause panel's four lower buttons.
+void BuildTutorial(Scene& scene, GameObject* panel, PauseMenu& menu) {
+  menu.imgTutorial =
+      &UiBuilder::Picture(scene, "imgTutorial", panel, ElementSpec::At({0, -190}, {720, 796}),
+                          "img_tutorial", true)
+           ->gameObject();
+  Button* resume = MenuButton(scene, "btnResume2", panel, ElementSpec::At({0, -690}, {560, 180}),
+                              "btn_wide_green", "LET'S DRIVE!", 64);
+  menu.btnResume2 = &resume->gameObject();
+  OnClick(resume, &menu, [](PauseMenu& p) { p.OnClickClosePauseMenu(); });
+}
+
+// The pause panel. The tutorial hides its four lower buttons; the top resume button stays in
+// both views.
+void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu) {
+  Handle<PauseMenu> m = &menu;
+  GameObject* panel = &UiBuilder::Picture(scene, "pauseMenu", root,
+                                          ElementSpec::At({0, 40}, {900, 1640}), "panel", true)
+                           ->gameObject();
+  menu.pauseMenu = panel;
+  GameObject* ribbon =
+      &UiBuilder::Picture(scene, "imgPauseRibbon", panel,
+                          ElementSpec::At({0, 790}, PictureSize(320, 84)), "ribbon_blue")
+           ->gameObject();
+  UiBuilder::Label(scene, "txtPauseTitle", ribbon, ElementSpec::At({0, 10}, {600, 120}), "PAUSED",
+                   88, kWhite);
+  Button* resume = PanelButton(scene, "btnResume", panel, {0, 440}, 288, "btn_resume", "RESUME");
+  menu.btnResume = &resume->gameObject();
+  Button* retry = PanelButton(scene, "btnRetry", panel, {-210, 40}, 240, "btn_retry", "RETRY");
+  menu.btnRetry = &retry->gameObject();
+  Button* skip =
+      PanelButton(scene, "btnStageSkip", panel, {210, 40}, 240, "btn_skip_stage", "SKIP STAGE");
+  menu.btnStageSkip = &skip->gameObject();
+  Button* tutorial =
+      PanelButton(scene, "btnTutorial", panel, {-210, -360}, 240, "btn_tutorial", "HOW TO PLAY");
+  menu.btnTutorial = &tutorial->gameObject();
+  Button* home = PanelButton(scene, "btnHome", panel, {210, -360}, 240, "btn_home", "HOME");
+  menu.btnHome = &home->gameObject();
+  BuildTutorial(scene, panel, menu);
+  // Under the lowest row of buttons, where the tutorial's own button goes when it shows.
+  menu.textNoVideo =
+      &UiBuilder::Label(scene, "textNoVideo", panel, ElementSpec::At({0, -650}, {820, 120}),
+                        "No video right now \u2014 try again later", 44, kInk)
+           ->gameObject();
+
+  OnClick(resume, m, [](PauseMenu& p) { p.OnClickClosePauseMenu(); });
+  OnClick(retry, m, [](PauseMenu& p) { p.OnClickRetry(); });
+  OnClick(skip, m, [](PauseMenu& p) { p.OnClickSkipStage(); });
+  OnClick(tutorial, m, [](PauseMenu& p) { p.OnClickBtnTutorial(); });
+  OnClick(home, m, [](PauseMenu& p) { p.OnClickBack(); });
+}
+
+// The skip-stage offer, over the pause panel; returns the character drawn on it.
+Image* BuildWatchVideoPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
+  Handle<PauseMenu> m = &menu;
+  GameObject* bgBlurVideo = &UiBuilder::CreateStretched(scene, "bgBlurVideo", root)->gameObject();
+  bgBlurVideo->AddComponent<Image>()->color = kDim;
+  menu.bgBlurVideo = bgBlurVideo;
+  GameObject* video =
+      &UiBuilder::Picture(scene, "objWatchVideoPopup", root,
+                          ElementSpec::At({0, 60}, PictureSize(kPopupPicture.x, kPopupPicture.y)),
+                          "popup_video", true)
+           ->gameObject();
+  SlidesIn(*video, {0, 60});
+  menu.objWatchVideoPopup = video;
+  UiBuilder::Label(scene, "txtVideoOffer", video,
+                   ElementSpec::At(OnPicture(kPopupPicture, {170, 147}), {620, 200}),
+                   "Watch a short video to skip this stage?", 50, kInk);
+  Image* character = UiBuilder::Picture(
+      scene, "videoPopupCharObject", video,
+      ElementSpec::At(OnPicture(kPopupPicture, {55, 238}), {168, 168}), "img_oldman_1");
+  Button* watch = MenuButton(scene, "btnWatchVideo", video,
+                             ElementSpec::At(OnPicture(kPopupPicture, {150, 238}), {264, 110}),
+                             "btn_wide_green", "WATCH", 48);
+  Button* notNow = MenuButton(scene, "btnCancelWatchVideo", video,
+                              ElementSpec::At(OnPicture(kPopupPicture, {265, 238}), {264, 110}),
+                              "btn_wide_grey", "NOT NOW", 40);
+  OnClick(watch, m, [](PauseMenu& p) { p.OnClickWatchVideo(); });
+  OnClick(notNow, m, [](PauseMenu& p) { p.OnClickCancelWatchVideo(); });
+  return character;
+}
+
+// The game-over panel waits off screen to the left until it slides in; returns the character
+// drawn on it.
+Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
+  const Vec2 picture{360, 420};
+  GameObject* over = &UiBuilder::Picture(scene, "objGameOver", root,
+                                         ElementSpec::At({-2 * kSlideDistance, 200},
+                                                         PictureSize(picture.x, picture.y)),
+                                         "panel_game_over", true)
+                          ->gameObject();
+  SlidesIn(*over, {0, 200});
+  menu.objGameOver = over;
+  UiBuilder::Label(scene, "txtGameOverTitle", over,
+                   ElementSpec::At(OnPicture(picture, {180, 38}), {600, 140}), "GAME OVER", 80,
+                   kWhite);
+  Image* character = UiBuilder::Picture(scene, "gameOverCharObject", over,
+                                        ElementSpec::At(OnPicture(picture, {62, 160}), {192, 192}),
+                                        "img_oldman_1");
+  menu.textCommentGameOver =
+      &UiBuilder::Label(scene, "textCommentGameOver", over,
+                        ElementSpec::At(OnPicture(picture, {180, 270}), {624, 216}), "", 48, kInk)
+           ->gameObject();
+  Button* retry = MenuButton(scene, "btnRetryGameOver", over,
+                             ElementSpec::At(OnPicture(picture, {180, 362}), {480, 168}),
+                             "btn_wide_orange", "RETRY", 72);
+  menu.btnRetryGameOver = &retry->gameObject();
+  OnClick(retry, &menu, [](PauseMenu& p) { p.OnClickRetry(); });
+  return character;
+}
+
+// The stage-cleared button slides from the left to its anchor, the screen's centre. It is drawn
+// a little narrower than the review popup, which hides it until answered after stage 10.
+void BuildStageClearedButton(Scene& scene, GameObject* root, PauseMenu& menu) {
+  const Vec2 picture{360, 150};
+  const float fit = 340.0f / 360.0f;
+  Button* clear =
+      MenuButton(scene, "btnClear", root,
+                 ElementSpec::At({-2 * kSlideDistance, 0}, PictureSize(picture.x, picture.y) * fit),
+                 "btn_clear", "STAGE CLEAR!", 60, kWhite, OnPicture(picture, {209, 79}) * fit);
+  menu.btnClear = &clear->gameObject();
+  OnClick(clear, &menu, [](PauseMenu& p) { p.OnClickBtnClear(true); });
+}
+
+// The result panel covers the cleared button, so it is pressed only once. It hangs from the top
+// of the screen, below the status bar, to keep its next button clear of the medium rectangle ad
+// at the bottom even on the shortest phones.
+void BuildResultPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
+  Handle<PauseMenu> m = &menu;
+  const Vec2 picture{360, 460};
+  const Vec2 size = PictureSize(picture.x, picture.y);
+  GameObject* result =
+      &UiBuilder::Picture(
+           scene, "objResult", root,
+           ElementSpec::Anchored({0.5f, 1.0f}, {0, -(kTopMargin + size.y * 0.5f)}, size),
+           "panel_result", true)
+           ->gameObject();
+  menu.objResult = result;
+  UiBuilder::Label(scene, "txtResultTitle", result,
+                   ElementSpec::At(OnPicture(picture, {180, 38}), {600, 140}), "CLEARED!", 80,
+                   kWhite);
+  const Vec2 balloonAt = OnPicture(picture, {186, 236});
+  GameObject* balloon =
+      &UiBuilder::Picture(scene, "objComment", result,
+                          ElementSpec::At(balloonAt, PictureSize(280, 114)), "img_comment_balloon")
+           ->gameObject();
+  SlidesIn(*balloon, balloonAt);
+  menu.objComment = balloon;
+  menu.textComment = &UiBuilder::Label(scene, "textComment", balloon,
+                                       ElementSpec::At({0, 18}, {600, 190}), "", 44, kInk)
+                          ->gameObject();
+  menu.imgComment =
+      &UiBuilder::Picture(scene, "imgComment", result,
+                          ElementSpec::At(OnPicture(picture, {90, 340}), PictureSize(96, 96)),
+                          "img_oldman_1")
+           ->gameObject();
+  Button* next = MenuButton(scene, "btnNext", result,
+                            ElementSpec::At(OnPicture(picture, {180, 430}), PictureSize(200, 76)),
+                            "btn_next", "NEXT", 72, kWhite, {-60, 0});
+  menu.btnNext = &next->gameObject();
+  Button* retry = MenuButton(scene, "btnRetryOnResult", result,
+                             ElementSpec::At(OnPicture(picture, {180, 430}), {480, 168}),
+                             "btn_wide_orange", "RETRY", 72);
+  menu.btnRetryOnResult = &retry->gameObject();
+  OnClick(next, m, [](PauseMenu& p) { p.OnClickNextStage(); });
+  OnClick(retry, m, [](PauseMenu& p) { p.OnClickRetry(); });
+}
+
+// The review request comes up with the cleared button and is answered first; returns the
+// character drawn on it.
+Image* BuildReviewPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
+  Handle<PauseMenu> m = &menu;
+  GameObject* review =
+      &UiBuilder::Picture(scene, "objReview", root,
+                          ElementSpec::At({0, 0}, PictureSize(kPopupPicture.x, kPopupPicture.y)),
+                          "popup_review", true)
+           ->gameObject();
+  SlidesIn(*review, {0, 0});
+  menu.objReview = review;
+  UiBuilder::Label(scene, "txtReviewQuestion", review,
+                   ElementSpec::At(OnPicture(kPopupPicture, {170, 140}), {620, 240}),
+                   "Enjoying the ride? A review would make our day!", 48, kInk);
+  Image* character = UiBuilder::Picture(
+      scene, "reviewCharObject", review,
+      ElementSpec::At(OnPicture(kPopupPicture, {55, 238}), {168, 168}), "img_oldman_1");
+  Button* agree = MenuButton(scene, "btnReviewApp", review,
+                             ElementSpec::At(OnPicture(kPopupPicture, {150, 238}), {264, 110}),
+                             "btn_wide_green", "REVIEW", 48);
+  Button* later = MenuButton(scene, "btnCancelReviewApp", review,
+                             ElementSpec::At(OnPicture(kPopupPicture, {265, 238}), {264, 110}),
+                             "btn_wide_grey", "LATER", 48);
+  OnClick(agree, m, [](PauseMenu& p) { p.OnClickReviewApp(); });
+  OnClick(later, m, [](PauseMenu& p) { p.OnClickCancelReviewApp(); });
+  return character;
+}
+
+// In front of everything while the next scene loads.
+void BuildLoadingLabel(Scene& scene, GameObject* root, PauseMenu& menu) {
+  GameObject* loading = &UiBuilder::Picture(scene, "exitLoadingText", root,
+                                            ElementSpec::At({0, 0}, {720, 480}), "panel", true)
+                             ->gameObject();
+  loading->GetComponent<Image>()->color = Color(0.17f, 0.18f, 0.26f, 0.9f);
+  UiBuilder::Picture(scene, "imgLoading", loading,
+                     ElementSpec::At({0, 70}, PictureSize(120, 120) * 0.8f), "img_loading");
+  UiBuilder::Label(scene, "txtLoading", loading, ElementSpec::At({0, -150}, {640, 110}),
+                   "Loading...", 72, kWhite);
+  menu.exitLoadingText = loading;
+}
+
 }  // namespace
 
 PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
@@ -105,178 +308,17 @@ PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
   }
   GameObject* root = &UiBuilder::CreateStretched(scene, "InGameMenu", canvas)->gameObject();
   auto* menu = root->AddComponent<PauseMenu>();
-  Handle<PauseMenu> m = menu;
   menu->soundManagerObject = refs.soundManagerObject;
   menu->commentSprites = {{"img_oldman_1"}, {"img_oldman_2"}, {"img_oldman_3"}};
 
-  // Behind everything of the menu: the dimmed game, which also keeps taps off the play screen.
-  GameObject* bgBlur = &UiBuilder::CreateStretched(scene, "bgBlur", root)->gameObject();
-  bgBlur->AddComponent<Image>()->color = kDim;
-  menu->bgBlur = bgBlur;
-
-  // The pause panel. The tutorial picture and its own resume button cover the four lower
-  // buttons, which the tutorial hides; the top resume button stays in both views.
-  GameObject* panel =
-      &Picture(scene, "pauseMenu", root, At({0, 40}, {900, 1640}), "panel", true)->gameObject();
-  menu->pauseMenu = panel;
-  GameObject* ribbon =
-      &Picture(scene, "imgPauseRibbon", panel, At({0, 790}, PictureSize(320, 84)), "ribbon_blue")
-           ->gameObject();
-  Label(scene, "txtPauseTitle", ribbon, At({0, 10}, {600, 120}), "PAUSED", 88, kWhite);
-  menu->btnResume =
-      &PanelButton(scene, "btnResume", panel, {0, 440}, 288, "btn_resume", "RESUME")->gameObject();
-  menu->btnRetry =
-      &PanelButton(scene, "btnRetry", panel, {-210, 40}, 240, "btn_retry", "RETRY")->gameObject();
-  menu->btnStageSkip =
-      &PanelButton(scene, "btnStageSkip", panel, {210, 40}, 240, "btn_skip_stage", "SKIP STAGE")
-           ->gameObject();
-  menu->btnTutorial =
-      &PanelButton(scene, "btnTutorial", panel, {-210, -360}, 240, "btn_tutorial", "HOW TO PLAY")
-           ->gameObject();
-  menu->btnHome =
-      &PanelButton(scene, "btnHome", panel, {210, -360}, 240, "btn_home", "HOME")->gameObject();
-  menu->imgTutorial =
-      &Picture(scene, "imgTutorial", panel, At({0, -190}, {720, 796}), "img_tutorial", true)
-           ->gameObject();
-  menu->btnResume2 = &MakeButton(scene, "btnResume2", panel, At({0, -690}, {560, 180}),
-                                 "btn_wide_green", "LET'S DRIVE!", 64)
-                          ->gameObject();
-  // Under the lowest row of buttons, where the tutorial's own button goes when it shows.
-  menu->textNoVideo = &Label(scene, "textNoVideo", panel, At({0, -650}, {820, 120}),
-                             "No video right now \u2014 try again later", 44, kInk)
-                           ->gameObject();
-
-  // The skip-stage offer, over the pause panel.
-  GameObject* bgBlurVideo = &UiBuilder::CreateStretched(scene, "bgBlurVideo", root)->gameObject();
-  bgBlurVideo->AddComponent<Image>()->color = kDim;
-  menu->bgBlurVideo = bgBlurVideo;
-  const Vec2 popupPicture{340, 300};
-  GameObject* video =
-      &Picture(scene, "objWatchVideoPopup", root,
-               At({0, 60}, PictureSize(popupPicture.x, popupPicture.y)), "popup_video", true)
-           ->gameObject();
-  SlidesIn(*video, {0, 60});
-  menu->objWatchVideoPopup = video;
-  Label(scene, "txtVideoOffer", video, At(OnPicture(popupPicture, {170, 147}), {620, 200}),
-        "Watch a short video to skip this stage?", 50, kInk);
-  Image* videoChar = Picture(scene, "videoPopupCharObject", video,
-                             At(OnPicture(popupPicture, {55, 238}), {168, 168}), "img_oldman_1");
-  Button* watch =
-      MakeButton(scene, "btnWatchVideo", video, At(OnPicture(popupPicture, {150, 238}), {264, 110}),
-                 "btn_wide_green", "WATCH", 48);
-  Button* noVideo = MakeButton(scene, "btnCancelWatchVideo", video,
-                               At(OnPicture(popupPicture, {265, 238}), {264, 110}), "btn_wide_grey",
-                               "NOT NOW", 40);
-
-  // The game-over panel waits off screen to the left until it slides in.
-  const Vec2 overPicture{360, 420};
-  GameObject* over =
-      &Picture(scene, "objGameOver", root,
-               At({-2 * kSlideDistance, 200}, PictureSize(overPicture.x, overPicture.y)),
-               "panel_game_over", true)
-           ->gameObject();
-  SlidesIn(*over, {0, 200});
-  menu->objGameOver = over;
-  Label(scene, "txtGameOverTitle", over, At(OnPicture(overPicture, {180, 38}), {600, 140}),
-        "GAME OVER", 80, kWhite);
-  Image* overChar = Picture(scene, "gameOverCharObject", over,
-                            At(OnPicture(overPicture, {62, 160}), {192, 192}), "img_oldman_1");
-  menu->textCommentGameOver =
-      &Label(scene, "textCommentGameOver", over, At(OnPicture(overPicture, {180, 270}), {624, 216}),
-             "", 48, kInk)
-           ->gameObject();
-  Button* retryOver = MakeButton(scene, "btnRetryGameOver", over,
-                                 At(OnPicture(overPicture, {180, 362}), {480, 168}),
-                                 "btn_wide_orange", "RETRY", 72);
-  menu->btnRetryGameOver = &retryOver->gameObject();
-
-  // The stage-cleared button slides from the left to its anchor, the screen's centre. It is
-  // drawn a little narrower than the review popup, which hides it until answered after stage 10.
-  const Vec2 clearPicture{360, 150};
-  const float clearFit = 340.0f / 360.0f;
-  Button* clear = MakeButton(
-      scene, "btnClear", root,
-      At({-2 * kSlideDistance, 0}, PictureSize(clearPicture.x, clearPicture.y) * clearFit),
-      "btn_clear", "STAGE CLEAR!", 60, kWhite, OnPicture(clearPicture, {209, 79}) * clearFit);
-  menu->btnClear = &clear->gameObject();
-
-  // The result panel covers the cleared button, so it is pressed only once. It hangs from the
-  // top of the screen, below the status bar, to keep its next button clear of the medium
-  // rectangle ad at the bottom even on the shortest phones.
-  const Vec2 resultPicture{360, 460};
-  ElementSpec resultSpec = At({0, 0}, PictureSize(resultPicture.x, resultPicture.y));
-  resultSpec.anchor = Vec2(0.5f, 1.0f);
-  resultSpec.anchoredPosition.y = -(kTopMargin + resultSpec.size.y * 0.5f);
-  GameObject* result =
-      &Picture(scene, "objResult", root, resultSpec, "panel_result", true)->gameObject();
-  menu->objResult = result;
-  Label(scene, "txtResultTitle", result, At(OnPicture(resultPicture, {180, 38}), {600, 140}),
-        "CLEARED!", 80, kWhite);
-  const Vec2 balloonAt = OnPicture(resultPicture, {186, 236});
-  GameObject* balloon = &Picture(scene, "objComment", result, At(balloonAt, PictureSize(280, 114)),
-                                 "img_comment_balloon")
-                             ->gameObject();
-  SlidesIn(*balloon, balloonAt);
-  menu->objComment = balloon;
-  menu->textComment =
-      &Label(scene, "textComment", balloon, At({0, 18}, {600, 190}), "", 44, kInk)->gameObject();
-  menu->imgComment =
-      &Picture(scene, "imgComment", result,
-               At(OnPicture(resultPicture, {90, 340}), PictureSize(96, 96)), "img_oldman_1")
-           ->gameObject();
-  Button* next = MakeButton(scene, "btnNext", result,
-                            At(OnPicture(resultPicture, {180, 430}), PictureSize(200, 76)),
-                            "btn_next", "NEXT", 72, kWhite, {-60, 0});
-  menu->btnNext = &next->gameObject();
-  Button* retryResult = MakeButton(scene, "btnRetryOnResult", result,
-                                   At(OnPicture(resultPicture, {180, 430}), {480, 168}),
-                                   "btn_wide_orange", "RETRY", 72);
-  menu->btnRetryOnResult = &retryResult->gameObject();
-
-  // The review request comes up with the cleared button and is answered first.
-  GameObject* review =
-      &Picture(scene, "objReview", root, At({0, 0}, PictureSize(popupPicture.x, popupPicture.y)),
-               "popup_review", true)
-           ->gameObject();
-  SlidesIn(*review, {0, 0});
-  menu->objReview = review;
-  Label(scene, "txtReviewQuestion", review, At(OnPicture(popupPicture, {170, 140}), {620, 240}),
-        "Enjoying the ride? A review would make our day!", 48, kInk);
-  Image* reviewChar = Picture(scene, "reviewCharObject", review,
-                              At(OnPicture(popupPicture, {55, 238}), {168, 168}), "img_oldman_1");
-  Button* agree =
-      MakeButton(scene, "btnReviewApp", review, At(OnPicture(popupPicture, {150, 238}), {264, 110}),
-                 "btn_wide_green", "REVIEW", 48);
-  Button* later =
-      MakeButton(scene, "btnCancelReviewApp", review,
-                 At(OnPicture(popupPicture, {265, 238}), {264, 110}), "btn_wide_grey", "LATER", 48);
-
-  // In front of everything while the next scene loads.
-  GameObject* loading =
-      &Picture(scene, "exitLoadingText", root, At({0, 0}, {720, 480}), "panel", true)->gameObject();
-  loading->GetComponent<Image>()->color = Color(0.17f, 0.18f, 0.26f, 0.9f);
-  Picture(scene, "imgLoading", loading, At({0, 70}, PictureSize(120, 120) * 0.8f), "img_loading");
-  Label(scene, "txtLoading", loading, At({0, -150}, {640, 110}), "Loading...", 72, kWhite);
-  menu->exitLoadingText = loading;
-
-  OnClick(menu->btnResume->GetComponent<Button>(), m,
-          [](PauseMenu& p) { p.OnClickClosePauseMenu(); });
-  OnClick(menu->btnResume2->GetComponent<Button>(), m,
-          [](PauseMenu& p) { p.OnClickClosePauseMenu(); });
-  OnClick(menu->btnRetry->GetComponent<Button>(), m, [](PauseMenu& p) { p.OnClickRetry(); });
-  OnClick(menu->btnStageSkip->GetComponent<Button>(), m,
-          [](PauseMenu& p) { p.OnClickSkipStage(); });
-  OnClick(menu->btnTutorial->GetComponent<Button>(), m,
-          [](PauseMenu& p) { p.OnClickBtnTutorial(); });
-  OnClick(menu->btnHome->GetComponent<Button>(), m, [](PauseMenu& p) { p.OnClickBack(); });
-  OnClick(watch, m, [](PauseMenu& p) { p.OnClickWatchVideo(); });
-  OnClick(noVideo, m, [](PauseMenu& p) { p.OnClickCancelWatchVideo(); });
-  OnClick(retryOver, m, [](PauseMenu& p) { p.OnClickRetry(); });
-  OnClick(clear, m, [](PauseMenu& p) { p.OnClickBtnClear(true); });
-  OnClick(next, m, [](PauseMenu& p) { p.OnClickNextStage(); });
-  OnClick(retryResult, m, [](PauseMenu& p) { p.OnClickRetry(); });
-  OnClick(agree, m, [](PauseMenu& p) { p.OnClickReviewApp(); });
-  OnClick(later, m, [](PauseMenu& p) { p.OnClickCancelReviewApp(); });
+  BuildBackdrop(scene, root, *menu);
+  BuildPausePanel(scene, root, *menu);
+  Image* videoChar = BuildWatchVideoPopup(scene, root, *menu);
+  Image* overChar = BuildGameOverPanel(scene, root, *menu);
+  BuildStageClearedButton(scene, root, *menu);
+  BuildResultPanel(scene, root, *menu);
+  Image* reviewChar = BuildReviewPopup(scene, root, *menu);
+  BuildLoadingLabel(scene, root, *menu);
 
   // Everything but the parked game-over panel starts hidden.
   for (const Handle<GameObject>* hidden :

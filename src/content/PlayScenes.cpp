@@ -46,15 +46,6 @@ Vec2 Picture(float w, float h) {
   return Vec2(w, h) * kPictureScale;
 }
 
-ElementSpec Spec(Vec2 at, Vec2 size, Vec2 anchor = Vec2(0.5f), Vec2 pivot = Vec2(0.5f)) {
-  ElementSpec s;
-  s.anchoredPosition = at;
-  s.size = size;
-  s.anchor = anchor;
-  s.pivot = pivot;
-  return s;
-}
-
 // The pause button calls the menu's pause handler, once the menu has one.
 GameObject* BuildCameraRig(Scene& scene) {
   // Behind and above the car, looking down the road; CameraFollow keeps x and y and follows z.
@@ -108,8 +99,8 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
 
   // The manager's element sits at the screen's bottom-left corner, so its slides land at the
   // centre of the screen.
-  RectTransform* screen =
-      UiBuilder::CreateElement(scene, "PlayScreen", canvas, Spec({0, 0}, {0, 0}, {0, 0}, {0, 0}));
+  RectTransform* screen = UiBuilder::CreateElement(
+      scene, "PlayScreen", canvas, ElementSpec::Anchored({0, 0}, {0, 0}, {0, 0}, {0, 0}));
   auto* m = screen->gameObject().AddComponent<PlayScreenManager>();
   m->soundManagerObject = sounds;
   m->spawnPointObject = spawn;
@@ -117,46 +108,40 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
 
   // The bar ends short of the pause button in the top-right corner, so its goal flag shows.
   constexpr float kGaugeScale = 0.88f;
-  RectTransform* gauge =
-      UiBuilder::CreateElement(scene, "Gauge", canvas, Spec({-120, -150}, {720, 100}, {0.5f, 1}));
-  Image* bar = UiBuilder::CreateImage(scene, "GaugeBar", &gauge->gameObject(),
-                                      Spec({0, 0}, Picture(340, 36) * kGaugeScale), {1, 1, 1, 1},
-                                      "img_gauge_bar");
-  Image* point = UiBuilder::CreateImage(scene, "GaugePoint", &gauge->gameObject(),
-                                        Spec({-320, 0}, Picture(40, 40) * kGaugeScale),
-                                        {1, 1, 1, 1}, "img_gauge_point");
-  bar->raycastTarget = false;
-  point->raycastTarget = false;
+  RectTransform* gauge = UiBuilder::CreateElement(
+      scene, "Gauge", canvas, ElementSpec::Anchored({0.5f, 1}, {-120, -150}, {720, 100}));
+  Image* bar =
+      UiBuilder::Picture(scene, "GaugeBar", &gauge->gameObject(),
+                         ElementSpec::At({0, 0}, Picture(340, 36) * kGaugeScale), "img_gauge_bar");
+  Image* point = UiBuilder::Picture(scene, "GaugePoint", &gauge->gameObject(),
+                                    ElementSpec::At({-320, 0}, Picture(40, 40) * kGaugeScale),
+                                    "img_gauge_point");
   m->gaugeBgObject = &bar->gameObject();
   m->gaugePointObject = &point->gameObject();
 
-  ui.countdown = UiBuilder::CreateText(
-      scene, "timeDownTXT", canvas, Spec({0, -300}, {400, 130}, {0.5f, 1}), "", 96, {1, 1, 1, 1});
-  ui.countdown->raycastTarget = false;
+  ui.countdown = UiBuilder::Label(scene, "timeDownTXT", canvas,
+                                  ElementSpec::Anchored({0.5f, 1}, {0, -300}, {400, 130}), "", 96,
+                                  {1, 1, 1, 1});
 
-  ui.pause = UiBuilder::CreateButton(scene, "btnPause", canvas,
-                                     Spec({-140, -150}, Picture(96, 96), {1, 1}), "", {1, 1, 1, 1},
-                                     "btn_pause");
+  ui.pause = UiBuilder::PictureButton(scene, "btnPause", canvas,
+                                      ElementSpec::Anchored({1, 1}, {-140, -150}, Picture(96, 96)),
+                                      "btn_pause");
 
-  Image* start =
-      UiBuilder::CreateImage(scene, "StartIcon", canvas,
-                             Spec({-540 - Picture(240, 240).x * 0.5f - 40, 250}, Picture(240, 240)),
-                             {1, 1, 1, 1}, "img_start_icon");
-  start->raycastTarget = false;
+  Image* start = UiBuilder::Picture(
+      scene, "StartIcon", canvas,
+      ElementSpec::At({-540 - Picture(240, 240).x * 0.5f - 40, 250}, Picture(240, 240)),
+      "img_start_icon");
   // Shown when the start sequence begins.
   start->gameObject().SetActive(false);
   m->startIconObject = start;
 
-  Image* cutIn = UiBuilder::CreateImage(scene, "CutIn", canvas, Spec({0, 0}, Picture(450, 170)),
-                                        {1, 1, 1, 1}, "img_cutin_banner");
-  cutIn->raycastTarget = false;
+  Image* cutIn = UiBuilder::Picture(scene, "CutIn", canvas,
+                                    ElementSpec::At({0, 0}, Picture(450, 170)), "img_cutin_banner");
   GameObject* banner = &cutIn->gameObject();
-  Image* icon = UiBuilder::CreateImage(
-      scene, "CutInIcon", banner, Spec({-330, 0}, Picture(120, 120)), {1, 1, 1, 1}, "img_oldman_1");
-  icon->raycastTarget = false;
-  Text* text = UiBuilder::CreateText(scene, "CutInText", banner, Spec({150, 0}, {660, 320}), "", 54,
-                                     {0.1f, 0.08f, 0.06f, 1});
-  text->raycastTarget = false;
+  Image* icon = UiBuilder::Picture(scene, "CutInIcon", banner,
+                                   ElementSpec::At({-330, 0}, Picture(120, 120)), "img_oldman_1");
+  Text* text = UiBuilder::Label(scene, "CutInText", banner, ElementSpec::At({150, 0}, {660, 320}),
+                                "", 54, {0.1f, 0.08f, 0.06f, 1});
   m->cutInObject = banner;
   m->cutInIcon = icon;
   m->cutInText = text;

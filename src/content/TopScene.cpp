@@ -45,46 +45,6 @@ const Vec2 kScreen{TopScene::kWidth, TopScene::kHeight};
 constexpr float kOverlayFadeSeconds = 0.5f;
 constexpr float kStageFadeSeconds = 0.3f;
 
-// An element placed by its top-left corner (x, y) and size in a parent of size `parent`, with
-// both anchors at the parent's centre: the slides write anchored positions and the page records
-// local ones, and with the anchors there the two are the same.
-ElementSpec Box(Vec2 parent, float x, float y, float w, float h) {
-  ElementSpec s;
-  s.size = Vec2(w, h);
-  s.anchoredPosition = Vec2(x + w * 0.5f - parent.x * 0.5f, parent.y * 0.5f - (y + h * 0.5f));
-  return s;
-}
-ElementSpec OnScreen(float x, float y, float w, float h) {
-  return Box(kScreen, x, y, w, h);
-}
-// Corner buttons keep to their corner on screens taller or wider than the reference.
-ElementSpec TopLeft(float x, float y, float w, float h) {
-  ElementSpec s;
-  s.size = Vec2(w, h);
-  s.anchor = Vec2(0.0f, 1.0f);
-  s.anchoredPosition = Vec2(x + w * 0.5f, -(y + h * 0.5f));
-  return s;
-}
-ElementSpec TopRight(float x, float y, float w, float h) {
-  ElementSpec s = TopLeft(x, y, w, h);
-  s.anchor = Vec2(1.0f, 1.0f);
-  s.anchoredPosition.x -= kScreen.x;
-  return s;
-}
-ElementSpec BottomLeft(float x, float y, float w, float h) {
-  ElementSpec s = TopLeft(x, y, w, h);
-  s.anchor = Vec2(0.0f, 0.0f);
-  s.anchoredPosition.y += kScreen.y;
-  return s;
-}
-// Centred in its parent, moved by (dx, dy) (y up).
-ElementSpec Centred(float w, float h, float dx = 0.0f, float dy = 0.0f) {
-  ElementSpec s;
-  s.size = Vec2(w, h);
-  s.anchoredPosition = Vec2(dx, dy);
-  return s;
-}
-
 class Builder {
  public:
   explicit Builder(Scene& scene) : s_(scene) {}
@@ -126,45 +86,25 @@ class Builder {
     return obj;
   }
 
-  Image* Picture(const std::string& name, GameObject* parent, const ElementSpec& spec,
-                 const std::string& sprite, bool takesTaps = false) {
-    Image* image = UiBuilder::CreateImage(s_, name, parent, spec, kWhite, sprite);
-    image->raycastTarget = takesTaps;
-    return image;
-  }
-
-  Text* Label(const std::string& name, GameObject* parent, const ElementSpec& spec,
-              const std::string& text, int size, Color color = kWhite,
-              TextAlignment align = TextAlignment::Center) {
-    Text* label = UiBuilder::CreateText(s_, name, parent, spec, text, size, color);
-    label->alignment = align;
-    label->raycastTarget = false;
-    return label;
-  }
-
   /// A button showing `sprite`, calling `handler` of the page when tapped.
   Button* PageButton(const std::string& name, GameObject* parent, const ElementSpec& spec,
                      const std::string& sprite, void (TopPage::*handler)()) {
-    Button* b = UiBuilder::CreateButton(s_, name, parent, spec, {}, kWhite, sprite);
     Handle<TopPage> page = page_;
-    b->onClick.Add([page, handler] {
+    return UiBuilder::PictureButton(s_, name, parent, spec, sprite, {}, [page, handler] {
       if (page) (page.get()->*handler)();
     });
-    return b;
   }
   Button* PageButton(const std::string& name, GameObject* parent, const ElementSpec& spec,
                      const std::string& sprite, void (TopPage::*handler)(int), int argument) {
-    Button* b = UiBuilder::CreateButton(s_, name, parent, spec, {}, kWhite, sprite);
     Handle<TopPage> page = page_;
-    b->onClick.Add([page, handler, argument] {
+    return UiBuilder::PictureButton(s_, name, parent, spec, sprite, {}, [page, handler, argument] {
       if (page) (page.get()->*handler)(argument);
     });
-    return b;
   }
   /// A button that clicks and shows (or hides) `panel`.
   Button* PanelButton(const std::string& name, GameObject* parent, const ElementSpec& spec,
                       const std::string& sprite, GameObject* panel, bool show) {
-    Button* b = UiBuilder::CreateButton(s_, name, parent, spec, {}, kWhite, sprite);
+    Button* b = UiBuilder::PictureButton(s_, name, parent, spec, sprite);
     if (panel) BindPanel(b, panel, show);
     return b;
   }
@@ -180,9 +120,9 @@ class Builder {
   /// A ribbon with a caption, centred at (dx, dy) in `parent`.
   Text* Ribbon(const std::string& name, GameObject* parent, const std::string& caption,
                const char* sprite, float w, float h, float dx, float dy, int size) {
-    Image* ribbon = Picture(name, parent, Centred(w, h, dx, dy), sprite);
-    return Label("txt" + name.substr(3), &ribbon->gameObject(), Centred(w - 70.0f, h * 0.7f, 0, 3),
-                 caption, size);
+    Image* ribbon = UiBuilder::Picture(s_, name, parent, ElementSpec::At(dx, dy, w, h), sprite);
+    return UiBuilder::Label(s_, "txt" + name.substr(3), &ribbon->gameObject(),
+                            ElementSpec::At(0, 3, w - 70.0f, h * 0.7f), caption, size, kWhite);
   }
 
   /// A full-screen shade, hidden at first, that takes the taps meant for what lies behind it,
@@ -191,7 +131,8 @@ class Builder {
                     GameObject*& panel) {
     GameObject* shade = &UiBuilder::CreateStretched(s_, name, parent)->gameObject();
     shade->AddComponent<Image>()->color = kDim;
-    panel = &Picture(panelName, shade, Centred(w, h), "panel", true)->gameObject();
+    panel = &UiBuilder::Picture(s_, panelName, shade, ElementSpec::At(0, 0, w, h), "panel", true)
+                 ->gameObject();
     shade->SetActive(false);
     return shade;
   }
@@ -202,31 +143,39 @@ class Builder {
     GameObject* top = Page("topPageParent", true);
     page_->topPageParent = top;
 
-    Picture("imgLogo", top, OnScreen(25, 90, 400, 170), "img_logo");
+    UiBuilder::Picture(s_, "imgLogo", top, ElementSpec::ByCorner(kScreen, {25, 90}, {400, 170}),
+                       "img_logo");
 
-    Button* start = PageButton("btnStart", top, OnScreen(75, 578, 300, 110), "btn_start",
-                               &TopPage::OnClickStartGame);
-    Label("txtStart", &start->gameObject(), Centred(190, 90, 40, 4), "START", 34);
+    Button* start =
+        PageButton("btnStart", top, ElementSpec::ByCorner(kScreen, {75, 578}, {300, 110}),
+                   "btn_start", &TopPage::OnClickStartGame);
+    UiBuilder::Label(s_, "txtStart", &start->gameObject(), ElementSpec::At(40, 4, 190, 90), "START",
+                     34, kWhite);
 
     // One button with two faces; the page shows the one that matches the sound state.
-    Button* sound =
-        PageButton("btnSound", top, OnScreen(35, 715, 80, 80), "", &TopPage::OnClickSound);
+    Button* sound = PageButton("btnSound", top, ElementSpec::ByCorner(kScreen, {35, 715}, {80, 80}),
+                               "", &TopPage::OnClickSound);
     sound->GetComponent<Image>()->color = kClear;
-    page_->btnSoundOn =
-        &Picture("btnSoundOn", &sound->gameObject(), Centred(80, 80), "btn_sound_on")->gameObject();
-    page_->btnSoundOff =
-        &Picture("btnSoundOff", &sound->gameObject(), Centred(80, 80), "btn_sound_off")
-             ->gameObject();
-    PageButton("btnInfo", top, OnScreen(135, 715, 80, 80), "btn_info", &TopPage::OnClickInfo);
-    PageButton("btnTopAds", top, OnScreen(235, 715, 80, 80), "btn_top_ads",
-               &TopPage::OnClickTopAds);
-    PageButton("btnTwitter", top, OnScreen(335, 715, 80, 80), "btn_social",
-               &TopPage::OnClickTwitter);
+    page_->btnSoundOn = &UiBuilder::Picture(s_, "btnSoundOn", &sound->gameObject(),
+                                            ElementSpec::At(0, 0, 80, 80), "btn_sound_on")
+                             ->gameObject();
+    page_->btnSoundOff = &UiBuilder::Picture(s_, "btnSoundOff", &sound->gameObject(),
+                                             ElementSpec::At(0, 0, 80, 80), "btn_sound_off")
+                              ->gameObject();
+    PageButton("btnInfo", top, ElementSpec::ByCorner(kScreen, {135, 715}, {80, 80}), "btn_info",
+               &TopPage::OnClickInfo);
+    PageButton("btnTopAds", top, ElementSpec::ByCorner(kScreen, {235, 715}, {80, 80}),
+               "btn_top_ads", &TopPage::OnClickTopAds);
+    PageButton("btnTwitter", top, ElementSpec::ByCorner(kScreen, {335, 715}, {80, 80}),
+               "btn_social", &TopPage::OnClickTwitter);
 
+    // Corner buttons keep to their corner on screens taller or wider than the reference.
     Button* openSettings =
-        PanelButton("btnSettings", top, TopLeft(16, 16, 68, 68), "btn_settings", nullptr, true);
+        PanelButton("btnSettings", top, ElementSpec::Anchored({0, 1}, {50, -50}, {68, 68}),
+                    "btn_settings", nullptr, true);
     Button* openHelp =
-        PanelButton("btnHelp", top, TopRight(366, 16, 68, 68), "btn_help", nullptr, true);
+        PanelButton("btnHelp", top, ElementSpec::Anchored({1, 1}, {-50, -50}, {68, 68}), "btn_help",
+                    nullptr, true);
     // The panels come last, so they lie over the page's buttons.
     BindPanel(openHelp, BuildHelp(top), true);
     BindPanel(openSettings, BuildSettings(top), true);
@@ -237,12 +186,14 @@ class Builder {
   // usable while it shows.
   GameObject* BuildHelp(GameObject* top) {
     GameObject* help =
-        &UiBuilder::CreateElement(s_, "helpPanel", top, OnScreen(55, 276, 340, 292))->gameObject();
+        &UiBuilder::CreateElement(s_, "helpPanel", top,
+                                  ElementSpec::ByCorner(kScreen, {55, 276}, {340, 292}))
+             ->gameObject();
     help->AddComponent<StartingHelp>();
-    Picture("imgHelp", help, Centred(320, 252, 0, 14), "img_help", true);
+    UiBuilder::Picture(s_, "imgHelp", help, ElementSpec::At(0, 14, 320, 252), "img_help", true);
     Ribbon("imgHelpCaption", help, "Overtake the meander car!", "ribbon_purple", 310, 58, 0, -116,
            18);
-    PanelButton("btnCloseHelp", help, Centred(56, 56, 152, 132), "btn_close", help, false);
+    PanelButton("btnCloseHelp", help, ElementSpec::At(152, 132, 56, 56), "btn_close", help, false);
     return help;
   }
 
@@ -256,14 +207,16 @@ class Builder {
     Ribbon("imgSettingsRibbon", panel, "SETTINGS", "ribbon_blue", 320, 84, 0, 190, 28);
 
     auto row = [&](const char* caption, float y) {
-      Label(std::string("txt") + caption, panel, Box(size, 30, y, 150, 40), caption, 20, kInk,
-            TextAlignment::Left);
+      UiBuilder::Label(s_, std::string("txt") + caption, panel,
+                       ElementSpec::ByCorner(size, {30, y}, {150, 40}), caption, 20, kInk,
+                       TextAlignment::Left);
     };
     auto toggle = [&](const char* name, float y) {
-      Image* back =
-          UiBuilder::CreateImage(s_, name, panel, Box(size, 234, y, 96, 48), kWhite, "toggle_off");
+      Image* back = UiBuilder::Picture(
+          s_, name, panel, ElementSpec::ByCorner(size, {234, y}, {96, 48}), "toggle_off", true);
       auto* t = back->gameObject().AddComponent<Toggle>();
-      t->graphic = Picture("imgOn", &back->gameObject(), Centred(96, 48), "toggle_on");
+      t->graphic = UiBuilder::Picture(s_, "imgOn", &back->gameObject(),
+                                      ElementSpec::At(0, 0, 96, 48), "toggle_on");
       // What a new player hears, so opening the panel on a fresh store changes nothing.
       t->SetIsOnWithoutNotify(true);
       return t;
@@ -280,12 +233,14 @@ class Builder {
     });
 
     row("Quality", 184);
-    Image* dropImage = UiBuilder::CreateImage(s_, "dropQuality", panel,
-                                              Box(size, 150, 176, 186, 56), kWhite, "dropdown");
+    Image* dropImage =
+        UiBuilder::Picture(s_, "dropQuality", panel,
+                           ElementSpec::ByCorner(size, {150, 176}, {186, 56}), "dropdown", true);
     auto* drop = dropImage->gameObject().AddComponent<Dropdown>();
     drop->options = QualitySettings::names();
-    drop->captionText = Label("txtQuality", &dropImage->gameObject(), Centred(120, 40, -18, 0), "",
-                              18, kInk, TextAlignment::Left);
+    drop->captionText =
+        UiBuilder::Label(s_, "txtQuality", &dropImage->gameObject(),
+                         ElementSpec::At(-18, 0, 120, 40), "", 18, kInk, TextAlignment::Left);
     // The list starts at the engine's level, so the stored one applies when the panel starts.
     drop->SetValueWithoutNotify(QualitySettings::GetQualityLevel());
     drop->onValueChanged.Add([handle](int) {
@@ -295,22 +250,22 @@ class Builder {
 
     row("Volume", 244);
     constexpr float kTrack = 290.0f;
-    Image* hit = UiBuilder::CreateImage(s_, "sliderMusicVolume", panel,
-                                        Box(size, 35, 290, kTrack, 44), kClear);
+    Image* hit =
+        UiBuilder::CreateImage(s_, "sliderMusicVolume", panel,
+                               ElementSpec::ByCorner(size, {35, 290}, {kTrack, 44}), kClear);
     auto* slider = hit->gameObject().AddComponent<Slider>();
     slider->SetRange(0.0f, 1.0f);
     slider->SetValueWithoutNotify(1.0f);
     GameObject* bar = &hit->gameObject();
-    Picture("imgTrack", bar, Centred(kTrack, 24), "slider_track");
-    ElementSpec left;
-    left.anchor = Vec2(0.0f, 0.5f);
-    left.pivot = Vec2(0.0f, 0.5f);
-    left.size = Vec2(0.0f, 24.0f);
-    Image* fill = Picture("imgFill", bar, left, "slider_fill");
-    ElementSpec knobSpec;
-    knobSpec.anchor = Vec2(0.0f, 0.5f);
-    knobSpec.size = Vec2(44.0f, 44.0f);
-    Image* knob = Picture("imgKnob", bar, knobSpec, "slider_knob");
+    UiBuilder::Picture(s_, "imgTrack", bar, ElementSpec::At(0, 0, kTrack, 24), "slider_track");
+    // The fill grows rightwards from the track's left end, where the knob starts too.
+    Image* fill = UiBuilder::Picture(
+        s_, "imgFill", bar,
+        ElementSpec::Anchored({0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 24.0f}, {0.0f, 0.5f}),
+        "slider_fill");
+    Image* knob = UiBuilder::Picture(
+        s_, "imgKnob", bar, ElementSpec::Anchored({0.0f, 0.5f}, {0.0f, 0.0f}, {44.0f, 44.0f}),
+        "slider_knob");
     auto* visual = bar->AddComponent<SliderVisual>();
     visual->slider = slider;
     visual->fill = fill->GetComponent<RectTransform>();
@@ -321,7 +276,8 @@ class Builder {
     });
     settings->musicVolume = slider;
 
-    PanelButton("btnCloseSettings", panel, Centred(56, 56, 168, 178), "btn_close", shade, false);
+    PanelButton("btnCloseSettings", panel, ElementSpec::At(168, 178, 56, 56), "btn_close", shade,
+                false);
     return shade;
   }
 
@@ -349,12 +305,13 @@ class Builder {
     for (std::size_t i = 0; i < apps.size(); ++i) {
       float x = 30.0f + static_cast<float>(i % 2) * 190.0f;
       float y = 70.0f + static_cast<float>(i / 2) * 150.0f;
-      Button* b = PageButton(apps[i].button, panel, Box(size, x + 25, y, 110, 110), apps[i].icon,
-                             apps[i].handler);
-      Label(std::string("txt") + apps[i].name, &b->gameObject(), Centred(160, 30, 0, -72),
-            apps[i].name, 18, kInk);
+      Button* b =
+          PageButton(apps[i].button, panel, ElementSpec::ByCorner(size, {x + 25, y}, {110, 110}),
+                     apps[i].icon, apps[i].handler);
+      UiBuilder::Label(s_, std::string("txt") + apps[i].name, &b->gameObject(),
+                       ElementSpec::At(0, -72, 160, 30), apps[i].name, 18, kInk);
     }
-    PageButton("btnCloseOwnProductAds", panel, Centred(56, 56, 188, 258), "btn_close",
+    PageButton("btnCloseOwnProductAds", panel, ElementSpec::At(188, 258, 56, 56), "btn_close",
                &TopPage::OnClickCloseOwnProductAds);
   }
 
@@ -369,13 +326,16 @@ class Builder {
     for (int level = 1; level <= 3; ++level) {
       std::string n = std::to_string(level);
       float y = 120.0f + static_cast<float>(level - 1) * 236.0f;
-      Button* b = PageButton("btnLevel" + n, levels, OnScreen(45, y, 360, 216), "img_level_" + n,
-                             &TopPage::OnClickLevel, level);
+      Button* b =
+          PageButton("btnLevel" + n, levels, ElementSpec::ByCorner(kScreen, {45, y}, {360, 216}),
+                     "img_level_" + n, &TopPage::OnClickLevel, level);
       Ribbon("imgLevel" + n + "Ribbon", &b->gameObject(), "LEVEL " + n, "ribbon_blue", 200, 50, 0,
              100, 22);
       *slots[level - 1] = &b->gameObject();
     }
-    PageButton("btnBackOnSelectLevelPage", levels, BottomLeft(16, 836, 76, 76), "btn_back",
+    // Kept to the bottom-left corner, as the corner buttons of the top page are.
+    PageButton("btnBackOnSelectLevelPage", levels,
+               ElementSpec::Anchored({0, 0}, {54, 101}, {76, 76}), "btn_back",
                &TopPage::OnClickBackOnSelectLevelPage);
   }
 
@@ -385,7 +345,9 @@ class Builder {
     GameObject* stages = Page("selectStagePageParent", false);
     page_->selectStagePageParent = stages;
 
-    Image* picture = Picture("imgCharacter", stages, OnScreen(25, 70, 400, 240), "img_level_1");
+    Image* picture =
+        UiBuilder::Picture(s_, "imgCharacter", stages,
+                           ElementSpec::ByCorner(kScreen, {25, 70}, {400, 240}), "img_level_1");
     page_->imgCharacter = &picture->gameObject();
     Text* caption = Ribbon("imgCharacterRibbon", &picture->gameObject(), "LEVEL 1", "ribbon_blue",
                            280, 64, 0, 118, 28);
@@ -398,9 +360,11 @@ class Builder {
       int i = stage - 1;
       float x = 37.0f + static_cast<float>(i % 4) * 98.0f;
       float y = 346.0f + static_cast<float>(i / 4) * 100.0f;
-      page_->objStages.push_back(StageButton(stages, stage, OnScreen(x, y, 88, 88)));
+      page_->objStages.push_back(
+          StageButton(stages, stage, ElementSpec::ByCorner(kScreen, {x, y}, {88, 88})));
     }
-    PageButton("btnBackOnSelectStagePage", stages, BottomLeft(16, 836, 76, 76), "btn_back",
+    PageButton("btnBackOnSelectStagePage", stages,
+               ElementSpec::Anchored({0, 0}, {54, 101}, {76, 76}), "btn_back",
                &TopPage::OnClickBackOnSelectStagePage);
   }
 
@@ -415,11 +379,13 @@ class Builder {
     obj->AddComponent<AnimationPlayer>()->AddState(GameAnimations::FadeIn(kStageFadeSeconds));
 
     GameObject* marks = &UiBuilder::CreateStretched(s_, "marks", obj)->gameObject();
-    Image* unlocked = Picture("imgStageUnlocked", marks, Centred(88, 88), "bg_stage_unlocked");
+    Image* unlocked = UiBuilder::Picture(s_, "imgStageUnlocked", marks,
+                                         ElementSpec::At(0, 0, 88, 88), "bg_stage_unlocked");
     unlocked->gameObject().SetTag(Consts::TAG_BG_STAGE_UNLOCKED);
-    Label("txtStage", &unlocked->gameObject(), Centred(88, 80, 0, 4), n, 32);
-    Image* cleared =
-        Picture("imgStageCleared", marks, Centred(40, 40, 32, 36), "img_stage_cleared");
+    UiBuilder::Label(s_, "txtStage", &unlocked->gameObject(), ElementSpec::At(0, 4, 88, 80), n, 32,
+                     kWhite);
+    Image* cleared = UiBuilder::Picture(s_, "imgStageCleared", marks,
+                                        ElementSpec::At(32, 36, 40, 40), "img_stage_cleared");
     cleared->gameObject().SetTag(Consts::TAG_IMG_STAGE_CLEARED);
     return obj;
   }
@@ -437,11 +403,14 @@ class Builder {
     page_->bgOverlap = overlay;
 
     GameObject* loading =
-        &UiBuilder::CreateElement(s_, "loading", overlay, Centred(240, 200))->gameObject();
-    Image* spinner = Picture("imgLoading", loading, Centred(120, 120, 0, 30), "img_loading");
+        &UiBuilder::CreateElement(s_, "loading", overlay, ElementSpec::At(0, 0, 240, 200))
+             ->gameObject();
+    Image* spinner = UiBuilder::Picture(s_, "imgLoading", loading, ElementSpec::At(0, 30, 120, 120),
+                                        "img_loading");
     spinner->gameObject().AddComponent<AnimationPlayer>()->AddState(GameAnimations::Spin(1.0f));
     spinner->gameObject().AddComponent<PlayAnimationOnEnable>()->state = "Spin";
-    Label("txtLoading", loading, Centred(240, 40, 0, -62), "LOADING", 24);
+    UiBuilder::Label(s_, "txtLoading", loading, ElementSpec::At(0, -62, 240, 40), "LOADING", 24,
+                     kWhite);
     loading->SetActive(false);
     overlay->SetActive(false);
   }

@@ -236,17 +236,6 @@ void OfflineAdSdk::Core::EnsureViews() {
   }
 }
 
-namespace {
-ElementSpec Spec(Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
-  ElementSpec s;
-  s.anchoredPosition = pos;
-  s.size = size;
-  s.anchor = anchor;
-  s.pivot = pivot;
-  return s;
-}
-}  // namespace
-
 void OfflineAdSdk::Core::BuildFullScreenView() {
   Scene& s = *world->scene();
   AdObject& ad = *full.ad;
@@ -264,33 +253,32 @@ void OfflineAdSdk::Core::BuildFullScreenView() {
 
   // The house ad's picture fills the portrait screen; the app's name sits on its label plate.
   const std::string& app = ad.backend.creative;
-  Button* card = UiBuilder::CreateButton(s, "btnAdInstall", root, Spec({0, 40}, {960, 2080}), "",
-                                         Color(1.0f, 1.0f, 1.0f, 1.0f),
-                                         rewarded ? "ad_video" : "ad_interstitial");
-  card->onClick.Add([viewHandle] {
-    if (!viewHandle) return;
-    if (auto h = viewHandle->host.lock()) h->AdTapped(*viewHandle);
-  });
+  Button* card =
+      UiBuilder::PictureButton(s, "btnAdInstall", root, ElementSpec::At({0, 40}, {960, 2080}),
+                               rewarded ? "ad_video" : "ad_interstitial", {}, [viewHandle] {
+                                 if (!viewHandle) return;
+                                 if (auto h = viewHandle->host.lock()) h->AdTapped(*viewHandle);
+                               });
   GameObject* cardObj = &card->gameObject();
   const Color ink(0.13f, 0.16f, 0.24f, 1.0f);
-  Text* title = UiBuilder::CreateText(s, "txtAdTitle", cardObj, Spec({0, -215}, {820, 120}),
-                                      app.empty() ? std::string("Advertisement") : app, 84, ink);
+  Text* title =
+      UiBuilder::CreateText(s, "txtAdTitle", cardObj, ElementSpec::At({0, -215}, {820, 120}),
+                            app.empty() ? std::string("Advertisement") : app, 84, ink);
   title->font = "bold";
-  UiBuilder::CreateText(s, "txtAdBody", cardObj, Spec({0, -305}, {820, 70}),
+  UiBuilder::CreateText(s, "txtAdBody", cardObj, ElementSpec::At({0, -305}, {820, 70}),
                         rewarded ? "Watch to the end for your reward" : "Tap to get it free", 44,
                         ink);
-  Text* countdown = UiBuilder::CreateText(s, "txtAdCountdown", root, Spec({0, -1110}, {1000, 90}),
-                                          "", 48, Color(1.0f, 1.0f, 1.0f, 1.0f));
-  countdown->raycastTarget = false;
+  Text* countdown =
+      UiBuilder::Label(s, "txtAdCountdown", root, ElementSpec::At({0, -1110}, {1000, 90}), "", 48,
+                       Color(1.0f, 1.0f, 1.0f, 1.0f));
   view->countdownText = countdown;
 
-  Button* close =
-      UiBuilder::CreateButton(s, "btnAdClose", root, Spec({-40, -40}, {140, 140}, {1, 1}, {1, 1}),
-                              "", Color(1.0f, 1.0f, 1.0f, 1.0f), "btn_close");
-  close->onClick.Add([viewHandle] {
-    if (!viewHandle) return;
-    if (auto h = viewHandle->host.lock()) h->CloseTapped(*viewHandle);
-  });
+  Button* close = UiBuilder::PictureButton(
+      s, "btnAdClose", root, ElementSpec::Anchored({1, 1}, {-40, -40}, {140, 140}, {1, 1}),
+      "btn_close", {}, [viewHandle] {
+        if (!viewHandle) return;
+        if (auto h = viewHandle->host.lock()) h->CloseTapped(*viewHandle);
+      });
   view->closeButton = close;
   // An interstitial can be closed only after its delay; UpdateView shows the button then.
   if (!rewarded) close->gameObject().SetActive(false);
@@ -319,23 +307,22 @@ void OfflineAdSdk::Core::BuildBannerView(const std::shared_ptr<AdObject>& ad,
   AdDimensions d = AdSizeDimensions(banner->size());
   bool top = banner->position() == AdPosition::Top;
   Vec2 edge = top ? Vec2(0.5f, 1.0f) : Vec2(0.5f, 0.0f);
-  Button* body = UiBuilder::CreateButton(
-      s, rect ? "btnAdRectangle" : "btnAdBanner", root,
-      Spec({0, 0}, {static_cast<float>(d.width), static_cast<float>(d.height)}, edge, edge), "",
-      Color(1.0f, 1.0f, 1.0f, 1.0f), rect ? "ad_rectangle" : "ad_banner");
-  body->onClick.Add([viewHandle] {
-    if (!viewHandle) return;
-    if (auto h = viewHandle->host.lock()) h->AdTapped(*viewHandle);
-  });
+  const Vec2 size(static_cast<float>(d.width), static_cast<float>(d.height));
+  Button* body = UiBuilder::PictureButton(s, rect ? "btnAdRectangle" : "btnAdBanner", root,
+                                          ElementSpec::Anchored(edge, {0, 0}, size, edge),
+                                          rect ? "ad_rectangle" : "ad_banner", {}, [viewHandle] {
+                                            if (!viewHandle) return;
+                                            if (auto h = viewHandle->host.lock())
+                                              h->AdTapped(*viewHandle);
+                                          });
   const std::string& app = ad->backend.creative;
   // On the picture's name bar: left of the middle, near the top.
   const Vec2 at = rect ? Vec2(-30.0f, 101.0f) : Vec2(-32.0f, 12.0f);
   const Vec2 box = rect ? Vec2(200.0f, 24.0f) : Vec2(130.0f, 16.0f);
-  Text* label = UiBuilder::CreateText(s, "txtAdBanner", &body->gameObject(), Spec(at, box),
-                                      app.empty() ? std::string("Ad") : "Ad - " + app,
-                                      rect ? 18 : 12, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  Text* label = UiBuilder::Label(s, "txtAdBanner", &body->gameObject(), ElementSpec::At(at, box),
+                                 app.empty() ? std::string("Ad") : "Ad - " + app, rect ? 18 : 12,
+                                 Color(1.0f, 1.0f, 1.0f, 1.0f));
   label->font = "bold";
-  label->raycastTarget = false;
   slotView = root;
 }
 

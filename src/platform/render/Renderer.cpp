@@ -198,8 +198,7 @@ void Renderer::WarmUp(World& world) {
   box->AddComponent<MeshRenderer>()->mesh = ProceduralMesh::Share(ProceduralMesh::Box(Vec3(2.0f)));
   box->AddComponent<Rigidbody>();
   Canvas* canvas = UiBuilder::CreateCanvas(scratch, "Canvas");
-  ElementSpec spec;
-  spec.size = Vec2(200.0f, 200.0f);
+  const ElementSpec spec = ElementSpec::At(0.0f, 0.0f, 200.0f, 200.0f);
   UiBuilder::CreateImage(scratch, "Picture", &canvas->gameObject(), spec, Color(), "panel");
   UiBuilder::CreateText(scratch, "Label", &canvas->gameObject(), spec, "0", 40);
   scratch.System<UiLayer>().Rebuild();

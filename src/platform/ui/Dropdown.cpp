@@ -60,11 +60,10 @@ void Dropdown::Show() {
   blocker_ = &blocker->gameObject();
 
   UiRect r = own->rect();
-  ElementSpec listSpec;
-  listSpec.size = Vec2(r.width, r.height * static_cast<float>(options.size()));
-  listSpec.pivot = Vec2(0.0f, 1.0f);
-  RectTransform* list =
-      UiBuilder::CreateElement(s, "Dropdown List", &blocker->gameObject(), listSpec);
+  // Hung by its top-left corner, which is put in place below.
+  RectTransform* list = UiBuilder::CreateElement(
+      s, "Dropdown List", &blocker->gameObject(),
+      {.size = {r.width, r.height * static_cast<float>(options.size())}, .pivot = {0.0f, 1.0f}});
   // Just below the control's bottom-left corner, wherever the control sits in the canvas.
   Vec3 corner = transform().TransformPoint(Vec3(r.x, r.y, 0.0f));
   Vec3 local = blocker->transform().InverseTransformPoint(corner);
@@ -72,11 +71,8 @@ void Dropdown::Show() {
   list->gameObject().AddComponent<Image>()->color = Color(1.0f, 1.0f, 1.0f, 1.0f);
 
   for (std::size_t i = 0; i < options.size(); ++i) {
-    ElementSpec item;
-    item.anchor = Vec2(0.5f, 1.0f);
-    item.pivot = Vec2(0.5f, 1.0f);
-    item.size = Vec2(r.width, r.height);
-    item.anchoredPosition = Vec2(0.0f, -r.height * static_cast<float>(i));
+    const ElementSpec item = ElementSpec::Anchored(
+        {0.5f, 1.0f}, {0.0f, -r.height * static_cast<float>(i)}, {r.width, r.height}, {0.5f, 1.0f});
     Button* b = UiBuilder::CreateButton(s, "Item " + std::to_string(i), &list->gameObject(), item,
                                         options[i]);
     int index = static_cast<int>(i);

@@ -70,4 +70,29 @@ Button* UiBuilder::CreateButton(Scene& scene, std::string name, GameObject* pare
   return obj.AddComponent<Button>();
 }
 
+Text* UiBuilder::Label(Scene& scene, std::string name, GameObject* parent, const ElementSpec& spec,
+                       std::string text, int fontSize, Color color, TextAlignment alignment) {
+  Text* label = CreateText(scene, std::move(name), parent, spec, std::move(text), fontSize, color);
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  return label;
+}
+
+Image* UiBuilder::Picture(Scene& scene, std::string name, GameObject* parent,
+                          const ElementSpec& spec, std::string sprite, bool takesTaps) {
+  Image* image =
+      CreateImage(scene, std::move(name), parent, spec, Color(1, 1, 1, 1), std::move(sprite));
+  image->raycastTarget = takesTaps;
+  return image;
+}
+
+Button* UiBuilder::PictureButton(Scene& scene, std::string name, GameObject* parent,
+                                 const ElementSpec& spec, std::string sprite, std::string label,
+                                 std::function<void()> onClick) {
+  Button* button = CreateButton(scene, std::move(name), parent, spec, std::move(label),
+                                Color(1, 1, 1, 1), std::move(sprite));
+  if (onClick) button->onClick.Add(std::move(onClick));
+  return button;
+}
+
 }  // namespace meander

@@ -3,10 +3,12 @@
 // elements, images, labels and buttons, each a new object under its parent with its rectangle
 // set up. Positions and sizes are in the parent's layout units.
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Math.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 namespace meander {
 
@@ -24,6 +26,22 @@ struct ElementSpec {
   /// Both anchors at this point of the parent (the centre by default).
   Vec2 anchor{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
+
+  /// `size`, centred at `position` from the parent's centre (y up).
+  static ElementSpec At(Vec2 position, Vec2 size) { return {position, size}; }
+  static ElementSpec At(float x, float y, float w, float h) { return At({x, y}, {w, h}); }
+  /// Held at `anchor` of the parent, so it keeps to that edge or corner whatever the parent's
+  /// size; `position` is the offset of its `pivot` from there.
+  static ElementSpec Anchored(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
+    return {position, size, anchor, pivot};
+  }
+  /// Placed by its top-left corner in a parent of `parentSize`, y down, as layouts drawn on
+  /// paper give it; anchored at the parent's centre, where anchored and local positions agree.
+  static ElementSpec ByCorner(Vec2 parentSize, Vec2 corner, Vec2 size) {
+    return At({corner.x + size.x * 0.5f - parentSize.x * 0.5f,
+               parentSize.y * 0.5f - (corner.y + size.y * 0.5f)},
+              size);
+  }
 };
 
 class UiBuilder {
@@ -45,6 +63,20 @@ class UiBuilder {
   static Button* CreateButton(Scene& scene, std::string name, GameObject* parent,
                               const ElementSpec& spec, std::string label = {},
                               Color color = {1, 1, 1, 1}, std::string sprite = {});
+
+  // The builders' everyday pieces. Labels and pictures let taps through to what lies behind
+  // them unless told otherwise, so only the controls a player means to touch catch them.
+
+  static Text* Label(Scene& scene, std::string name, GameObject* parent, const ElementSpec& spec,
+                     std::string text, int fontSize, Color color,
+                     TextAlignment alignment = TextAlignment::Center);
+  static Image* Picture(Scene& scene, std::string name, GameObject* parent, const ElementSpec& spec,
+                        std::string sprite, bool takesTaps = false);
+  /// A button drawn as `sprite`, with `label` on it as CreateButton writes one, calling
+  /// `onClick` (when given) when tapped.
+  static Button* PictureButton(Scene& scene, std::string name, GameObject* parent,
+                               const ElementSpec& spec, std::string sprite, std::string label = {},
+                               std::function<void()> onClick = {});
 };
 
 }  // namespace meander

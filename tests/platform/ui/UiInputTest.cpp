@@ -23,12 +23,7 @@ class UiInputTest : public WorldTest {
  protected:
   UiInputTest() { canvas = UiBuilder::CreateCanvas(scene(), "Canvas"); }
   GameObject* root() { return &canvas->gameObject(); }
-  static ElementSpec At(Vec2 pos, Vec2 size = {300, 150}) {
-    ElementSpec s;
-    s.anchoredPosition = pos;
-    s.size = size;
-    return s;
-  }
+  static ElementSpec At(Vec2 pos, Vec2 size = {300, 150}) { return ElementSpec::At(pos, size); }
   Button* CountingButton(const std::string& name, Vec2 pos, GameObject* parent = nullptr) {
     Button* b = UiBuilder::CreateButton(scene(), name, parent ? parent : root(), At(pos), name);
     b->onClick.Add([this, name] { clicks.push_back(name); });
