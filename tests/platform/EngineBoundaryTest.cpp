@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/SourcePaths.h"
+#include "support/SourceScan.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -24,42 +24,26 @@ namespace fs = std::filesystem;
 /// (every top-level folder of `src` but platform), by name or by a relative path.
 std::vector<std::string> GameIncludes(const fs::path& src) {
   std::set<std::string> gameFolders;
-  for (const auto& entry : fs::directory_iterator(src)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && name != "platform") gameFolders.insert(name);
+  for (const std::string& name : FoldersOf(src)) {
+    if (name != "platform") gameFolders.insert(name);
   }
   const fs::path platform = fs::weakly_canonical(src / "platform");
-  const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
   std::vector<std::string> found;
-  for (const auto& entry : fs::recursive_directory_iterator(platform)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path());
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      const fs::path target = m[1].str();
-      const std::string first = target.begin()->string();
-      bool escapes = false;
-      if (first == "." || first == "..") {
-        const fs::path resolved = fs::weakly_canonical(entry.path().parent_path() / target);
-        escapes = std::mismatch(platform.begin(), platform.end(), resolved.begin(), resolved.end())
-                      .first != platform.end();
-      }
-      if (gameFolders.count(first) != 0 || escapes) {
-        found.push_back(fs::relative(entry.path(), src.parent_path()).string() + ":" +
-                        std::to_string(number) + ": " + line);
-      }
+  for (const IncludeLine& inc : IncludesUnder(platform)) {
+    const std::string first = inc.target.begin()->string();
+    bool escapes = false;
+    if (first == "." || first == "..") {
+      const fs::path resolved = fs::weakly_canonical(inc.file.parent_path() / inc.target);
+      escapes =
+          std::mismatch(platform.begin(), platform.end(), resolved.begin(), resolved.end()).first !=
+          platform.end();
+    }
+    if (gameFolders.count(first) != 0 || escapes) {
+      found.push_back(fs::relative(inc.file, src.parent_path()).string() + ":" +
+                      std::to_string(inc.line) + ": " + inc.text);
     }
   }
   return found;
-}
-
-std::string Listed(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines)
-    out += "\n  " + l;
-  return out;
 }
 
 TEST(EngineBoundary, NoPlatformFileIncludesAGameFolder) {
