@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 namespace meander::test {
 
@@ -20,17 +20,32 @@ std::vector<fs::path> FilesUnder(const fs::path& dir) {
   return files;
 }
 
+/// What `line` includes, or empty when it is no #include. Written out rather than as a regular
+/// expression: GCC 12 warns inside <regex> under the sanitizers' optimisation level.
+std::string IncludedBy(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos || line[i] != '#') return {};
+  i = line.find_first_not_of(" \t", i + 1);
+  constexpr std::string_view kInclude = "include";
+  if (i == std::string_view::npos || line.substr(i, kInclude.size()) != kInclude) return {};
+  i = line.find_first_not_of(" \t", i + kInclude.size());
+  if (i == std::string_view::npos || (line[i] != '"' && line[i] != '<')) return {};
+  const char close = line[i] == '"' ? '"' : '>';
+  const std::size_t end = line.find(close, i + 1);
+  if (end == std::string_view::npos || end == i + 1) return {};
+  return std::string(line.substr(i + 1, end - i - 1));
+}
+
 }  // namespace
 
 std::vector<IncludeLine> IncludesUnder(const fs::path& dir) {
-  const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
   std::vector<IncludeLine> found;
   for (const fs::path& file : FilesUnder(dir)) {
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-      std::smatch m;
-      if (std::regex_search(line, m, include)) found.push_back({file, number, line, m[1].str()});
+      std::string target = IncludedBy(line);
+      if (!target.empty()) found.push_back({file, number, line, std::move(target)});
     }
   }
   return found;
