@@ -249,9 +249,15 @@ function registerBrowser(site, shared) {
       ];
       for (const [viewport, css, hint] of cases) {
         await page.setViewport({ ...kPhone.viewport, ...viewport });
-        await sleep(300);
-        const got = await shape();
         const want = { css, px: [css[2] * 3, css[3] * 3], hint };
+        // The page lays out on its resize event, which a loaded machine delivers late: wait for
+        // the shape, up to a few seconds, rather than for a fixed time.
+        let got = await shape();
+        for (let waited = 0; JSON.stringify(got) !== JSON.stringify(want) && waited < 5000;
+             waited += 100) {
+          await sleep(100);
+          got = await shape();
+        }
         if (JSON.stringify(got) !== JSON.stringify(want)) {
           throw new Error(`${viewport.width}x${viewport.height}: got ${JSON.stringify(got)}, ` +
                           `want ${JSON.stringify(want)}`);
