@@ -37,6 +37,7 @@
 #include "vehicles/HealthTrigger.h"
 #include "vehicles/InputSystem.h"
 #include "vehicles/LightFlasher.h"
+#include "vehicles/NearMiss.h"
 #include "vehicles/RacerController.h"
 #include "vehicles/TrafficCar.h"
 #include "vehicles/TrafficHealth.h"
@@ -300,6 +301,7 @@ void BuildPlayerCar(GameObject& root) {
 
   auto* crash = root.AddComponent<FrontCrash>();
   crash->healthUpgrade = {100, 120, 140, 160, 180};
+  root.AddComponent<NearMiss>();
   crash->deadPrefab = world.LoadTemplate(names::kWreck);
   crash->deadExplosion = world.LoadTemplate(names::kExplosion);
 }
@@ -370,6 +372,8 @@ void BuildVehicleTestScene(Scene& scene) {
   sm->startGameSE = source("startGameSE", 1.5f, false);
   sm->gameClearSE = source("gameClearSE", 2.0f, false);
   sm->crashSound = source("crashSound", 1.2f, false);
+  sm->nearMissSE = source("nearMissSE", 0.5f, false);
+  sm->skidSE = source("skidSE", 0.7f, false);
 
   GameObject* canvas = &UiBuilder::CreateCanvas(scene, "Canvas")->gameObject();
   canvas->AddComponent<AudioSource>()->clip = MakeClip("ambience", 30.0f);

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/MoveTo.h"
+#include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/MyUtils.h"
@@ -62,6 +63,7 @@ Routine PauseMenu::DisplayGameOver(bool isWon) {
   SetActive(btnClear, false);
   ShowRandomComment(listGameOverComments, textCommentGameOver, Consts::DEFAULT_GAMEOVER_COMMENT);
   PlayMoveIn(objGameOver);
+  if (soundManager) soundManager->PlayGameOverSE();
   co_return;
 }
 

@@ -193,6 +193,7 @@ void PlayScreenManager::ShowCutIn() {
   if (StageRun* run = Run()) run->Freeze();
   ParkCutIn();
   SetState(GameState::SHOW_CUT_IN);
+  if (soundManager) soundManager->PlayCutInSE();
 }
 
 void PlayScreenManager::Update() {

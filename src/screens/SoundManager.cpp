@@ -134,5 +134,34 @@ void SoundManager::PlayGameClearSE() {
 void SoundManager::PlayCrashSound() {
   PlayEffect(crashSound);
 }
+void SoundManager::PlayNearMissSE() {
+  PlayEffect(nearMissSE);
+}
+void SoundManager::PlaySkidSE() {
+  PlayEffect(skidSE);
+}
+void SoundManager::PlayHornSE() {
+  PlayEffect(hornSE);
+}
+void SoundManager::PlayCutInSE() {
+  PlayEffect(cutInSE);
+}
+void SoundManager::PlayGameOverSE() {
+  PlayEffect(gameOverSE);
+}
+void SoundManager::PlayTrafficCrashSound() {
+  PlayEffect(trafficCrashSound);
+}
+
+bool SoundManager::Owns(const AudioSource& source) const {
+  const Handle<AudioSource>* own[] = {
+      &topBGM,     &desertBGM,  &jungleBGM, &snowBGM, &btnClickSE, &startGameSE, &gameClearSE,
+      &crashSound, &nearMissSE, &skidSE,    &hornSE,  &cutInSE,    &gameOverSE,  &trafficCrashSound,
+  };
+  for (const Handle<AudioSource>* h : own) {
+    if (h->get() == &source) return true;
+  }
+  return false;
+}
 
 }  // namespace meander

@@ -1,7 +1,8 @@
 #pragma once
-// Plays the game's music and its button, start, clear and crash effects through eight audio
-// sources set up in the scene. Every start is gated by the player's sound switch
-// (GameController::IsSoundOn, read anew each call); stopping, pausing and resuming are not.
+// Plays the game's music and its effects (button, start, clear and crash; on the road a near
+// miss, a skid, the meander car's horn and its crunch into traffic; the cut-in and game-over
+// stings) through audio sources set up in the scene. Every start is gated by the player's sound
+// switch (GameController::IsSoundOn, read anew each call); stopping, pausing and resuming are not.
 //
 // Under that master switch the title's settings panel keeps a music switch, an effects switch
 // and a music volume in the settings store ("Music" and "Effect", 3 for on, and "MusicVolume"
@@ -29,6 +30,13 @@ class SoundManager : public Component {
   Handle<AudioSource> startGameSE;
   Handle<AudioSource> gameClearSE;
   Handle<AudioSource> crashSound;
+  Handle<AudioSource> nearMissSE;
+  Handle<AudioSource> skidSE;
+  Handle<AudioSource> hornSE;
+  Handle<AudioSource> cutInSE;
+  Handle<AudioSource> gameOverSE;
+  /// The meander car hitting traffic: not the player's own crash.
+  Handle<AudioSource> trafficCrashSound;
   /// The music this manager started and has not stopped since (at most one entry).
   std::vector<Handle<AudioSource>> listAudioPlaying;
 
@@ -43,6 +51,16 @@ class SoundManager : public Component {
   void PlayStartGameSE();
   void PlayGameClearSE();
   void PlayCrashSound();
+  void PlayNearMissSE();
+  void PlaySkidSE();
+  void PlayHornSE();
+  void PlayCutInSE();
+  void PlayGameOverSE();
+  void PlayTrafficCrashSound();
+
+  /// Whether `source` is one of this manager's own sources (music or effect), which keep the
+  /// manager's rules rather than being muted by the sound switch.
+  bool Owns(const AudioSource& source) const;
 
   /// Brings what plays in line with the stored music switch and volume: music switched off
   /// stops at once, switched back on starts the track last asked for again (under the master

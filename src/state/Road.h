@@ -9,6 +9,9 @@ namespace meander::road {
 
 /// The three lanes' centres, left to right: where traffic, the meander car and obstacles go.
 inline constexpr std::array<float, 3> kLaneX{-8.6f, 0.0f, 8.6f};
+/// How far apart neighbouring lanes are: a car closer than this beside another shares its lane
+/// in part.
+inline constexpr float kLaneWidth = kLaneX[1] - kLaneX[0];
 /// The painted lines between the lanes, halfway between neighbouring centres.
 inline constexpr std::array<float, 2> kLaneLineX{(kLaneX[0] + kLaneX[1]) * 0.5f,
                                                  (kLaneX[1] + kLaneX[2]) * 0.5f};

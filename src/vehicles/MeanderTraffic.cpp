@@ -11,10 +11,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "screens/SoundManager.h"
+#include "state/RunControl.h"
 #include "state/SceneNames.h"
 #include "state/Tags.h"
 #include "vehicles/CameraShake.h"
-#include "state/RunControl.h"
 #include "vehicles/TrafficHealth.h"
 
 namespace meander {
@@ -37,7 +37,14 @@ Quat FacingAlong(Vec3 normal) {
 
 void MeanderTraffic::UpdateGimmick(TrafficCar::CarGimmick carGimmick) {
   if (!trafficCar) trafficCar = GetComponent<TrafficCar>();
-  if (trafficCar) trafficCar->carGimmick = carGimmick;
+  if (!trafficCar) return;
+  if (!soundManager) soundManager = scene().FindFirst<SoundManager>();
+  // A toot warns the player a trick begins; going back to NORMAL, or a trick it already plays,
+  // starts nothing new.
+  const bool newTrick =
+      carGimmick != TrafficCar::CarGimmick::NORMAL && carGimmick != trafficCar->carGimmick;
+  trafficCar->carGimmick = carGimmick;
+  if (newTrick && soundManager) soundManager->PlayHornSE();
 }
 
 void MeanderTraffic::Start() {
@@ -104,7 +111,7 @@ void MeanderTraffic::RepositionMeanderCar(GameObject* carObject) {
 void MeanderTraffic::OnCollisionEnter(const Collision& collision) {
   const std::string& tag = collision.tag();
   if (tag != tags::kRoad && tag == tags::kCar) {
-    if (soundManager) soundManager->PlayCrashSound();
+    if (soundManager) soundManager->PlayTrafficCrashSound();
     if (glm::length(collision.relativeVelocity) > collisionVelocity) {
       if (Rigidbody* other = collision.rigidbody.get()) {
         const Vec3 v = other->velocity();

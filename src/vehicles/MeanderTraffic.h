@@ -7,7 +7,9 @@
 //   - once the player is more than 40 ahead it drops its gimmick and boosts, every frame;
 //   - off the road sideways, or 120 behind the player, it is put back 60 behind the player in
 //     the player's lane, unless the run has ended;
-//   - it rams ordinary traffic ("Car"): crash sound, and above the collision speed a push, sparks
+//   - it sounds its horn when the course starts a trick;
+//   - it rams ordinary traffic ("Car"): a crunch of its own, and above the collision speed a push,
+//   sparks
 //     and damage; it knocks away a lost wheel.
 //
 // All the distance rules are strict: exactly 20, 40, 50 or 120 does nothing.

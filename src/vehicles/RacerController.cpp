@@ -11,6 +11,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
+#include "screens/SoundManager.h"
 #include "state/Consts.h"
 #include "state/SceneNames.h"
 #include "state/TimeScale.h"
@@ -22,6 +23,11 @@ namespace meander {
 namespace {
 // Below the road and any roadside ground: only a car that has gone over the edge is this low.
 constexpr float kFallenOffBelow = -20.0f;
+// The joystick's hard brake, and where a press of it ends.
+constexpr float kHardBrake = -0.75f;
+constexpr float kBrakeReleased = -0.5f;
+// Tyres only squeal when there is speed to lose: this share of the top drive.
+constexpr float kSkidFromDrive = 0.4f;
 }  // namespace
 
 void RacerController::Awake() {
@@ -50,6 +56,7 @@ void RacerController::Start() {
   if (boostParticle2) bp2 = boostParticle2->emission();
   SetBoostEffects(false);
   rigid = GetComponent<Rigidbody>();
+  sounds_ = scene().FindFirst<SoundManager>();
   if (rigid && COM) rigid->SetCenterOfMass(COM->transform().localPosition());
   if (racerMode == RacerMode::Realistic) {
     maxPowerTemp = maxPower;
@@ -147,8 +154,9 @@ void RacerController::UpdateSimple(float dt) {
 
 void RacerController::updateSpeed(float joystickVertical) {
   if (!isStartGame) return;
+  CheckSkid(joystickVertical);
   const float v = joystickVertical;
-  float r = v >= -0.25f ? 2.0f : (v >= -0.75f ? -0.25f : -2.0f);
+  float r = v >= -0.25f ? 2.0f : (v >= kHardBrake ? -0.25f : -2.0f);
   if (moveSpeed <= 0.0f && r > 0.0f) r = 0.2f;
   moveSpeed += Time::deltaTime() * maxStartSpeed * r;
   moveSpeed = std::max(std::min(moveSpeed, maxStartSpeed), 1.0f);
@@ -159,6 +167,19 @@ void RacerController::updateSpeed(float joystickVertical) {
       rigid->SetVelocity(vel);
     }
   }
+}
+
+void RacerController::CheckSkid(float joystickVertical) {
+  if (joystickVertical >= kBrakeReleased) {
+    hardBraking_ = false;
+    return;
+  }
+  if (hardBraking_ || joystickVertical >= kHardBrake) return;
+  hardBraking_ = true;
+  // Judged on the drive before this frame's braking takes any of it away.
+  if (moveSpeed < kSkidFromDrive * maxStartSpeed) return;
+  if (!sounds_) sounds_ = scene().FindFirst<SoundManager>();
+  if (sounds_) sounds_->PlaySkidSE();
 }
 
 void RacerController::StartGame() {

@@ -8,6 +8,9 @@
 // tilting body). In a scene whose name contains "Garage" it switches itself off.
 //
 // StartGame() is called right after the car is created; until then updateSpeed does nothing.
+// Braking hard (the joystick below -0.75) from speed sounds a skid once per press: the press
+// ends when the joystick comes back above -0.5, so a finger resting near the edge does not
+// squeal again and again.
 
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace meander {
 
 class GameObject;
 class Rigidbody;
+class SoundManager;
 class WheelCollider;
 
 enum class RacerMode : int { Simple = 0, Realistic = 1 };
@@ -74,6 +78,10 @@ class RacerController : public Component {
   void Tilt(float toward, float dt);
   void SetBoostEffects(bool on);
   void WheelAlign();
+  void CheckSkid(float joystickVertical);
+
+  Handle<SoundManager> sounds_;
+  bool hardBraking_ = false;
 };
 
 }  // namespace meander

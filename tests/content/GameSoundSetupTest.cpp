@@ -1,9 +1,12 @@
-// Putting the game's sounds into scenes: the sound manager's eight sources and the car's
+// Putting the game's sounds into scenes: the sound manager's sources and their mix, the car's
 // engine, whose pitch follows the car's speed and which fades while the game is frozen.
+
+#include <algorithm>
 
 #include "content/audio/EngineSound.h"
 #include "content/audio/GameSoundSetup.h"
 #include "content/audio/GameSounds.h"
+#include "content/audio/SoundStats.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 #include "screens/SoundManager.h"
@@ -35,7 +38,7 @@ class GameSoundSetupTest : public WorldTest {
   }
 };
 
-TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsEightSources) {
+TEST_F(GameSoundSetupTest, TheSoundManagerGetsASourceForEachOfItsSounds) {
   EngineAccess::BeginConstruction(scene());
   SoundManager* manager = GameSoundSetup::AddSoundManager(scene());
   EngineAccess::EndConstruction(scene());
@@ -53,6 +56,12 @@ TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsEightSources) {
       {manager->startGameSE, GameSounds::kStart, false},
       {manager->gameClearSE, GameSounds::kClear, false},
       {manager->crashSound, GameSounds::kCrash, false},
+      {manager->nearMissSE, GameSounds::kNearMiss, false},
+      {manager->skidSE, GameSounds::kSkid, false},
+      {manager->hornSE, GameSounds::kHorn, false},
+      {manager->cutInSE, GameSounds::kCutIn, false},
+      {manager->gameOverSE, GameSounds::kGameOver, false},
+      {manager->trafficCrashSound, GameSounds::kTrafficCrash, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
@@ -69,6 +78,40 @@ TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsEightSources) {
   manager->PlayStartGameSE();
   StepSeconds(GameSounds::Clip(GameSounds::kStart)->length + 0.05);
   EXPECT_FALSE(manager->startGameSE->isPlaying());
+}
+
+TEST_F(GameSoundSetupTest, TheRoadsSoundsAndTheStingsSitUnderTheMusic) {
+  EngineAccess::BeginConstruction(scene());
+  SoundManager* manager = GameSoundSetup::AddSoundManager(scene());
+  EngineAccess::EndConstruction(scene());
+  // Loudness as heard: the clip's own RMS times its source's volume.
+  auto heard = [](const Handle<AudioSource>& source) {
+    return SoundStats::Of(GameSounds::Render(source->clip->name)).rms * source->volume();
+  };
+  // Under the quietest track, so under every one.
+  double music = 1.0;
+  for (const auto* track :
+       {&manager->topBGM, &manager->desertBGM, &manager->jungleBGM, &manager->snowBGM})
+    music = std::min(music, heard(*track));
+  const struct {
+    Handle<AudioSource>& source;
+    double most;  // of the music's loudness
+  } cases[] = {
+      // Heard often: clearly under the music.
+      {manager->nearMissSE, 0.8},
+      {manager->skidSE, 0.8},
+      {manager->hornSE, 0.8},
+      {manager->trafficCrashSound, 0.8},
+      // Heard once a stage at most: no louder than the music.
+      {manager->cutInSE, 1.05},
+      {manager->gameOverSE, 1.05},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source->clip->name);
+    const double level = heard(c.source);
+    EXPECT_LE(level, c.most * music);
+    EXPECT_GE(level, 0.3 * music) << "lost under the music";
+  }
 }
 
 TEST_F(GameSoundSetupTest, TheEngineLoopsFromTheStartAndItsPitchFollowsTheSpeed) {

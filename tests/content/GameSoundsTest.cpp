@@ -30,7 +30,7 @@ double StepNearSeam(const PcmBuffer& pcm, std::size_t width) {
 
 TEST(GameSoundsTest, EveryClipIsKnownByNameWithItsLengthBeforeAnythingIsMade) {
   const std::vector<std::string>& names = GameSounds::Names();
-  ASSERT_EQ(names.size(), 9u);
+  ASSERT_EQ(names.size(), 15u);
   EXPECT_EQ(names.front(), GameSounds::kTitleMusic);  // made first: the title plays first
   const struct {
     const char* name;
@@ -48,6 +48,13 @@ TEST(GameSoundsTest, EveryClipIsKnownByNameWithItsLengthBeforeAnythingIsMade) {
       {GameSounds::kClear, false, false, 0.5f, 4.0f},
       {GameSounds::kCrash, false, false, 0.3f, 3.0f},
       {GameSounds::kEngine, false, true, 0.5f, 5.0f},
+      // The road's sounds and the stings are over well before the next one can come.
+      {GameSounds::kNearMiss, false, false, 0.2f, 0.8f},
+      {GameSounds::kSkid, false, false, 0.3f, 1.0f},
+      {GameSounds::kHorn, false, false, 0.2f, 0.8f},
+      {GameSounds::kTrafficCrash, false, false, 0.2f, 0.8f},
+      {GameSounds::kCutIn, false, false, 0.5f, 1.3f},
+      {GameSounds::kGameOver, false, false, 0.8f, 2.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

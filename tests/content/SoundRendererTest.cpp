@@ -27,6 +27,9 @@
 namespace meander::test {
 namespace {
 
+// What is made before anything is asked for: the title music and the eleven effects.
+constexpr std::size_t kMadeAtStart = 12;
+
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::seconds limit = std::chrono::seconds(60)) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -76,10 +79,10 @@ TEST(SoundRendererTest, MakesTheTitleMusicAndTheEffectsAtOnceAndNoStageMusic) {
   std::lock_guard lock(reports.mutex);
   ASSERT_TRUE(reports.ready);
   EXPECT_FALSE(reports.report.stopped);
-  EXPECT_EQ(reports.report.clips, 6);  // the title music and five effects
+  EXPECT_EQ(reports.report.clips, static_cast<int>(kMadeAtStart));
   EXPECT_GT(reports.report.titleMs, 0.0);
   EXPECT_LE(reports.report.titleMs, reports.report.readyMs);
-  EXPECT_EQ(bank->size(), 6u);
+  EXPECT_EQ(bank->size(), kMadeAtStart);
   for (const std::string& name : GameSounds::Names()) {
     const bool stageMusic = GameSounds::Clip(name)->isMusic && name != GameSounds::kTitleMusic;
     if (stageMusic) {
@@ -192,7 +195,9 @@ TEST_F(GameMusicTest, StageMusicIsMadeWhenItFirstPlaysAndOnlyThePlayingMusicStay
   ASSERT_TRUE(StepUntilSounding(*manager->snowBGM));
   EXPECT_FALSE(InBank(GameSounds::kDesertMusic));
   for (const char* effect :
-       {GameSounds::kClick, GameSounds::kStart, GameSounds::kClear, GameSounds::kCrash})
+       {GameSounds::kClick, GameSounds::kStart, GameSounds::kClear, GameSounds::kCrash,
+        GameSounds::kNearMiss, GameSounds::kSkid, GameSounds::kHorn, GameSounds::kTrafficCrash,
+        GameSounds::kCutIn, GameSounds::kGameOver})
     EXPECT_TRUE(InBank(effect)) << effect;
 
   manager->PlayTopBGM();  // the title comes back, made again
@@ -219,7 +224,7 @@ TEST(SoundRendererTest, StopsAfterTheClipInHandWhenItGoes) {
   }
   ASSERT_TRUE(reported);
   EXPECT_TRUE(report.stopped);
-  EXPECT_LT(report.clips, 6);
+  EXPECT_LT(report.clips, static_cast<int>(kMadeAtStart));
   EXPECT_EQ(bank->size(), static_cast<std::size_t>(report.clips));
   // The bank outlives the renderer and no longer calls it.
   bank->Request(GameSounds::kSnowMusic);
@@ -246,8 +251,8 @@ TEST(SoundRendererTest, OnAMainThreadQueueMusicTakesManyStepsAndEachEffectOne) {
     const int titleSteps = PumpUntil(jobs, [&] { return bank->size() == 1u; });
     EXPECT_GT(titleSteps, 50);
     ExpectMadeAtItsLength(*bank, GameSounds::kTitleMusic);
-    // Then the five effects, one a step.
-    for (std::size_t clips = 2; clips <= 6; ++clips) {
+    // Then the effects, one a step.
+    for (std::size_t clips = 2; clips <= kMadeAtStart; ++clips) {
       EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
       EXPECT_EQ(bank->size(), clips);
       EXPECT_FALSE(renderer.ready());
@@ -265,7 +270,7 @@ TEST(SoundRendererTest, OnAMainThreadQueueMusicTakesManyStepsAndEachEffectOne) {
                 GameSounds::Render(GameSounds::kDesertMusic).samples);
   }
   std::lock_guard lock(reports.mutex);
-  EXPECT_EQ(reports.report.clips, 6);
+  EXPECT_EQ(reports.report.clips, static_cast<int>(kMadeAtStart));
   EXPECT_FALSE(reports.report.stopped);
   EXPECT_EQ(reports.made,
             (std::vector<std::string>{GameSounds::kTitleMusic, GameSounds::kDesertMusic}));
@@ -347,7 +352,7 @@ TEST(SoundRendererTest, HeldBackItMakesNothingUntilToldAndThenGoesOnAsUsual) {
         jobs.Pump();
         return renderer.ready();
       }));
-      EXPECT_EQ(bank->size(), 6u);
+      EXPECT_EQ(bank->size(), kMadeAtStart);
       ExpectMadeAtItsLength(*bank, GameSounds::kTitleMusic);
     }
     // Gone while held back: nothing left queued to run on a renderer that is no more.

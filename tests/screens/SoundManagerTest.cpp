@@ -28,6 +28,12 @@ class SoundManagerTest : public WorldTest {
     sm->startGameSE = Source("StartGame", 1.0f, false);
     sm->gameClearSE = Source("GameClear", 2.0f, false);
     sm->crashSound = Source("Crash", 0.5f, false);
+    sm->nearMissSE = Source("NearMiss", 0.5f, false);
+    sm->skidSE = Source("Skid", 0.7f, false);
+    sm->hornSE = Source("Horn", 0.5f, false);
+    sm->cutInSE = Source("CutIn", 1.0f, false);
+    sm->gameOverSE = Source("GameOver", 1.8f, false);
+    sm->trafficCrashSound = Source("TrafficCrash", 0.45f, false);
     Step();  // the sources start and advance from here on
   }
   AudioSource* Source(const std::string& name, float length, bool loop) {
@@ -220,7 +226,13 @@ TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSw
         {[&m] { m.PlayBtnClickSE(); }, m.btnClickSE.get()},
         {[&m] { m.PlayStartGameSE(); }, m.startGameSE.get()},
         {[&m] { m.PlayGameClearSE(); }, m.gameClearSE.get()},
-        {[&m] { m.PlayCrashSound(); }, m.crashSound.get()}};
+        {[&m] { m.PlayCrashSound(); }, m.crashSound.get()},
+        {[&m] { m.PlayNearMissSE(); }, m.nearMissSE.get()},
+        {[&m] { m.PlaySkidSE(); }, m.skidSE.get()},
+        {[&m] { m.PlayHornSE(); }, m.hornSE.get()},
+        {[&m] { m.PlayCutInSE(); }, m.cutInSE.get()},
+        {[&m] { m.PlayGameOverSE(); }, m.gameOverSE.get()},
+        {[&m] { m.PlayTrafficCrashSound(); }, m.trafficCrashSound.get()}};
     for (const auto& [play, source] : effects) {
       const int before = source->playCount();
       play();

@@ -169,6 +169,32 @@ TEST_F(MeanderTrafficTest, WithoutThePlayerOnlyTheSidewaysBoundsAreLookedAtAndNo
   EXPECT_FALSE(CutInShown());
 }
 
+TEST_F(MeanderTrafficTest, ItSoundsItsHornOnlyWhenANewTrickStarts) {
+  const struct {
+    G from;
+    G to;
+    int horns;
+  } cases[] = {
+      {G::NORMAL, G::STOP_SUDDENLY, 1},
+      {G::NORMAL, G::GO_BACK_SUDDENLY, 1},
+      {G::RANDOM_STEERING, G::SPIN_DRIVE, 1},
+      {G::NORMAL, G::FLYING_WHEEL, 1},
+      {G::STOPPING, G::STOPPING, 0},
+      {G::RANDOM_STEERING, G::NORMAL, 0},
+      {G::NORMAL, G::NORMAL, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.from) << " -> " << static_cast<int>(c.to));
+    traffic->carGimmick = c.from;
+    const int before = hornSound->playCount();
+    meander->UpdateGimmick(c.to);
+    EXPECT_EQ(traffic->carGimmick, c.to);
+    EXPECT_EQ(hornSound->playCount(), before + c.horns);
+  }
+  EXPECT_EQ(crashSound->playCount(), 0);
+}
+
 TEST_F(MeanderTrafficTest, InTheTitleSceneItStandsStill) {
   world.scenes().Register("TopTest", [](Scene& s) {
     GameObject* car = s.CreateObject("MeanderCar");
@@ -216,7 +242,9 @@ TEST_F(MeanderRamTest, AFastRamPushesTheCarAlongItsWaySparksAndTakesThirtyHealth
   other->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, -10));
   other->GetComponent<Rigidbody>()->ClearPendingForces();
   meander->OnCollisionEnter(Contact(5.0f, 1));
-  EXPECT_TRUE(crashSound->isPlaying());
+  // Its own crunch: the player's crash is the sound of losing.
+  EXPECT_TRUE(trafficCrashSound->isPlaying());
+  EXPECT_EQ(crashSound->playCount(), 0);
   const Vec3 push = other->GetComponent<Rigidbody>()->pendingForce();
   EXPECT_NEAR(glm::distance(push, Vec3(0, 0, -300)), 0.0f, 1e-3f);
   EXPECT_EQ(CountNamed("Spark"), 1);  // one contact point, though two sparks are allowed
@@ -231,7 +259,7 @@ TEST_F(MeanderRamTest, AFastRamPushesTheCarAlongItsWaySparksAndTakesThirtyHealth
 TEST_F(MeanderRamTest, AtTheCollisionSpeedOrBelowOnlyTheSoundPlays) {
   other->GetComponent<Rigidbody>()->ClearPendingForces();
   meander->OnCollisionEnter(Contact(2.0f, 2));
-  EXPECT_TRUE(crashSound->isPlaying());
+  EXPECT_TRUE(trafficCrashSound->isPlaying());
   EXPECT_EQ(other->GetComponent<Rigidbody>()->pendingForce(), Vec3(0.0f));
   EXPECT_EQ(CountNamed("Spark"), 0);
   EXPECT_EQ(Health(), 100);
@@ -249,12 +277,12 @@ TEST_F(MeanderRamTest, ACarStandingStillIsNotPushed) {
 
 TEST_F(MeanderRamTest, TheRoadIsIgnoredAndALostWheelIsKnockedAway) {
   meander->OnCollisionEnter(Contact(9.0f, 1, tags::kRoad));
-  EXPECT_FALSE(crashSound->isPlaying());
+  EXPECT_FALSE(trafficCrashSound->isPlaying());
   EXPECT_EQ(Health(), 100);
   EXPECT_EQ(CountNamed("Spark"), 0);
   meander->OnCollisionEnter(Contact(9.0f, 1, tags::kWheel));
   EXPECT_FALSE(other);
-  EXPECT_FALSE(crashSound->isPlaying());
+  EXPECT_FALSE(trafficCrashSound->isPlaying());
 }
 
 TEST_F(MeanderRamTest, RammingTrafficOnTheRoadHurtsIt) {

@@ -1,8 +1,8 @@
 #pragma once
 // A small play scene for the vehicle tests: a road tagged "Road", the sound manager with its
-// crash sound, the "Canvas" sound, a ScoreManager, a PauseMenu, the camera rig with
-// CameraFollow and CameraShake, the InputSystem with an on-screen joystick, and every vehicle
-// template registered.
+// effects of the road (crash, traffic crash, near miss, skid, horn), the "Canvas" sound, a
+// ScoreManager, a PauseMenu, the camera rig with CameraFollow and CameraShake, the InputSystem with
+// an on-screen joystick, and every vehicle template registered.
 
 #include <string>
 
@@ -40,6 +40,15 @@ class PlayFixture : public WorldTest {
     crashSound = scene().CreateObject("crashSound", sounds)->AddComponent<AudioSource>();
     crashSound->clip = MakeClip("crash", 1.0f);
     soundManager->crashSound = crashSound;
+    auto effect = [&](const char* name) {
+      auto* a = scene().CreateObject(name, sounds)->AddComponent<AudioSource>();
+      a->clip = MakeClip(name, 0.5f);
+      return a;
+    };
+    trafficCrashSound = soundManager->trafficCrashSound = effect("trafficCrash");
+    nearMissSound = soundManager->nearMissSE = effect("nearMiss");
+    skidSound = soundManager->skidSE = effect("skid");
+    hornSound = soundManager->hornSE = effect("horn");
     canvasSound = scene().CreateObject("Canvas")->AddComponent<AudioSource>();
     run = scene().CreateObject("StageRun")->AddComponent<StageRun>();
     score = scene().CreateObject("ScoreManager")->AddComponent<ScoreManager>();
@@ -77,6 +86,10 @@ class PlayFixture : public WorldTest {
 
   Handle<SoundManager> soundManager;
   Handle<AudioSource> crashSound;
+  Handle<AudioSource> trafficCrashSound;
+  Handle<AudioSource> nearMissSound;
+  Handle<AudioSource> skidSound;
+  Handle<AudioSource> hornSound;
   Handle<AudioSource> canvasSound;
   Handle<StageRun> run;
   Handle<ScoreManager> score;

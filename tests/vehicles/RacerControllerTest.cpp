@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "PlayFixture.h"
 #include "platform/physics/WheelCollider.h"
@@ -98,6 +99,47 @@ TEST_F(RacerControllerTest, UpdateSpeedDoesNothingBeforeStartGameAndNudgesASlowC
   car->rigid->SetVelocity(Vec3(0, 0, 3));
   car->updateSpeed(1.0f);
   EXPECT_NEAR(car->rigid->velocity().z, 3.0f, 1e-6f);
+}
+
+TEST_F(RacerControllerTest, BrakingHardFromSpeedSkidsOncePerPress) {
+  BuildPlayScene();
+  struct Case {
+    const char* what;
+    float from;
+    std::vector<float> sticks;
+    int skids;
+  };
+  const Case cases[] = {
+      {"a hard brake", 40.0f, {-1.0f}, 1},
+      {"just past the hard brake", 40.0f, {-0.76f}, 1},
+      {"the gentle brake", 40.0f, {-0.75f, -0.5f, -0.3f}, 0},
+      {"from a crawl", 10.0f, {-1.0f}, 0},
+      {"from just enough speed", 16.0f, {-1.0f}, 1},
+      {"held", 40.0f, {-1.0f, -1.0f, -1.0f, -1.0f}, 1},
+      {"eased but not let go", 40.0f, {-1.0f, -0.6f, -1.0f}, 1},
+      {"let go and pressed again", 40.0f, {-1.0f, 0.0f, -1.0f}, 2},
+      {"let go just enough", 40.0f, {-1.0f, -0.5f, -1.0f}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RacerController* car = MakeCar(40.0f);
+    car->StartGame();
+    Step();
+    car->moveSpeed = c.from;
+    const int before = skidSound->playCount();
+    for (float stick : c.sticks)
+      car->updateSpeed(stick);
+    EXPECT_EQ(skidSound->playCount(), before + c.skids);
+    scene().Destroy(&car->gameObject());
+    Step();
+  }
+  // Before the run starts the stick does nothing, the skid included.
+  RacerController* car = MakeCar(40.0f);
+  Step();
+  car->moveSpeed = 40.0f;
+  const int before = skidSound->playCount();
+  car->updateSpeed(-1.0f);
+  EXPECT_EQ(skidSound->playCount(), before);
 }
 
 TEST_F(RacerControllerTest, OnlyTheSignOfSteeringMovesTheCarSidewaysAtFivePointThree) {

@@ -70,15 +70,7 @@ void GameAudio::InstallSoundSwitch(MixerOutput& output) {
 
 bool GameAudio::FollowsSoundSwitch(AudioSource& source) {
   SoundManager* manager = source.scene().FindFirst<SoundManager>();
-  if (!manager) return true;
-  const Handle<AudioSource>* own[] = {
-      &manager->topBGM,     &manager->desertBGM,   &manager->jungleBGM,   &manager->snowBGM,
-      &manager->btnClickSE, &manager->startGameSE, &manager->gameClearSE, &manager->crashSound,
-  };
-  for (const Handle<AudioSource>* h : own) {
-    if (h->get() == &source) return false;
-  }
-  return true;
+  return !manager || !manager->Owns(source);
 }
 
 }  // namespace meander

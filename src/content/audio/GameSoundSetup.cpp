@@ -35,6 +35,15 @@ SoundManager* GameSoundSetup::AddSoundManager(Scene& scene) {
   manager->startGameSE = AddSource(scene, *root, "StartGameSE", GameSounds::kStart, false, effect);
   manager->gameClearSE = AddSource(scene, *root, "GameClearSE", GameSounds::kClear, false, effect);
   manager->crashSound = AddSource(scene, *root, "CrashSound", GameSounds::kCrash, false, 1.0f);
+  const float sting = kStingVolume;
+  const float road = kRoadVolume;
+  manager->nearMissSE = AddSource(scene, *root, "NearMissSE", GameSounds::kNearMiss, false, road);
+  manager->skidSE = AddSource(scene, *root, "SkidSE", GameSounds::kSkid, false, road);
+  manager->hornSE = AddSource(scene, *root, "HornSE", GameSounds::kHorn, false, road);
+  manager->cutInSE = AddSource(scene, *root, "CutInSE", GameSounds::kCutIn, false, sting);
+  manager->gameOverSE = AddSource(scene, *root, "GameOverSE", GameSounds::kGameOver, false, sting);
+  manager->trafficCrashSound =
+      AddSource(scene, *root, "TrafficCrashSound", GameSounds::kTrafficCrash, false, road);
   return manager;
 }
 

@@ -14,9 +14,12 @@ class GameSoundSetup {
   /// Music and effect volumes of the sound manager's sources.
   static constexpr float kMusicVolume = 0.6f;
   static constexpr float kEffectVolume = 0.85f;
+  /// The stings and the road's sounds sit under the music (see GameSounds for their loudness).
+  static constexpr float kStingVolume = 0.45f;
+  static constexpr float kRoadVolume = 0.4f;
 
-  /// Adds an object "SoundManager" holding a SoundManager and, as children, its eight sources:
-  /// the four music tracks (looping) and the click, start, clear and crash effects.
+  /// Adds an object "SoundManager" holding a SoundManager and, as children, its sources: the
+  /// four music tracks (looping) and every effect.
   static SoundManager* AddSoundManager(Scene& scene);
   /// Gives `car` its engine: a looping source of the engine clip that plays on awake, and an
   /// EngineSound that bends its pitch with the car's speed.

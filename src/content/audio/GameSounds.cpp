@@ -8,14 +8,20 @@
 #include "content/audio/ClearJingle.h"
 #include "content/audio/ClickSound.h"
 #include "content/audio/CrashSound.h"
+#include "content/audio/CrunchSound.h"
+#include "content/audio/CutInSting.h"
 #include "content/audio/DesertTheme.h"
 #include "content/audio/EngineLoop.h"
+#include "content/audio/GameOverSting.h"
+#include "content/audio/HornSound.h"
 #include "content/audio/JungleTheme.h"
 #include "content/audio/Mastering.h"
+#include "content/audio/SkidSound.h"
 #include "content/audio/SnowTheme.h"
 #include "content/audio/StartFanfare.h"
 #include "content/audio/SynthMath.h"
 #include "content/audio/TitleTheme.h"
+#include "content/audio/WhooshSound.h"
 
 namespace meander {
 
@@ -31,9 +37,13 @@ struct Entry {
 };
 
 // Loudness: music at -18 dBFS RMS, effects a little louder so they cut through, the engine a
-// steady hum its source turns down. Nothing peaks above -1 dBFS.
+// steady hum its source turns down. Nothing peaks above -1 dBFS. The sounds of the road (a near
+// miss, a skid, a horn, a crunch up ahead) come often and must not bury the music: they are made
+// quieter, and the stings of a cut-in or a lost stage no louder than the music.
 constexpr float kMusicRms = 0.126f;
 constexpr float kEffectRms = 0.16f;
+constexpr float kStingRms = 0.126f;
+constexpr float kRoadRms = 0.1f;
 constexpr float kEngineRms = 0.2f;
 constexpr float kCeiling = 0.89f;
 
@@ -57,10 +67,10 @@ Entry Music(const char* name) {
 }
 
 template <class Piece>
-Entry SongEffect(const char* name) {
+Entry SongEffect(const char* name, float rms = kEffectRms) {
   return {name,
           false,
-          kEffectRms,
+          rms,
           [] { return Piece::Compose().Render(); },
           MakeClip(name, static_cast<float>(synth::Frames(Piece::kSeconds)) / synth::kSampleRate),
           {}};
@@ -84,6 +94,12 @@ const std::vector<Entry>& Catalogue() {
       Effect<EngineLoop>(GameSounds::kEngine, /*loops=*/true, kEngineRms),
       Effect<CrashSound>(GameSounds::kCrash),
       SongEffect<ClearJingle>(GameSounds::kClear),
+      Effect<WhooshSound>(GameSounds::kNearMiss, false, kRoadRms),
+      Effect<SkidSound>(GameSounds::kSkid, false, kRoadRms),
+      Effect<HornSound>(GameSounds::kHorn, false, kRoadRms),
+      Effect<CrunchSound>(GameSounds::kTrafficCrash, false, kRoadRms),
+      SongEffect<CutInSting>(GameSounds::kCutIn, kStingRms),
+      SongEffect<GameOverSting>(GameSounds::kGameOver, kStingRms),
       Music<DesertTheme>(GameSounds::kDesertMusic),
       Music<JungleTheme>(GameSounds::kJungleMusic),
       Music<SnowTheme>(GameSounds::kSnowMusic),

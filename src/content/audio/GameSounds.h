@@ -26,6 +26,12 @@ class GameSounds {
   static constexpr const char* kStart = "se_start";
   static constexpr const char* kClear = "se_clear";
   static constexpr const char* kCrash = "se_crash";
+  static constexpr const char* kNearMiss = "se_whoosh";
+  static constexpr const char* kSkid = "se_skid";
+  static constexpr const char* kHorn = "se_horn";
+  static constexpr const char* kCutIn = "se_cutin";
+  static constexpr const char* kGameOver = "se_gameover";
+  static constexpr const char* kTrafficCrash = "se_crunch";
   static constexpr const char* kEngine = "engine_loop";
 
   /// Every clip name: title music first, the effects next, then the stage music.
