@@ -134,5 +134,11 @@ void SoundManager::PlayGameClearSE() {
 void SoundManager::PlayCrashSound() {
   PlayEffect(crashSound);
 }
+void SoundManager::PlayCountdownSE() {
+  PlayEffect(countdownSE);
+}
+void SoundManager::PlayCountdownGoSE() {
+  PlayEffect(countdownGoSE);
+}
 
 }  // namespace meander

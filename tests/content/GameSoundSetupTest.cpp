@@ -1,4 +1,4 @@
-// Putting the game's sounds into scenes: the sound manager's eight sources and the car's
+// Putting the game's sounds into scenes: the sound manager's sources and the car's
 // engine, whose pitch follows the car's speed and which fades while the game is frozen.
 
 #include "content/audio/EngineSound.h"
@@ -35,7 +35,7 @@ class GameSoundSetupTest : public WorldTest {
   }
 };
 
-TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsEightSources) {
+TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsMusicAndEffectSources) {
   EngineAccess::BeginConstruction(scene());
   SoundManager* manager = GameSoundSetup::AddSoundManager(scene());
   EngineAccess::EndConstruction(scene());
@@ -53,6 +53,8 @@ TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsEightSources) {
       {manager->startGameSE, GameSounds::kStart, false},
       {manager->gameClearSE, GameSounds::kClear, false},
       {manager->crashSound, GameSounds::kCrash, false},
+      {manager->countdownSE, GameSounds::kCountdown, false},
+      {manager->countdownGoSE, GameSounds::kCountdownGo, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);

@@ -28,6 +28,8 @@ class SoundManagerTest : public WorldTest {
     sm->startGameSE = Source("StartGame", 1.0f, false);
     sm->gameClearSE = Source("GameClear", 2.0f, false);
     sm->crashSound = Source("Crash", 0.5f, false);
+    sm->countdownSE = Source("Countdown", 0.2f, false);
+    sm->countdownGoSE = Source("CountdownGo", 0.5f, false);
     Step();  // the sources start and advance from here on
   }
   AudioSource* Source(const std::string& name, float length, bool loop) {
@@ -220,7 +222,9 @@ TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSw
         {[&m] { m.PlayBtnClickSE(); }, m.btnClickSE.get()},
         {[&m] { m.PlayStartGameSE(); }, m.startGameSE.get()},
         {[&m] { m.PlayGameClearSE(); }, m.gameClearSE.get()},
-        {[&m] { m.PlayCrashSound(); }, m.crashSound.get()}};
+        {[&m] { m.PlayCrashSound(); }, m.crashSound.get()},
+        {[&m] { m.PlayCountdownSE(); }, m.countdownSE.get()},
+        {[&m] { m.PlayCountdownGoSE(); }, m.countdownGoSE.get()}};
     for (const auto& [play, source] : effects) {
       const int before = source->playCount();
       play();

@@ -35,6 +35,10 @@ SoundManager* GameSoundSetup::AddSoundManager(Scene& scene) {
   manager->startGameSE = AddSource(scene, *root, "StartGameSE", GameSounds::kStart, false, effect);
   manager->gameClearSE = AddSource(scene, *root, "GameClearSE", GameSounds::kClear, false, effect);
   manager->crashSound = AddSource(scene, *root, "CrashSound", GameSounds::kCrash, false, 1.0f);
+  manager->countdownSE =
+      AddSource(scene, *root, "CountdownSE", GameSounds::kCountdown, false, effect);
+  manager->countdownGoSE =
+      AddSource(scene, *root, "CountdownGoSE", GameSounds::kCountdownGo, false, effect);
   return manager;
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/audio/ClearJingle.h"
 #include "content/audio/ClickSound.h"
+#include "content/audio/CountdownBeep.h"
 #include "content/audio/CrashSound.h"
 #include "content/audio/DesertTheme.h"
 #include "content/audio/EngineLoop.h"
@@ -84,6 +85,8 @@ const std::vector<Entry>& Catalogue() {
       Effect<EngineLoop>(GameSounds::kEngine, /*loops=*/true, kEngineRms),
       Effect<CrashSound>(GameSounds::kCrash),
       SongEffect<ClearJingle>(GameSounds::kClear),
+      Effect<CountdownBeep>(GameSounds::kCountdown),
+      Effect<CountdownGoBeep>(GameSounds::kCountdownGo),
       Music<DesertTheme>(GameSounds::kDesertMusic),
       Music<JungleTheme>(GameSounds::kJungleMusic),
       Music<SnowTheme>(GameSounds::kSnowMusic),

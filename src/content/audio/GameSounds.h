@@ -26,6 +26,8 @@ class GameSounds {
   static constexpr const char* kStart = "se_start";
   static constexpr const char* kClear = "se_clear";
   static constexpr const char* kCrash = "se_crash";
+  static constexpr const char* kCountdown = "se_countdown";
+  static constexpr const char* kCountdownGo = "se_countdown_go";
   static constexpr const char* kEngine = "engine_loop";
 
   /// Every clip name: title music first, the effects next, then the stage music.
