@@ -41,6 +41,8 @@ namespace {
 // Layout units of the play screen's canvas (a 1080 x 2340 portrait screen); the pictures are
 // drawn for a 450-wide screen, so their sizes are scaled by 2.4.
 constexpr float kPictureScale = 2.4f;
+// Where the start countdown sits, from the screen's centre.
+constexpr float kCountdownY = 740.0f;
 
 Vec2 Picture(float w, float h) {
   return Vec2(w, h) * kPictureScale;
@@ -134,6 +136,26 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
   // Shown when the start sequence begins.
   start->gameObject().SetActive(false);
   m->startIconObject = start;
+
+  // The countdown, big above the icon, between it and the progress bar: over the sky and the
+  // far road, it never covers the cars waiting at the start line, wherever the camera puts them.
+  // A drop shadow makes it read on any sky; the manager shows it for the hold's last seconds,
+  // and GO! as the icon slides away.
+  constexpr int kCountdownSize = 300;
+  constexpr Vec2 kCountdownBox{900, 420};
+  RectTransform* countdown = UiBuilder::CreateElement(
+      scene, "StartCountdown", canvas, ElementSpec::At({0, kCountdownY}, kCountdownBox));
+  Text* shadow = UiBuilder::Label(scene, "StartCountdownShadow", &countdown->gameObject(),
+                                  ElementSpec::At({12, -14}, kCountdownBox), "", kCountdownSize,
+                                  {0.05f, 0.04f, 0.1f, 0.6f});
+  Text* face =
+      UiBuilder::Label(scene, "StartCountdownText", &countdown->gameObject(),
+                       ElementSpec::At({0, 0}, kCountdownBox), "", kCountdownSize, {1, 1, 1, 1});
+  shadow->font = "bold";
+  face->font = "bold";
+  m->countdownObject = &countdown->gameObject();
+  m->countdownText = face;
+  m->countdownShadowText = shadow;
 
   Image* cutIn = UiBuilder::Picture(scene, "CutIn", canvas,
                                     ElementSpec::At({0, 0}, Picture(450, 170)), "img_cutin_banner");

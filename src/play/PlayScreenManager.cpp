@@ -1,6 +1,7 @@
 #include "play/PlayScreenManager.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "ads/MyAdManager.h"
 #include "menus/PauseMenu.h"
@@ -33,6 +34,27 @@ constexpr float kArrived = 0.1f;
 // Holds are sums of many small steps; this keeps a sum that should reach the hold exactly from
 // falling short of it by rounding and costing a frame.
 constexpr float kHoldTolerance = 1e-4f;
+// The countdown at the end of the start icon's hold: a count a second apart at the play speed,
+// GO! as the hold ends, just before the cars come.
+struct CountStep {
+  float at;  // frame time into the hold
+  const char* label;
+  bool go;
+};
+constexpr float kCountStep = 2.0f;
+constexpr CountStep kCountdown[] = {
+    {kStartIconHold - 3.0f * kCountStep, "3", false},
+    {kStartIconHold - 2.0f * kCountStep, "2", false},
+    {kStartIconHold - kCountStep, "1", false},
+    {kStartIconHold, "GO!", true},
+};
+constexpr int kCountSteps = static_cast<int>(std::size(kCountdown));
+constexpr float kGoShown = 2.0f;
+// Each count lands large and settles: it pops for this long, from this much larger.
+constexpr float kCountPopSeconds = 0.5f;
+constexpr float kCountPopScale = 0.3f;
+constexpr Color kCountColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kGoColor{1.0f, 0.84f, 0.2f, 1.0f};
 // The name the in-game menu gives its pause panel.
 constexpr const char* kPausePanelName = "pauseMenu";
 // Where a stage that cannot be played sends the player when the scene has no in-game menu.
@@ -149,6 +171,10 @@ Routine PlayScreenManager::StartRoutine() {
         std::fabs(startIconObject->transform().position().x - target) / kSlideSeconds;
   }
 
+  HideCountdown();
+  // The cars wait at the start line from the first frame drawn.
+  if (spawnPoint && spawnPoint->GetStageData()) spawnPoint->PlaceStandIns();
+
   co_await EndOfFrame{};
   if (spawnPoint && !spawnPoint->GetStageData()) {
     // No course: the road would never end. The spawner has logged which stage it was.
@@ -251,12 +277,14 @@ void PlayScreenManager::Update() {
     case GameState::SHOWING_START_GAME:
       if (!startIconObject) break;
       timeToCount += dt;
+      UpdateCountdown(timeToCount);
       if (timeToCount >= kStartIconHold - kHoldTolerance) {
         timeToCount = 0.0f;
         SetState(GameState::HIDE_START_GAME);
       }
       break;
     case GameState::HIDE_START_GAME: {
+      AdvanceCountdown(dt);
       if (!startIconObject) break;
       GameObject& icon = startIconObject->gameObject();
       const Vec3 p = icon.transform().position();
@@ -269,6 +297,7 @@ void PlayScreenManager::Update() {
       break;
     }
     case GameState::START_GAME:
+      AdvanceCountdown(dt);
       if (!spawnPoint) break;
       SetState(GameState::STARTED_GAME);
       if (StageRun* run = Run()) run->BeginPlay();
@@ -283,6 +312,7 @@ void PlayScreenManager::Update() {
       spawnPoint->StartGame();
       break;
     case GameState::STARTED_GAME:
+      AdvanceCountdown(dt);
       UpdateGauge();
       CheckGoal();
       break;
@@ -290,6 +320,54 @@ void PlayScreenManager::Update() {
     case GameState::END_GAME:
       break;
   }
+}
+
+void PlayScreenManager::UpdateCountdown(float clock) {
+  countdownClock_ = clock;
+  if (countdown_ >= kCountSteps) return;
+  int due = -1;
+  for (int i = 0; i < kCountSteps; ++i) {
+    if (clock >= kCountdown[i].at - kHoldTolerance) due = i;
+  }
+  const float goAt = kCountdown[kCountSteps - 1].at;
+  if (clock >= goAt + kGoShown - kHoldTolerance) {
+    HideCountdown();
+    countdown_ = kCountSteps;
+    return;
+  }
+  if (due > countdown_) {
+    countdown_ = due;
+    const CountStep& step = kCountdown[due];
+    if (countdownText) {
+      countdownText->text = step.label;
+      countdownText->color = step.go ? kGoColor : kCountColor;
+    }
+    if (countdownShadowText) countdownShadowText->text = step.label;
+    if (soundManager) {
+      if (step.go) {
+        soundManager->PlayCountdownGoSE();
+      } else {
+        soundManager->PlayCountdownSE();
+      }
+    }
+  }
+  if (countdown_ >= 0 && countdownObject) {
+    const float since = clock - kCountdown[countdown_].at;
+    const float pop = 1.0f + kCountPopScale * math::Clamp01(1.0f - since / kCountPopSeconds);
+    countdownObject->transform().SetLocalScale(Vec3(pop, pop, 1.0f));
+  }
+}
+
+void PlayScreenManager::AdvanceCountdown(float dt) {
+  if (countdown_ < 0 || countdown_ >= kCountSteps) return;
+  UpdateCountdown(countdownClock_ + dt);
+}
+
+void PlayScreenManager::HideCountdown() {
+  // Emptied rather than switched off: switching an element off or on costs an allocation, and
+  // GO! goes in the middle of play.
+  if (countdownText) countdownText->text.clear();
+  if (countdownShadowText) countdownShadowText->text.clear();
 }
 
 void PlayScreenManager::UpdateGauge() {

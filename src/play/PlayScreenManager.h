@@ -6,9 +6,12 @@
 //      bar, the cut-in parked above the screen. At the end of the first frame the start
 //      sequence begins; a stage without a course record is not played: the player goes back
 //      to the title page through the in-game menu's exit, nothing stored (END_GAME).
-//   2. Start sequence: the start icon slides to the screen's centre in 0.3 s (start sound),
-//      holds 9.0 s of frame time and slides out to the right; then the stage music starts and
-//      the spawner creates the cars (STARTED_GAME).
+//   2. Start sequence: still copies of both cars stand at the start line from the first frame;
+//      the start icon slides to the screen's centre in 0.3 s (start sound), holds 9.0 s of frame
+//      time and slides out to the right; then the stage music starts and the spawner replaces
+//      the copies with the cars (STARTED_GAME). The hold's last seconds count down: "3", "2"
+//      and "1" two seconds of frame time apart (a second at the play speed), each with a beep,
+//      and "GO!" with a higher beep as the hold ends; GO! stays two more seconds of frame time.
 //   3. While started: the gauge point follows distance / goal (and stays where the car got to
 //      once it is wrecked); at the goal the clear is stored, the next stage unlocked (below 16),
 //      the clear sound played, the music stopped and the player car's FinishGame(true) ends the
@@ -62,6 +65,11 @@ class PlayScreenManager : public Component {
   Handle<Image> cutInIcon;
   Handle<Text> cutInText;
   Handle<Image> startIconObject;
+  /// The start line's countdown: the element that pops with each count, and the labels in it
+  /// that show the count (its face and a drop shadow; either may be missing).
+  Handle<GameObject> countdownObject;
+  Handle<Text> countdownText;
+  Handle<Text> countdownShadowText;
   Handle<Image> gameOverCharObject;
   Handle<Image> reviewCharObject;
   Handle<Image> videoPopupCharObject;
@@ -98,6 +106,12 @@ class PlayScreenManager : public Component {
   void UpdateGauge();
   void CheckGoal();
   void ShowRandomComment();
+  /// Shows the count due `clock` seconds of frame time into the start icon's hold, beeping when
+  /// it changes; hides it once GO! has been up long enough.
+  void UpdateCountdown(float clock);
+  /// Moves the countdown on by `dt` once the hold is over, while GO! shows.
+  void AdvanceCountdown(float dt);
+  void HideCountdown();
   /// Ends the stage unplayed and loads the title scene.
   void LeaveForTitle();
   /// Moves `object` straight towards `target` by at most `step` pixels; returns it.
@@ -105,6 +119,10 @@ class PlayScreenManager : public Component {
   static Vec2 PixelSize(const GameObject& element);
 
   Handle<GameObject> pausePanel_;
+  /// Frame time since the start icon's hold began; the count showing (an index into the
+  /// countdown's steps, -1 before the first, the number of steps once over).
+  float countdownClock_ = 0.0f;
+  int countdown_ = -1;
 };
 
 }  // namespace meander

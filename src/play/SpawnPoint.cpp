@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Scene.h"
+#include "platform/render/StillCopy.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
@@ -27,6 +28,8 @@ constexpr float kMeanderAhead = 30.0f;
 constexpr int kFirstMobCarAt = 100;
 constexpr int kMobCarEvery = 500;
 constexpr float kTreeTilt = 10.0f;
+constexpr const char* kPlayerStandInName = "PlayerCarAtStart";
+constexpr const char* kMeanderStandInName = "MeanderCarAtStart";
 
 /// Removes the entries marked fired, keeping the order of the rest.
 template <class T>
@@ -70,20 +73,48 @@ void SpawnPoint::ParseData() {
   fired_.reserve(std::max(listGimmicks.size(), listObstacles.size()));
 }
 
+Prefab SpawnPoint::PlayerCarPrefab() const {
+  if (cars.empty()) return Prefab();
+  int id = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
+  // A stored car this scene does not have (a foreign or damaged store) drives the first one.
+  if (id < 0 || static_cast<std::size_t>(id) >= cars.size()) id = 0;
+  return cars[static_cast<std::size_t>(id)];
+}
+
+Vec3 SpawnPoint::MeanderStart() const {
+  return transform().position() + Vec3(0.0f, 0.0f, kMeanderAhead);
+}
+
+void SpawnPoint::PlaceStandIns() {
+  // Only the looks: a copy with a body or a driver would move, or be hit, before the start.
+  if (const Prefab car = PlayerCarPrefab(); car && !myCarStandIn) {
+    myCarStandIn =
+        StillCopy::Make(scene(), car, transform().position(), math::Identity(), kPlayerStandInName);
+  }
+  if (meanderTrafficCar && !meanderCarStandIn) {
+    meanderCarStandIn = StillCopy::Make(scene(), meanderTrafficCar, MeanderStart(),
+                                        math::Identity(), kMeanderStandInName);
+  }
+}
+
+void SpawnPoint::RemoveStandIns() {
+  for (Handle<GameObject>* standIn : {&myCarStandIn, &meanderCarStandIn}) {
+    if (*standIn) scene().Destroy(standIn->get());
+    *standIn = nullptr;
+  }
+}
+
 void SpawnPoint::StartGame() {
-  if (!cars.empty()) {
-    int id = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
-    // A stored car this scene does not have (a foreign or damaged store) drives the first one.
-    if (id < 0 || static_cast<std::size_t>(id) >= cars.size()) id = 0;
-    myCar = Spawn(cars[static_cast<std::size_t>(id)], transform().position(), math::Identity());
+  RemoveStandIns();
+  if (const Prefab car = PlayerCarPrefab()) {
+    myCar = Spawn(car, transform().position(), math::Identity());
   }
   if (myCar) {
     if (auto* racer = myCar->GetComponent<RacerController>()) racer->StartGame();
     if (auto* follow = scene().FindFirst<CameraFollow>()) follow->target = myCar;
     if (auto* score = scene().FindFirst<ScoreManager>()) score->player = myCar;
   }
-  meanderCar = Spawn(meanderTrafficCar, transform().position() + Vec3(0.0f, 0.0f, kMeanderAhead),
-                     math::Identity());
+  meanderCar = Spawn(meanderTrafficCar, MeanderStart(), math::Identity());
 }
 
 int SpawnPoint::GetCurrentDistance() const {

@@ -5,8 +5,11 @@
 //   1. When it is created it loads the stage record of the playing level and stage, copies its
 //      course events and moves the goal marker to z = goal. Without a record it logs one error
 //      and the stage has no course: no goal, no events.
-//   2. StartGame (called once by the play screen at the end of its start sequence) creates the
-//      player's car and, 30 units ahead, the meander car.
+//   2. PlaceStandIns (called by the play screen as its start sequence begins) stands still
+//      copies of both cars' looks at the start line, where StartGame will put the cars.
+//      StartGame (called once by the play screen at the end of its start sequence) takes them
+//      away and creates the player's car and, 30 units ahead, the meander car, in the same frame
+//      and at the same poses, so nothing on screen jumps.
 //   3. Every frame from then on it fires the events the course distance (the car's z rounded,
 //      halves to even) has reached: gimmicks switch the meander car or send an oncoming car 400
 //      units ahead, mob cars follow their 500-unit schedule 400 units ahead, obstacles appear
@@ -39,6 +42,9 @@ class SpawnPoint : public Component {
   Handle<GameObject> myCar;
   Prefab meanderTrafficCar;
   Handle<GameObject> meanderCar;
+  /// The still copies waiting at the start line until StartGame.
+  Handle<GameObject> myCarStandIn;
+  Handle<GameObject> meanderCarStandIn;
   Handle<GameObject> goalMarkObject;
   /// Course events not yet fired.
   std::vector<Gimmick> listGimmicks;
@@ -51,7 +57,11 @@ class SpawnPoint : public Component {
 
   /// Loads the stage record and prepares the event lists (runs when the spawner is created).
   void ParseData();
-  /// Creates the player's car and the meander car; called once by the play screen.
+  /// Stands still copies of the player's car and the meander car at their start poses (again
+  /// only when gone).
+  void PlaceStandIns();
+  /// Takes the still copies away and creates the player's car and the meander car; called once
+  /// by the play screen.
   void StartGame();
   /// The player car's z rounded to a whole number (halves to even); 0 without a player car.
   int GetCurrentDistance() const;
@@ -72,6 +82,10 @@ class SpawnPoint : public Component {
 
  private:
   GameObject* Spawn(const Prefab& prefab, Vec3 position, Quat rotation);
+  /// The template of the stored car; empty without car templates.
+  Prefab PlayerCarPrefab() const;
+  Vec3 MeanderStart() const;
+  void RemoveStandIns();
   template <class T>
   const T* RandomElement(const std::vector<T>& list) const;
 

@@ -155,13 +155,21 @@ void SoundManager::PlayTrafficCrashSound() {
 
 bool SoundManager::Owns(const AudioSource& source) const {
   const Handle<AudioSource>* own[] = {
-      &topBGM,     &desertBGM,  &jungleBGM, &snowBGM, &btnClickSE, &startGameSE, &gameClearSE,
-      &crashSound, &nearMissSE, &skidSE,    &hornSE,  &cutInSE,    &gameOverSE,  &trafficCrashSound,
+      &topBGM,      &desertBGM,  &jungleBGM,   &snowBGM,           &btnClickSE, &startGameSE,
+      &gameClearSE, &crashSound, &countdownSE, &countdownGoSE,     &nearMissSE, &skidSE,
+      &hornSE,      &cutInSE,    &gameOverSE,  &trafficCrashSound,
   };
   for (const Handle<AudioSource>* h : own) {
     if (h->get() == &source) return true;
   }
   return false;
+}
+
+void SoundManager::PlayCountdownSE() {
+  PlayEffect(countdownSE);
+}
+void SoundManager::PlayCountdownGoSE() {
+  PlayEffect(countdownGoSE);
 }
 
 }  // namespace meander

@@ -1,8 +1,9 @@
 #pragma once
-// Plays the game's music and its effects (button, start, clear and crash; on the road a near
-// miss, a skid, the meander car's horn and its crunch into traffic; the cut-in and game-over
-// stings) through audio sources set up in the scene. Every start is gated by the player's sound
-// switch (GameController::IsSoundOn, read anew each call); stopping, pausing and resuming are not.
+// Plays the game's music and its effects (button, start, the start line's countdown, clear and
+// crash; on the road a near miss, a skid, the meander car's horn and its crunch into traffic; the
+// cut-in and game-over stings) through audio sources set up in the scene. Every start is gated by
+// the player's sound switch (GameController::IsSoundOn, read anew each call); stopping, pausing and
+// resuming are not.
 //
 // Under that master switch the title's settings panel keeps a music switch, an effects switch
 // and a music volume in the settings store ("Music" and "Effect", 3 for on, and "MusicVolume"
@@ -30,6 +31,9 @@ class SoundManager : public Component {
   Handle<AudioSource> startGameSE;
   Handle<AudioSource> gameClearSE;
   Handle<AudioSource> crashSound;
+  /// The start line's beeps: one for each number, a higher one for GO.
+  Handle<AudioSource> countdownSE;
+  Handle<AudioSource> countdownGoSE;
   Handle<AudioSource> nearMissSE;
   Handle<AudioSource> skidSE;
   Handle<AudioSource> hornSE;
@@ -51,6 +55,8 @@ class SoundManager : public Component {
   void PlayStartGameSE();
   void PlayGameClearSE();
   void PlayCrashSound();
+  void PlayCountdownSE();
+  void PlayCountdownGoSE();
   void PlayNearMissSE();
   void PlaySkidSE();
   void PlayHornSE();

@@ -62,6 +62,8 @@ TEST_F(GameSoundSetupTest, TheSoundManagerGetsASourceForEachOfItsSounds) {
       {manager->cutInSE, GameSounds::kCutIn, false},
       {manager->gameOverSE, GameSounds::kGameOver, false},
       {manager->trafficCrashSound, GameSounds::kTrafficCrash, false},
+      {manager->countdownSE, GameSounds::kCountdown, false},
+      {manager->countdownGoSE, GameSounds::kCountdownGo, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);

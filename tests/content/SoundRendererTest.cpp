@@ -27,8 +27,8 @@
 namespace meander::test {
 namespace {
 
-// What is made before anything is asked for: the title music and the eleven effects.
-constexpr std::size_t kMadeAtStart = 12;
+// What is made before anything is asked for: the title music and the thirteen effects.
+constexpr std::size_t kMadeAtStart = 14;
 
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::seconds limit = std::chrono::seconds(60)) {

@@ -66,6 +66,12 @@ class PlayScreenManagerTest : public CourseFixture {
     Image* start = UiBuilder::CreateImage(scene(), "StartIcon", root, icon, {1, 1, 1, 1}, "start");
     start->gameObject().SetActive(false);
     m->startIconObject = start;
+    RectTransform* countdown = UiBuilder::CreateElement(scene(), "Countdown", root);
+    m->countdownObject = &countdown->gameObject();
+    m->countdownText =
+        UiBuilder::CreateText(scene(), "CountdownText", m->countdownObject.get(), icon, "");
+    m->countdownShadowText =
+        UiBuilder::CreateText(scene(), "CountdownShadow", m->countdownObject.get(), icon, "");
     ElementSpec banner;
     banner.size = Vec2(1000.0f, 400.0f);
     Image* cutIn = UiBuilder::CreateImage(scene(), "CutIn", root, banner);
@@ -96,6 +102,14 @@ class PlayScreenManagerTest : public CourseFixture {
     ASSERT_TRUE(StepUntil(State::STARTED_GAME));
     Step();  // the cars start
   }
+  /// The countdown as a player sees it.
+  std::string SeenCount() {
+    EXPECT_TRUE(m->countdownObject->activeInHierarchy());
+    EXPECT_EQ(m->countdownShadowText->text, m->countdownText->text);
+    return m->countdownText->text;
+  }
+  int Beeps() { return sounds->countdownSE->playCount(); }
+  int GoBeeps() { return sounds->countdownGoSE->playCount(); }
   void WriteComments(int level, const std::string& json) {
     std::ofstream(content.File("data/cutincomment" + std::to_string(level) + ".json")) << json;
   }
@@ -147,6 +161,115 @@ TEST_F(PlayScreenManagerTest, TheStartSequenceSlidesTheIconInHoldsNineGameSecond
     EXPECT_NEAR(m->gaugePointObject->transform().localPosition().x, m->minPosXGaugePoint, 1e-4f);
     DestroyAll();
   }
+}
+
+TEST_F(PlayScreenManagerTest, TheHoldsLastSecondsCountDownThreeTwoOneGoWithABeepEach) {
+  WriteStage(1, 3, 2000, 0, "", "");
+  Play(1, 3);
+  Build();
+  ASSERT_TRUE(StepUntil(State::SHOWING_START_GAME));
+  EXPECT_EQ(SeenCount(), "");
+  const double holdStart = Time::time();
+  struct Change {
+    double at;  // frame time into the hold
+    std::string seen;
+    int beeps;
+    int goBeeps;
+  };
+  std::vector<Change> changes;
+  std::string last;
+  while (changes.size() < 5 && Time::time() - holdStart < 20.0) {
+    Step();
+    if (SeenCount() == last) continue;
+    last = SeenCount();
+    changes.push_back({Time::time() - holdStart, last, Beeps(), GoBeeps()});
+  }
+  // A second of the play speed apart, GO! as the hold ends, gone two seconds later; the cars
+  // come between.
+  const std::vector<Change> expected = {
+      {3.0, "3", 1, 0}, {5.0, "2", 2, 0}, {7.0, "1", 3, 0}, {9.0, "GO!", 3, 1}, {11.0, "", 3, 1}};
+  ASSERT_EQ(changes.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].seen);
+    EXPECT_EQ(changes[i].seen, expected[i].seen);
+    EXPECT_NEAR(changes[i].at, expected[i].at, 1e-3);
+    EXPECT_EQ(changes[i].beeps, expected[i].beeps);
+    EXPECT_EQ(changes[i].goBeeps, expected[i].goBeeps);
+  }
+  EXPECT_EQ(m->gameState, State::STARTED_GAME);
+  Step(300);
+  EXPECT_EQ(SeenCount(), "");
+  EXPECT_EQ(Beeps(), 3);
+  EXPECT_EQ(GoBeeps(), 1);
+}
+
+TEST_F(PlayScreenManagerTest, PausingHoldsTheCountAndItsBeeps) {
+  WriteStage(1, 3, 2000, 0, "", "");
+  Play(1, 3);
+  Build();
+  ASSERT_TRUE(StepUntil(State::SHOWING_START_GAME));
+  const double holdStart = Time::time();
+  while (SeenCount() != "2")
+    Step();
+  const double twoAt = Time::time() - holdStart;
+  panel->SetActive(true);
+  const double pausedAt = Time::time();
+  Step(600);
+  EXPECT_EQ(SeenCount(), "2");
+  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(m->gameState, State::SHOWING_START_GAME);
+  panel->SetActive(false);
+  const double paused = Time::time() - pausedAt;
+  while (SeenCount() == "2")
+    Step();
+  // The next count comes a count's length of unpaused time after the last.
+  EXPECT_EQ(SeenCount(), "1");
+  EXPECT_NEAR(Time::time() - holdStart - paused - twoAt, 2.0, 1e-3);
+  EXPECT_EQ(Beeps(), 3);
+  // GO! too stays while paused, then goes its two seconds after it came.
+  ASSERT_TRUE(StepUntil(State::STARTED_GAME));
+  ASSERT_EQ(SeenCount(), "GO!");
+  panel->SetActive(true);
+  Step(300);
+  EXPECT_EQ(SeenCount(), "GO!");
+  panel->SetActive(false);
+  StepSeconds(1.0);  // two seconds of frame time
+  EXPECT_EQ(SeenCount(), "");
+  EXPECT_EQ(GoBeeps(), 1);
+}
+
+TEST_F(PlayScreenManagerTest, TheCarsWaitAtTheStartLineAndTheRealOnesComeAtTheirPoses) {
+  WriteStage(1, 3, 2000, 0, "", "");
+  Play(1, 3);
+  Build();
+  spawn->meanderTrafficCar = world.LoadTemplate("TestMeander");
+  spawn->gameObject().transform().SetPosition(Vec3(0.5f, 0.0f, 4.0f));
+  Step();
+  ASSERT_TRUE(spawn->myCarStandIn);
+  ASSERT_TRUE(spawn->meanderCarStandIn);
+  const Vec3 playerAt = spawn->myCarStandIn->transform().position();
+  const Vec3 meanderAt = spawn->meanderCarStandIn->transform().position();
+  EXPECT_EQ(playerAt, Vec3(0.5f, 0.0f, 4.0f));
+  EXPECT_EQ(meanderAt, Vec3(0.5f, 0.0f, 34.0f));
+  for (State s : {State::SHOWING_START_GAME, State::HIDE_START_GAME, State::START_GAME}) {
+    ASSERT_TRUE(StepUntil(s));
+    SCOPED_TRACE(PlayScreenManager::StateName(s));
+    EXPECT_EQ(CountNamed("PlayerCarAtStart"), 1);
+    EXPECT_EQ(CountNamed("MeanderCarAtStart"), 1);
+    EXPECT_FALSE(spawn->myCar);
+  }
+  Step();
+  ASSERT_EQ(m->gameState, State::STARTED_GAME);
+  ASSERT_TRUE(spawn->myCar);
+  ASSERT_TRUE(spawn->meanderCar);
+  // In the frame the cars come the copies go, and none is left behind.
+  EXPECT_FALSE(spawn->myCarStandIn);
+  EXPECT_FALSE(spawn->meanderCarStandIn);
+  EXPECT_EQ(CountNamed("PlayerCarAtStart") + CountNamed("MeanderCarAtStart"), 0);
+  EXPECT_EQ(spawn->myCar->transform().position(), playerAt);
+  EXPECT_EQ(spawn->meanderCar->transform().position(), meanderAt);
+  EXPECT_EQ(spawn->myCar->transform().rotation(), math::Identity());
+  EXPECT_EQ(spawn->meanderCar->transform().rotation(), math::Identity());
 }
 
 TEST_F(PlayScreenManagerTest, TheGaugeFollowsDistanceOverGoalBetweenItsLimits) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "CourseFixture.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMesh.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Consts.h"
 #include "state/Road.h"
@@ -116,6 +118,64 @@ TEST_F(SpawnPointTest, StartGameMakesTheChosenCarAtTheStartAndTheMeanderCarThirt
     for (GameObject* o : {spawn->myCar.get(), spawn->meanderCar.get(), &spawn->gameObject(),
                           &follow->gameObject(), &score->gameObject(), goal.get()})
       scene().Destroy(o);
+    Step();
+  }
+}
+
+TEST_F(SpawnPointTest, StandInsShowTheChosenCarsLooksAndAreNeverTakenForTheCars) {
+  // Each template shows its own mesh, so the copy tells which car it copies.
+  MeshRef sedan = ProceduralMesh::Share(ProceduralMesh::Box(Vec3(2.0f, 1.0f, 4.0f)));
+  MeshRef van = ProceduralMesh::Share(ProceduralMesh::Box(Vec3(2.0f, 2.0f, 5.0f)));
+  MeshRef meander = ProceduralMesh::Share(ProceduralMesh::Box(Vec3(2.0f, 1.5f, 4.5f)));
+  auto car = [](MeshRef look, bool isPlayer) {
+    return [look, isPlayer](GameObject& root) {
+      root.SetTag(isPlayer ? tags::kPlayer : tags::kCar);
+      if (isPlayer) {
+        root.AddComponent<FrontCrash>();
+      } else {
+        root.AddComponent<TrafficCar>()->isActive = true;
+        root.AddComponent<MeanderTraffic>();
+      }
+      root.scene().CreateObject("Body", &root)->AddComponent<MeshRenderer>()->mesh = look;
+    };
+  };
+  world.templates().Register("SedanLook", car(sedan, true));
+  world.templates().Register("VanLook", car(van, true));
+  world.templates().Register("MeanderLook", car(meander, false));
+  struct Case {
+    int stored;
+    MeshRef expected;
+  };
+  for (const Case& c : {Case{0, sedan}, Case{1, van}, Case{7, sedan}}) {
+    SCOPED_TRACE(c.stored);
+    SettingsStore::SetInt(Consts::KEY_CAR_ID, c.stored);
+    WriteStage(1, 1, 500, 0, "", "");
+    Play(1, 1);
+    BuildSpawner(Vec3(0.0f, 0.0f, 2.0f));
+    spawn->cars = {world.LoadTemplate("SedanLook"), world.LoadTemplate("VanLook")};
+    spawn->meanderTrafficCar = world.LoadTemplate("MeanderLook");
+    spawn->PlaceStandIns();
+    spawn->PlaceStandIns();  // once is enough
+    Step(3);
+    EXPECT_EQ(CountNamed("PlayerCarAtStart"), 1);
+    EXPECT_EQ(CountNamed("MeanderCarAtStart"), 1);
+    ASSERT_TRUE(spawn->myCarStandIn);
+    ASSERT_TRUE(spawn->meanderCarStandIn);
+    EXPECT_EQ(spawn->myCarStandIn->GetComponentInChildren<MeshRenderer>()->mesh, c.expected);
+    EXPECT_EQ(spawn->meanderCarStandIn->GetComponentInChildren<MeshRenderer>()->mesh, meander);
+    // Nothing looks for them as cars: no player, no traffic, nothing that crashes or drives.
+    EXPECT_EQ(scene().FindWithTag(tags::kPlayer), nullptr);
+    EXPECT_EQ(scene().FindWithTag(tags::kCar), nullptr);
+    EXPECT_EQ(scene().FindFirst<TrafficCar>(), nullptr);
+    EXPECT_EQ(scene().FindFirst<FrontCrash>(), nullptr);
+    EXPECT_EQ(spawn->GetCurrentDistance(), 0);
+    spawn->StartGame();
+    ASSERT_TRUE(spawn->myCar);
+    EXPECT_EQ(spawn->myCar->GetComponentInChildren<MeshRenderer>()->mesh, c.expected);
+    Step();
+    EXPECT_EQ(CountNamed("PlayerCarAtStart") + CountNamed("MeanderCarAtStart"), 0);
+    for (const auto& o : scene().objects())
+      scene().Destroy(o.get());
     Step();
   }
 }

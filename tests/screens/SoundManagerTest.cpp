@@ -34,6 +34,8 @@ class SoundManagerTest : public WorldTest {
     sm->cutInSE = Source("CutIn", 1.0f, false);
     sm->gameOverSE = Source("GameOver", 1.8f, false);
     sm->trafficCrashSound = Source("TrafficCrash", 0.45f, false);
+    sm->countdownSE = Source("Countdown", 0.2f, false);
+    sm->countdownGoSE = Source("CountdownGo", 0.5f, false);
     Step();  // the sources start and advance from here on
   }
   AudioSource* Source(const std::string& name, float length, bool loop) {
@@ -232,7 +234,9 @@ TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSw
         {[&m] { m.PlayHornSE(); }, m.hornSE.get()},
         {[&m] { m.PlayCutInSE(); }, m.cutInSE.get()},
         {[&m] { m.PlayGameOverSE(); }, m.gameOverSE.get()},
-        {[&m] { m.PlayTrafficCrashSound(); }, m.trafficCrashSound.get()}};
+        {[&m] { m.PlayTrafficCrashSound(); }, m.trafficCrashSound.get()},
+        {[&m] { m.PlayCountdownSE(); }, m.countdownSE.get()},
+        {[&m] { m.PlayCountdownGoSE(); }, m.countdownGoSE.get()}};
     for (const auto& [play, source] : effects) {
       const int before = source->playCount();
       play();

@@ -44,6 +44,10 @@ SoundManager* GameSoundSetup::AddSoundManager(Scene& scene) {
   manager->gameOverSE = AddSource(scene, *root, "GameOverSE", GameSounds::kGameOver, false, sting);
   manager->trafficCrashSound =
       AddSource(scene, *root, "TrafficCrashSound", GameSounds::kTrafficCrash, false, road);
+  manager->countdownSE =
+      AddSource(scene, *root, "CountdownSE", GameSounds::kCountdown, false, effect);
+  manager->countdownGoSE =
+      AddSource(scene, *root, "CountdownGoSE", GameSounds::kCountdownGo, false, effect);
   return manager;
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/audio/ClearJingle.h"
 #include "content/audio/ClickSound.h"
+#include "content/audio/CountdownBeep.h"
 #include "content/audio/CrashSound.h"
 #include "content/audio/CrunchSound.h"
 #include "content/audio/CutInSting.h"
@@ -100,6 +101,8 @@ const std::vector<Entry>& Catalogue() {
       Effect<CrunchSound>(GameSounds::kTrafficCrash, false, kRoadRms),
       SongEffect<CutInSting>(GameSounds::kCutIn, kStingRms),
       SongEffect<GameOverSting>(GameSounds::kGameOver, kStingRms),
+      Effect<CountdownBeep>(GameSounds::kCountdown),
+      Effect<CountdownGoBeep>(GameSounds::kCountdownGo),
       Music<DesertTheme>(GameSounds::kDesertMusic),
       Music<JungleTheme>(GameSounds::kJungleMusic),
       Music<SnowTheme>(GameSounds::kSnowMusic),

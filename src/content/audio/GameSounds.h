@@ -32,6 +32,8 @@ class GameSounds {
   static constexpr const char* kCutIn = "se_cutin";
   static constexpr const char* kGameOver = "se_gameover";
   static constexpr const char* kTrafficCrash = "se_crunch";
+  static constexpr const char* kCountdown = "se_countdown";
+  static constexpr const char* kCountdownGo = "se_countdown_go";
   static constexpr const char* kEngine = "engine_loop";
 
   /// Every clip name: title music first, the effects next, then the stage music.

@@ -19,6 +19,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StillCopy.h"
 #include "platform/system/Log.h"
 
 namespace meander {
@@ -561,7 +562,7 @@ void SceneRenderer::Gather(Scene& scene, const QualityProfile& quality) {
           p.distance = glm::distance(p.position, focus) - p.range;
           if (glm::distance(p.position, cameraPos_) - p.range < cullDistance_) lights_.push_back(p);
         }
-      } else if (dynamic_cast<Rigidbody*>(c)) {
+      } else if (dynamic_cast<Rigidbody*>(c) || dynamic_cast<StillCopy*>(c)) {
         body = true;
       }
     }
