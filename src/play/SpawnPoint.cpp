@@ -75,6 +75,7 @@ void SpawnPoint::StartGame() {
     int id = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
     // A stored car this scene does not have (a foreign or damaged store) drives the first one.
     if (id < 0 || static_cast<std::size_t>(id) >= cars.size()) id = 0;
+    myCarId = id;
     myCar = Spawn(cars[static_cast<std::size_t>(id)], transform().position(), math::Identity());
   }
   if (myCar) {

@@ -37,6 +37,8 @@ class SpawnPoint : public Component {
   Prefab constructionSitePrefab;
   Prefab trashBagPrefab;
   Handle<GameObject> myCar;
+  /// The garage car number myCar was made from.
+  int myCarId = 0;
   Prefab meanderTrafficCar;
   Handle<GameObject> meanderCar;
   Handle<GameObject> goalMarkObject;

@@ -134,5 +134,11 @@ void SoundManager::PlayGameClearSE() {
 void SoundManager::PlayCrashSound() {
   PlayEffect(crashSound);
 }
+void SoundManager::PlayStarSE(int index) {
+  // Root, major third, fifth: a full set of stars climbs the chord.
+  static constexpr float kSteps[] = {1.0f, 1.2599f, 1.4983f};
+  if (starSE) starSE->SetPitch(kSteps[std::clamp(index, 0, 2)]);
+  PlayEffect(starSE);
+}
 
 }  // namespace meander

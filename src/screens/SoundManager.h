@@ -1,6 +1,6 @@
 #pragma once
-// Plays the game's music and its button, start, clear and crash effects through eight audio
-// sources set up in the scene. Every start is gated by the player's sound switch
+// Plays the game's music and its button, start, clear, crash and star effects through nine
+// audio sources set up in the scene. Every start is gated by the player's sound switch
 // (GameController::IsSoundOn, read anew each call); stopping, pausing and resuming are not.
 //
 // Under that master switch the title's settings panel keeps a music switch, an effects switch
@@ -29,6 +29,7 @@ class SoundManager : public Component {
   Handle<AudioSource> startGameSE;
   Handle<AudioSource> gameClearSE;
   Handle<AudioSource> crashSound;
+  Handle<AudioSource> starSE;
   /// The music this manager started and has not stopped since (at most one entry).
   std::vector<Handle<AudioSource>> listAudioPlaying;
 
@@ -43,6 +44,8 @@ class SoundManager : public Component {
   void PlayStartGameSE();
   void PlayGameClearSE();
   void PlayCrashSound();
+  /// The ding of star `index` (0 first) filling; each star rings higher, up the major chord.
+  void PlayStarSE(int index);
 
   /// Brings what plays in line with the stored music switch and volume: music switched off
   /// stops at once, switched back on starts the track last asked for again (under the master

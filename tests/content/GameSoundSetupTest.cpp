@@ -1,4 +1,4 @@
-// Putting the game's sounds into scenes: the sound manager's eight sources and the car's
+// Putting the game's sounds into scenes: the sound manager's nine sources and the car's
 // engine, whose pitch follows the car's speed and which fades while the game is frozen.
 
 #include "content/audio/EngineSound.h"
@@ -53,6 +53,7 @@ TEST_F(GameSoundSetupTest, TheSoundManagerGetsItsEightSources) {
       {manager->startGameSE, GameSounds::kStart, false},
       {manager->gameClearSE, GameSounds::kClear, false},
       {manager->crashSound, GameSounds::kCrash, false},
+      {manager->starSE, GameSounds::kStar, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);

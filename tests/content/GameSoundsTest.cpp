@@ -30,7 +30,7 @@ double StepNearSeam(const PcmBuffer& pcm, std::size_t width) {
 
 TEST(GameSoundsTest, EveryClipIsKnownByNameWithItsLengthBeforeAnythingIsMade) {
   const std::vector<std::string>& names = GameSounds::Names();
-  ASSERT_EQ(names.size(), 9u);
+  ASSERT_EQ(names.size(), 10u);
   EXPECT_EQ(names.front(), GameSounds::kTitleMusic);  // made first: the title plays first
   const struct {
     const char* name;
@@ -47,6 +47,7 @@ TEST(GameSoundsTest, EveryClipIsKnownByNameWithItsLengthBeforeAnythingIsMade) {
       {GameSounds::kStart, false, false, 0.5f, 3.0f},
       {GameSounds::kClear, false, false, 0.5f, 4.0f},
       {GameSounds::kCrash, false, false, 0.3f, 3.0f},
+      {GameSounds::kStar, false, false, 0.3f, 1.0f},
       {GameSounds::kEngine, false, true, 0.5f, 5.0f},
   };
   for (const auto& c : cases) {

@@ -76,10 +76,10 @@ TEST(SoundRendererTest, MakesTheTitleMusicAndTheEffectsAtOnceAndNoStageMusic) {
   std::lock_guard lock(reports.mutex);
   ASSERT_TRUE(reports.ready);
   EXPECT_FALSE(reports.report.stopped);
-  EXPECT_EQ(reports.report.clips, 6);  // the title music and five effects
+  EXPECT_EQ(reports.report.clips, 7);  // the title music and six effects
   EXPECT_GT(reports.report.titleMs, 0.0);
   EXPECT_LE(reports.report.titleMs, reports.report.readyMs);
-  EXPECT_EQ(bank->size(), 6u);
+  EXPECT_EQ(bank->size(), 7u);
   for (const std::string& name : GameSounds::Names()) {
     const bool stageMusic = GameSounds::Clip(name)->isMusic && name != GameSounds::kTitleMusic;
     if (stageMusic) {
@@ -191,8 +191,8 @@ TEST_F(GameMusicTest, StageMusicIsMadeWhenItFirstPlaysAndOnlyThePlayingMusicStay
   EXPECT_FALSE(InBank(GameSounds::kDesertMusic));
   ASSERT_TRUE(StepUntilSounding(*manager->snowBGM));
   EXPECT_FALSE(InBank(GameSounds::kDesertMusic));
-  for (const char* effect :
-       {GameSounds::kClick, GameSounds::kStart, GameSounds::kClear, GameSounds::kCrash})
+  for (const char* effect : {GameSounds::kClick, GameSounds::kStart, GameSounds::kClear,
+                             GameSounds::kCrash, GameSounds::kStar})
     EXPECT_TRUE(InBank(effect)) << effect;
 
   manager->PlayTopBGM();  // the title comes back, made again
@@ -246,8 +246,8 @@ TEST(SoundRendererTest, OnAMainThreadQueueMusicTakesManyStepsAndEachEffectOne) {
     const int titleSteps = PumpUntil(jobs, [&] { return bank->size() == 1u; });
     EXPECT_GT(titleSteps, 50);
     ExpectMadeAtItsLength(*bank, GameSounds::kTitleMusic);
-    // Then the five effects, one a step.
-    for (std::size_t clips = 2; clips <= 6; ++clips) {
+    // Then the six effects, one a step.
+    for (std::size_t clips = 2; clips <= 7; ++clips) {
       EXPECT_EQ(jobs.Pump(std::chrono::milliseconds(0)), 1u);
       EXPECT_EQ(bank->size(), clips);
       EXPECT_FALSE(renderer.ready());
@@ -265,7 +265,7 @@ TEST(SoundRendererTest, OnAMainThreadQueueMusicTakesManyStepsAndEachEffectOne) {
                 GameSounds::Render(GameSounds::kDesertMusic).samples);
   }
   std::lock_guard lock(reports.mutex);
-  EXPECT_EQ(reports.report.clips, 6);
+  EXPECT_EQ(reports.report.clips, 7);
   EXPECT_FALSE(reports.report.stopped);
   EXPECT_EQ(reports.made,
             (std::vector<std::string>{GameSounds::kTitleMusic, GameSounds::kDesertMusic}));
@@ -347,7 +347,7 @@ TEST(SoundRendererTest, HeldBackItMakesNothingUntilToldAndThenGoesOnAsUsual) {
         jobs.Pump();
         return renderer.ready();
       }));
-      EXPECT_EQ(bank->size(), 6u);
+      EXPECT_EQ(bank->size(), 7u);
       ExpectMadeAtItsLength(*bank, GameSounds::kTitleMusic);
     }
     // Gone while held back: nothing left queued to run on a renderer that is no more.

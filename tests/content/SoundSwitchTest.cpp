@@ -128,10 +128,11 @@ TEST_F(SoundSwitchTest, TheManagersOwnSoundsKeepTheManagersRules) {
   EXPECT_TRUE(Heard(manager->snowBGM.get()));
 }
 
-TEST_F(SoundSwitchTest, OnlyTheManagersEightSourcesAreExempt) {
+TEST_F(SoundSwitchTest, OnlyTheManagersNineSourcesAreExempt) {
   const Handle<AudioSource>* own[] = {
-      &manager->topBGM,     &manager->desertBGM,   &manager->jungleBGM,   &manager->snowBGM,
-      &manager->btnClickSE, &manager->startGameSE, &manager->gameClearSE, &manager->crashSound,
+      &manager->topBGM,      &manager->desertBGM,  &manager->jungleBGM,
+      &manager->snowBGM,     &manager->btnClickSE, &manager->startGameSE,
+      &manager->gameClearSE, &manager->crashSound, &manager->starSE,
   };
   for (const Handle<AudioSource>* h : own) {
     SCOPED_TRACE((*h)->gameObject().name());
@@ -139,7 +140,7 @@ TEST_F(SoundSwitchTest, OnlyTheManagersEightSourcesAreExempt) {
   }
   EXPECT_TRUE(GameAudio::FollowsSoundSwitch(*engine));
   EXPECT_TRUE(GameAudio::FollowsSoundSwitch(*canvas));
-  // A second source on the manager's own object is not one of its eight.
+  // A second source on the manager's own object is not one of its nine.
   auto* extra = manager->gameObject().AddComponent<AudioSource>();
   EXPECT_TRUE(GameAudio::FollowsSoundSwitch(*extra));
   // Without a manager in the scene, every source follows the switch.

@@ -28,6 +28,7 @@ class SoundManagerTest : public WorldTest {
     sm->startGameSE = Source("StartGame", 1.0f, false);
     sm->gameClearSE = Source("GameClear", 2.0f, false);
     sm->crashSound = Source("Crash", 0.5f, false);
+    sm->starSE = Source("Star", 0.7f, false);
     Step();  // the sources start and advance from here on
   }
   AudioSource* Source(const std::string& name, float length, bool loop) {
@@ -220,7 +221,8 @@ TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSw
         {[&m] { m.PlayBtnClickSE(); }, m.btnClickSE.get()},
         {[&m] { m.PlayStartGameSE(); }, m.startGameSE.get()},
         {[&m] { m.PlayGameClearSE(); }, m.gameClearSE.get()},
-        {[&m] { m.PlayCrashSound(); }, m.crashSound.get()}};
+        {[&m] { m.PlayCrashSound(); }, m.crashSound.get()},
+        {[&m] { m.PlayStarSE(1); }, m.starSE.get()}};
     for (const auto& [play, source] : effects) {
       const int before = source->playCount();
       play();

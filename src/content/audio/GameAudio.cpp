@@ -72,8 +72,9 @@ bool GameAudio::FollowsSoundSwitch(AudioSource& source) {
   SoundManager* manager = source.scene().FindFirst<SoundManager>();
   if (!manager) return true;
   const Handle<AudioSource>* own[] = {
-      &manager->topBGM,     &manager->desertBGM,   &manager->jungleBGM,   &manager->snowBGM,
-      &manager->btnClickSE, &manager->startGameSE, &manager->gameClearSE, &manager->crashSound,
+      &manager->topBGM,      &manager->desertBGM,  &manager->jungleBGM,
+      &manager->snowBGM,     &manager->btnClickSE, &manager->startGameSE,
+      &manager->gameClearSE, &manager->crashSound, &manager->starSE,
   };
   for (const Handle<AudioSource>* h : own) {
     if (h->get() == &source) return false;

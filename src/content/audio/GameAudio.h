@@ -29,7 +29,7 @@ class GameAudio {
 
   /// Applies the player's sound switch to `output` as described above.
   static void InstallSoundSwitch(MixerOutput& output);
-  /// False for the eight sources of the scene's SoundManager, true for every other source.
+  /// False for the nine sources of the scene's SoundManager, true for every other source.
   static bool FollowsSoundSwitch(AudioSource& source);
 };
 

@@ -35,6 +35,7 @@ SoundManager* GameSoundSetup::AddSoundManager(Scene& scene) {
   manager->startGameSE = AddSource(scene, *root, "StartGameSE", GameSounds::kStart, false, effect);
   manager->gameClearSE = AddSource(scene, *root, "GameClearSE", GameSounds::kClear, false, effect);
   manager->crashSound = AddSource(scene, *root, "CrashSound", GameSounds::kCrash, false, 1.0f);
+  manager->starSE = AddSource(scene, *root, "StarSE", GameSounds::kStar, false, effect);
   return manager;
 }
 

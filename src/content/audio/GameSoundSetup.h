@@ -15,8 +15,8 @@ class GameSoundSetup {
   static constexpr float kMusicVolume = 0.6f;
   static constexpr float kEffectVolume = 0.85f;
 
-  /// Adds an object "SoundManager" holding a SoundManager and, as children, its eight sources:
-  /// the four music tracks (looping) and the click, start, clear and crash effects.
+  /// Adds an object "SoundManager" holding a SoundManager and, as children, its nine sources:
+  /// the four music tracks (looping) and the click, start, clear, crash and star effects.
   static SoundManager* AddSoundManager(Scene& scene);
   /// Gives `car` its engine: a looping source of the engine clip that plays on awake, and an
   /// EngineSound that bends its pitch with the car's speed.

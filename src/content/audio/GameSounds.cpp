@@ -13,6 +13,7 @@
 #include "content/audio/JungleTheme.h"
 #include "content/audio/Mastering.h"
 #include "content/audio/SnowTheme.h"
+#include "content/audio/StarChime.h"
 #include "content/audio/StartFanfare.h"
 #include "content/audio/SynthMath.h"
 #include "content/audio/TitleTheme.h"
@@ -84,6 +85,7 @@ const std::vector<Entry>& Catalogue() {
       Effect<EngineLoop>(GameSounds::kEngine, /*loops=*/true, kEngineRms),
       Effect<CrashSound>(GameSounds::kCrash),
       SongEffect<ClearJingle>(GameSounds::kClear),
+      SongEffect<StarChime>(GameSounds::kStar),
       Music<DesertTheme>(GameSounds::kDesertMusic),
       Music<JungleTheme>(GameSounds::kJungleMusic),
       Music<SnowTheme>(GameSounds::kSnowMusic),

@@ -26,6 +26,7 @@ class GameSounds {
   static constexpr const char* kStart = "se_start";
   static constexpr const char* kClear = "se_clear";
   static constexpr const char* kCrash = "se_crash";
+  static constexpr const char* kStar = "se_star";
   static constexpr const char* kEngine = "engine_loop";
 
   /// Every clip name: title music first, the effects next, then the stage music.
