@@ -77,9 +77,14 @@ void Repaint(RacerController& racer, const MeshRef& body) {
 
 const std::vector<GarageCar>& GarageCars::Cars() {
   static const std::vector<GarageCar> cars = {
-      {vehicle_templates::kPlayerCar, 0, {150, 300, 600, 1200}, {200, 400, 800}, {250, 500, 1000}},
-      {kSport, 1500, {250, 500, 1000, 2000}, {300, 600, 1200}, {350, 700, 1400}},
-      {kVan, 4000, {200, 400, 800, 1600}, {400, 800, 1600}, {300, 600, 1200}},
+      {vehicle_templates::kPlayerCar,
+       0,
+       {150, 300, 600, 1200},
+       {200, 400, 800},
+       {250, 500, 1000},
+       "img_wreck_car_0"},
+      {kSport, 1500, {250, 500, 1000, 2000}, {300, 600, 1200}, {350, 700, 1400}, "img_wreck_car_1"},
+      {kVan, 4000, {200, 400, 800, 1600}, {400, 800, 1600}, {300, 600, 1200}, "img_wreck_car_2"},
   };
   return cars;
 }

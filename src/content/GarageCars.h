@@ -23,6 +23,8 @@ struct GarageCar {
   std::vector<int> healthPrice;
   std::vector<int> speedPrice;
   std::vector<int> boostPrice;
+  /// The picture of this car wrecked, on the game-over panel.
+  std::string wreckPicture;
 };
 
 class GarageCars {

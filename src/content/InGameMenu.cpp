@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/GameAnimations.h"
+#include "content/GarageCars.h"
 #include "menus/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -28,6 +29,8 @@ constexpr float kTopMargin = 140.0f;
 const Color kInk{0.17f, 0.18f, 0.26f, 1.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kDim{0.08f, 0.10f, 0.16f, 0.6f};
+// The stage's best on the game-over panel, in the panel's red.
+const Color kBest{0.78f, 0.24f, 0.23f, 1.0f};
 
 /// A picture's own size in layout units.
 Vec2 PictureSize(float width, float height) {
@@ -172,9 +175,9 @@ Image* BuildWatchVideoPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
 }
 
 // The game-over panel waits off screen to the left until it slides in; returns the character
-// drawn on it.
+// drawn on it. Beside him the car that was driven, wrecked; under them how far it got.
 Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
-  const Vec2 picture{360, 420};
+  const Vec2 picture{360, 482};
   GameObject* over = &UiBuilder::Picture(scene, "objGameOver", root,
                                          ElementSpec::At({-2 * kSlideDistance, 200},
                                                          PictureSize(picture.x, picture.y)),
@@ -186,14 +189,29 @@ Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
                    ElementSpec::At(OnPicture(picture, {180, 38}), {600, 140}), "GAME OVER", 80,
                    kWhite);
   Image* character = UiBuilder::Picture(scene, "gameOverCharObject", over,
-                                        ElementSpec::At(OnPicture(picture, {62, 160}), {192, 192}),
+                                        ElementSpec::At(OnPicture(picture, {62, 150}), {192, 192}),
                                         "img_oldman_1");
+  for (const GarageCar& car : GarageCars::Cars())
+    menu.carSprites.push_back({car.wreckPicture});
+  menu.imgCarGameOver =
+      &UiBuilder::Picture(scene, "imgCarGameOver", over,
+                          ElementSpec::At(OnPicture(picture, {214, 146}), PictureSize(180, 120)),
+                          menu.carSprites.front().name)
+           ->gameObject();
+  menu.textShareGameOver =
+      &UiBuilder::Label(scene, "textShareGameOver", over,
+                        ElementSpec::At(OnPicture(picture, {180, 224}), {620, 72}), "", 52, kInk)
+           ->gameObject();
+  menu.textBestGameOver =
+      &UiBuilder::Label(scene, "textBestGameOver", over,
+                        ElementSpec::At(OnPicture(picture, {180, 250}), {620, 52}), "", 38, kBest)
+           ->gameObject();
   menu.textCommentGameOver =
       &UiBuilder::Label(scene, "textCommentGameOver", over,
-                        ElementSpec::At(OnPicture(picture, {180, 270}), {624, 216}), "", 48, kInk)
+                        ElementSpec::At(OnPicture(picture, {180, 332}), {624, 216}), "", 48, kInk)
            ->gameObject();
   Button* retry = MenuButton(scene, "btnRetryGameOver", over,
-                             ElementSpec::At(OnPicture(picture, {180, 362}), {480, 168}),
+                             ElementSpec::At(OnPicture(picture, {180, 424}), {480, 168}),
                              "btn_wide_orange", "RETRY", 72);
   menu.btnRetryGameOver = &retry->gameObject();
   OnClick(retry, &menu, [](PauseMenu& p) { p.OnClickRetry(); });
@@ -230,6 +248,21 @@ void BuildResultPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   UiBuilder::Label(scene, "txtResultTitle", result,
                    ElementSpec::At(OnPicture(picture, {180, 38}), {600, 140}), "CLEARED!", 80,
                    kWhite);
+  // The gold stars over the panel's three sockets (the middle one larger), lit as earned.
+  struct Socket {
+    Vec2 centre;
+    float size;
+  };
+  for (Socket socket : {Socket{{110, 117}, 69}, Socket{{180, 120}, 95}, Socket{{250, 117}, 69}}) {
+    const std::string name = "imgResultStar" + std::to_string(menu.resultStars.size() + 1);
+    GameObject* star = &UiBuilder::Picture(scene, name, result,
+                                           ElementSpec::At(OnPicture(picture, socket.centre),
+                                                           PictureSize(socket.size, socket.size)),
+                                           "img_stage_cleared")
+                            ->gameObject();
+    star->SetActive(false);
+    menu.resultStars.push_back(star);
+  }
   const Vec2 balloonAt = OnPicture(picture, {186, 236});
   GameObject* balloon =
       &UiBuilder::Picture(scene, "objComment", result,

@@ -30,6 +30,7 @@
 #include "screens/StartingHelp.h"
 #include "screens/TopPage.h"
 #include "state/Consts.h"
+#include "state/RunResult.h"
 
 namespace meander {
 
@@ -40,6 +41,8 @@ const Color kInk{0.17f, 0.18f, 0.26f, 1.0f};
 const Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 const Color kDim{0.11f, 0.14f, 0.2f, 0.6f};
 const Color kNight{0.07f, 0.09f, 0.14f, 1.0f};
+// The plate of the help's star rule, in the help picture's green.
+const Color kRulePlate{0.18f, 0.54f, 0.24f, 0.95f};
 const Vec2 kScreen{TopScene::kWidth, TopScene::kHeight};
 
 constexpr float kOverlayFadeSeconds = 0.5f;
@@ -58,6 +61,8 @@ class Builder {
     page_ = pageObject->AddComponent<TopPage>();
     page_->soundManagerObject = soundObject;
     page_->imgLevelSprites = {{"img_level_1"}, {"img_level_2"}, {"img_level_3"}};
+    page_->starEarned = {"img_stage_cleared"};
+    page_->starNotEarned = {"img_star_empty"};
 
     Canvas* canvas = UiBuilder::CreateCanvas(s_, "Canvas");
     canvas->referenceResolution = kScreen;
@@ -190,9 +195,16 @@ class Builder {
                                   ElementSpec::ByCorner(kScreen, {55, 276}, {340, 292}))
              ->gameObject();
     help->AddComponent<StartingHelp>();
-    UiBuilder::Picture(s_, "imgHelp", help, ElementSpec::At(0, 14, 320, 252), "img_help", true);
-    Ribbon("imgHelpCaption", help, "Overtake the meander car!", "ribbon_purple", 310, 58, 0, -116,
+    UiBuilder::Picture(s_, "imgHelp", help, ElementSpec::At(0, 36, 280, 221), "img_help", true);
+    Ribbon("imgHelpCaption", help, "Overtake the meander car!", "ribbon_purple", 310, 58, 0, -72,
            18);
+    // How a clear earns its stars, under the picture.
+    Image* rule = UiBuilder::CreateImage(s_, "imgStarRule", help, ElementSpec::At(0, -124, 330, 52),
+                                         kRulePlate);
+    UiBuilder::Label(s_, "txtStarRule", &rule->gameObject(), ElementSpec::At(0, 0, 316, 48),
+                     "Stars: clear the stage, overtake the meander car, reach the flag ahead "
+                     "of it",
+                     15, kWhite);
     PanelButton("btnCloseHelp", help, ElementSpec::At(152, 132, 56, 56), "btn_close", help, false);
     return help;
   }
@@ -384,9 +396,16 @@ class Builder {
     unlocked->gameObject().SetTag(Consts::TAG_BG_STAGE_UNLOCKED);
     UiBuilder::Label(s_, "txtStage", &unlocked->gameObject(), ElementSpec::At(0, 4, 88, 80), n, 32,
                      kWhite);
-    Image* cleared = UiBuilder::Picture(s_, "imgStageCleared", marks,
-                                        ElementSpec::At(32, 36, 40, 40), "img_stage_cleared");
-    cleared->gameObject().SetTag(Consts::TAG_IMG_STAGE_CLEARED);
+    // The stage's best stars, in a row along the foot of the face.
+    GameObject* cleared =
+        &UiBuilder::CreateElement(s_, "imgStageCleared", marks, ElementSpec::At(0, -25, 78, 26))
+             ->gameObject();
+    cleared->SetTag(Consts::TAG_IMG_STAGE_CLEARED);
+    for (int place = 0; place < run_score::kMaxStars; ++place) {
+      UiBuilder::Picture(s_, "imgStar" + std::to_string(place + 1), cleared,
+                         ElementSpec::At(static_cast<float>(place - 1) * 25.0f, 0, 26, 26),
+                         "img_star_empty");
+    }
     return obj;
   }
 

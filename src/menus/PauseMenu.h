@@ -12,7 +12,9 @@
 //      leave the scene. A full-screen ad that closes over the open panel or the end screens
 //      leaves the game as they hold it: only the player's resume unfreezes a paused game.
 //   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button (then
-//      the result panel and the next-stage button) or the game-over panel with its retry button.
+//      the result panel, its stars filling one by one, and the next-stage button) or the
+//      game-over panel with how far the car got, the stage's best, the car that was driven and
+//      the retry button. Both read what the run counted at its end (RunControl::Result).
 //   4. OnDestroy, with the scene, takes the five handlers out of the ad manager's events again.
 //
 // The scene knows one component with every overlay's fields, so the buttons and the end-of-run
@@ -60,6 +62,12 @@ class PauseMenu : public Component {
   /// The stage-cleared button.
   Handle<GameObject> btnClear;
   Handle<GameObject> btnRetryGameOver;
+  /// Carry the Texts of the share of the course the wrecked run covered and the stage's best.
+  Handle<GameObject> textShareGameOver;
+  Handle<GameObject> textBestGameOver;
+  /// The picture of the wrecked car: entry carId of carSprites, the car that was driven.
+  Handle<GameObject> imgCarGameOver;
+  std::vector<Sprite> carSprites;
   /// Carries the Text of the game-over comment.
   Handle<GameObject> textCommentGameOver;
   Handle<GameObject> objResult;
@@ -71,6 +79,10 @@ class PauseMenu : public Component {
   Handle<GameObject> textComment;
   Handle<GameObject> btnNext;
   Handle<GameObject> btnRetryOnResult;
+  /// The gold star of each of the result panel's three places, in order; shown as earned.
+  std::vector<Handle<GameObject>> resultStars;
+  /// Real seconds from the panel to the first star, and between stars.
+  float starFillInterval = 0.3f;
   /// One character picture per level; entry level - 1 goes on the result panel.
   std::vector<Sprite> commentSprites;
   /// Review-request popup (has an AnimationPlayer).
@@ -121,8 +133,11 @@ class PauseMenu : public Component {
   /// a random comment after a loss.
   Routine DisplayGameOver(bool isWon);
   /// The result panel with the level's character and a random comment; 0.3 real seconds later
-  /// the next-stage button (won) or the retry button.
+  /// the next-stage button (won) or the retry button. The earned stars fill meanwhile.
   Routine DisplayResult(bool isWon);
+  /// Lights the first `stars` of resultStars one by one, starFillInterval apart, each with its
+  /// ding.
+  Routine FillStars(int stars);
   /// Stores the next stage and loads its scene (the title scene after the last stage).
   void GoToNextStage();
 
@@ -153,6 +168,8 @@ class PauseMenu : public Component {
   /// is empty or the comment blank, so a balloon never shows up empty.
   static void ShowRandomComment(const std::vector<Comment>& comments,
                                 const Handle<GameObject>& label, const std::string& fallback);
+  /// Fills the game-over panel's distance, best and car from the run's result.
+  void ShowRunOnGameOver();
   /// The pause panel (plain or with the tutorial) is open.
   bool IsPausePanelOpen() const;
 };

@@ -1,6 +1,9 @@
-// The end screens of a run: the stage-cleared button, the result panel with the next-stage
-// button, the game-over panel with its retry button, and the comments they show.
+// The end screens of a run: the stage-cleared button, the result panel with its stars and the
+// next-stage button, the game-over panel with the distance, the car and its retry button, and
+// the comments they show.
 #include "menus/PauseMenu.h"
+
+#include <algorithm>
 
 #include "ads/MyAdManager.h"
 #include "menus/MenuSteps.h"
@@ -13,6 +16,7 @@
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/MyUtils.h"
+#include "state/RunControl.h"
 #include "state/StageData.h"
 
 namespace meander {
@@ -61,10 +65,35 @@ Routine PauseMenu::DisplayGameOver(bool isWon) {
   }
   SetActive(btnRetryGameOver, true);
   SetActive(btnClear, false);
+  ShowRunOnGameOver();
   ShowRandomComment(listGameOverComments, textCommentGameOver, Consts::DEFAULT_GAMEOVER_COMMENT);
   PlayMoveIn(objGameOver);
   if (soundManager) soundManager->PlayGameOverSE();
   co_return;
+}
+
+void PauseMenu::ShowRunOnGameOver() {
+  RunControl* run = Run();
+  const RunResult* result = run ? run->Result() : nullptr;
+  auto write = [](const Handle<GameObject>& label, std::string text) {
+    if (!label) return;
+    if (auto* t = label->GetComponent<Text>()) t->text = std::move(text);
+  };
+  if (!result) {
+    // Nothing was measured (no course): the panel keeps to its comment.
+    write(textShareGameOver, "");
+    write(textBestGameOver, "");
+    return;
+  }
+  write(textShareGameOver, std::to_string(result->share) + "% OF THE WAY");
+  write(textBestGameOver, result->newBestShare ? std::string("NEW BEST!")
+                                               : "BEST " + std::to_string(result->bestShare) + "%");
+  if (imgCarGameOver && result->carId >= 0 &&
+      static_cast<std::size_t>(result->carId) < carSprites.size()) {
+    if (auto* image = imgCarGameOver->GetComponent<Image>()) {
+      image->sprite = carSprites[static_cast<std::size_t>(result->carId)];
+    }
+  }
 }
 
 void PauseMenu::OnClickBtnClear(bool isWon) {
@@ -91,8 +120,22 @@ Routine PauseMenu::DisplayResult(bool isWon) {
   }
   ShowRandomComment(listResultComments, textComment, Consts::DEFAULT_RESULT_COMMENT);
   PlayMoveIn(objComment);
+  for (const Handle<GameObject>& star : resultStars)
+    SetActive(star, false);
+  RunControl* run = Run();
+  const RunResult* result = run ? run->Result() : nullptr;
+  if (isWon && result) StartCoroutine(FillStars(result->stars));
   co_await MyUtils::GetInstance()->WaitForRealSeconds(0.3f);
   SetActive(isWon ? btnNext : btnRetryOnResult, true);
+}
+
+Routine PauseMenu::FillStars(int stars) {
+  const int count = std::min(stars, static_cast<int>(resultStars.size()));
+  for (int i = 0; i < count; ++i) {
+    co_await MyUtils::GetInstance()->WaitForRealSeconds(starFillInterval);
+    SetActive(resultStars[static_cast<std::size_t>(i)], true);
+    if (soundManager) soundManager->PlayStarSE(i);
+  }
 }
 
 void PauseMenu::OnClickNextStage() {

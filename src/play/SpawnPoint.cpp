@@ -73,12 +73,16 @@ void SpawnPoint::ParseData() {
   fired_.reserve(std::max(listGimmicks.size(), listObstacles.size()));
 }
 
-Prefab SpawnPoint::PlayerCarPrefab() const {
-  if (cars.empty()) return Prefab();
+int SpawnPoint::PlayerCarId() const {
   int id = SettingsStore::GetInt(Consts::KEY_CAR_ID, 0);
   // A stored car this scene does not have (a foreign or damaged store) drives the first one.
   if (id < 0 || static_cast<std::size_t>(id) >= cars.size()) id = 0;
-  return cars[static_cast<std::size_t>(id)];
+  return id;
+}
+
+Prefab SpawnPoint::PlayerCarPrefab() const {
+  if (cars.empty()) return Prefab();
+  return cars[static_cast<std::size_t>(PlayerCarId())];
 }
 
 Vec3 SpawnPoint::MeanderStart() const {
@@ -107,6 +111,7 @@ void SpawnPoint::RemoveStandIns() {
 void SpawnPoint::StartGame() {
   RemoveStandIns();
   if (const Prefab car = PlayerCarPrefab()) {
+    myCarId = PlayerCarId();
     myCar = Spawn(car, transform().position(), math::Identity());
   }
   if (myCar) {

@@ -40,6 +40,8 @@ class SpawnPoint : public Component {
   Prefab constructionSitePrefab;
   Prefab trashBagPrefab;
   Handle<GameObject> myCar;
+  /// The garage car number myCar was made from.
+  int myCarId = 0;
   Prefab meanderTrafficCar;
   Handle<GameObject> meanderCar;
   /// The still copies waiting at the start line until StartGame.
@@ -83,6 +85,8 @@ class SpawnPoint : public Component {
  private:
   GameObject* Spawn(const Prefab& prefab, Vec3 position, Quat rotation);
   /// The template of the stored car; empty without car templates.
+  /// The stored car number, or 0 when this scene has no such car.
+  int PlayerCarId() const;
   Prefab PlayerCarPrefab() const;
   Vec3 MeanderStart() const;
   void RemoveStandIns();

@@ -1,8 +1,14 @@
 #include "play/StageRun.h"
 
+#include <string>
+
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/system/Log.h"
 #include "play/PlayScreenManager.h"
 #include "play/ScoreManager.h"
+#include "play/SpawnPoint.h"
+#include "state/GameController.h"
 #include "state/TimeScale.h"
 
 namespace meander {
@@ -63,13 +69,50 @@ void StageRun::Leave() {
 }
 
 void StageRun::EndRun(bool isWon) {
+  if (!HasEnded()) CountResult(isWon);
   MarkEnded(isWon);
   if (auto* score = scene().FindFirst<ScoreManager>()) {
     score->StartCoroutine(score->Finished(isWon));
   }
 }
 
+void StageRun::CountResult(bool isWon) {
+  const SpawnPoint* spawn = scene().FindFirst<SpawnPoint>();
+  if (!spawn || !spawn->GetStageData()) return;
+  RunResult result;
+  RunFacts& facts = result.facts;
+  facts.cleared = isWon;
+  facts.goal = spawn->GetGoalDistance();
+  facts.distance = isWon ? facts.goal : spawn->GetCurrentDistance();
+  facts.overtook = overtook_;
+  if (isWon && spawn->myCar) {
+    // A meander car that is gone is not in front.
+    facts.aheadAtGoal = !spawn->meanderCar || spawn->myCar->transform().position().z >
+                                                  spawn->meanderCar->transform().position().z;
+  }
+  result.share = run_score::ShareOfCourse(facts);
+  result.stars = run_score::Stars(facts);
+  result.carId = spawn->myCarId;
+
+  GameController* progress = GameController::GetInstance();
+  const int level = progress->GetPlayingLevel();
+  const int stage = progress->GetPlayingStage();
+  // The first run of a stage sets its best without beating one.
+  const bool hadBest = progress->GetBestShare(level, stage) != GameController::kNone;
+  result.newBestShare = progress->KeepBestShare(level, stage, result.share) && hadBest;
+  progress->KeepBestStars(level, stage, result.stars);
+  result.bestShare = progress->GetBestShare(level, stage);
+  result.bestStars = progress->GetBestStars(level, stage);
+  Log::Info("run: " + std::to_string(result.share) + "% of the course (best " +
+            std::to_string(result.bestShare) + "%), stars " + std::to_string(result.stars) +
+            " (best " + std::to_string(result.bestStars) + ")");
+  result_ = result;
+}
+
 void StageRun::RequestCutIn() {
+  // The meander car asks for its cut-in when the player has just got past it; once the run has
+  // ended its result is counted and a late pass changes nothing.
+  overtook_ = true;
   if (auto* screen = scene().FindFirst<PlayScreenManager>()) screen->ShowCutIn();
 }
 

@@ -11,6 +11,13 @@
 //             on at the playing scale, then at the normal one, then freezes it under the end
 //             screens; a full-screen ad over them freezes only the clock, the run stays ended.
 //   Left      a stage without a course record is left unplayed for the title.
+//
+// The run also keeps what its stars are made of: whether the meander car was overtaken while
+// the stage was played (its cut-in request says so), and, when the player's car ends the run,
+// how far along the spawner's course it got and who was ahead. From these it counts the run's
+// result once (state/RunResult.h) and raises the stage's stored bests.
+
+#include <optional>
 
 #include "state/RunControl.h"
 
@@ -45,11 +52,17 @@ class StageRun : public RunControl {
   void RequestCutIn() override;
   /// Passes the time award to the scene's countdown.
   void TrafficWrecked() override;
+  const RunResult* Result() const override { return result_ ? &*result_ : nullptr; }
 
  private:
   Phase phase_ = Phase::Starting;
+  /// Counts the run from the spawner's cars and keeps the stage's bests; once, at its end.
+  void CountResult(bool isWon);
+
   /// The phase a freeze interrupted.
   Phase beforeFreeze_ = Phase::Starting;
+  bool overtook_ = false;
+  std::optional<RunResult> result_;
 };
 
 }  // namespace meander

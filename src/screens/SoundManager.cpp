@@ -157,7 +157,7 @@ bool SoundManager::Owns(const AudioSource& source) const {
   const Handle<AudioSource>* own[] = {
       &topBGM,      &desertBGM,  &jungleBGM,   &snowBGM,           &btnClickSE, &startGameSE,
       &gameClearSE, &crashSound, &countdownSE, &countdownGoSE,     &nearMissSE, &skidSE,
-      &hornSE,      &cutInSE,    &gameOverSE,  &trafficCrashSound,
+      &hornSE,      &cutInSE,    &gameOverSE,  &trafficCrashSound, &starSE,
   };
   for (const Handle<AudioSource>* h : own) {
     if (h->get() == &source) return true;
@@ -170,6 +170,13 @@ void SoundManager::PlayCountdownSE() {
 }
 void SoundManager::PlayCountdownGoSE() {
   PlayEffect(countdownGoSE);
+}
+
+void SoundManager::PlayStarSE(int index) {
+  // Root, major third, fifth: a full set of stars climbs the chord.
+  static constexpr float kSteps[] = {1.0f, 1.2599f, 1.4983f};
+  if (starSE) starSE->SetPitch(kSteps[std::clamp(index, 0, 2)]);
+  PlayEffect(starSE);
 }
 
 }  // namespace meander

@@ -41,6 +41,7 @@ class SoundManager : public Component {
   Handle<AudioSource> gameOverSE;
   /// The meander car hitting traffic: not the player's own crash.
   Handle<AudioSource> trafficCrashSound;
+  Handle<AudioSource> starSE;
   /// The music this manager started and has not stopped since (at most one entry).
   std::vector<Handle<AudioSource>> listAudioPlaying;
 
@@ -67,6 +68,8 @@ class SoundManager : public Component {
   /// Whether `source` is one of this manager's own sources (music or effect), which keep the
   /// manager's rules rather than being muted by the sound switch.
   bool Owns(const AudioSource& source) const;
+  /// The ding of star `index` (0 first) filling; each star rings higher, up the major chord.
+  void PlayStarSE(int index);
 
   /// Brings what plays in line with the stored music switch and volume: music switched off
   /// stops at once, switched back on starts the track last asked for again (under the master

@@ -1,5 +1,6 @@
 #include "screens/TopPage.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -223,6 +224,16 @@ void TopPage::ResetSelectStagePage() {
   }
 }
 
+void TopPage::ShowStars(GameObject& mark, int stars) const {
+  int place = 0;
+  for (Transform* child : mark.transform().children()) {
+    if (auto* image = child->gameObject().GetComponent<Image>()) {
+      image->sprite = place < stars ? starEarned : starNotEarned;
+    }
+    ++place;
+  }
+}
+
 void TopPage::CorrectBtnStageState(int level) {
   for (int stage = 1; stage <= Consts::MAX_STAGE_NUMBER; ++stage) {
     auto index = static_cast<std::size_t>(stage - 1);
@@ -237,6 +248,7 @@ void TopPage::CorrectBtnStageState(int level) {
         mark.SetActive(unlocked);
       } else if (mark.CompareTag(Consts::TAG_IMG_STAGE_CLEARED)) {
         mark.SetActive(cleared);
+        if (cleared) ShowStars(mark, std::max(1, Progress()->GetBestStars(level, stage)));
       }
     }
   }

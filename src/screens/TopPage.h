@@ -47,6 +47,10 @@ class TopPage : public Component {
   /// The stage buttons: entry i is stage i + 1. Each has an animation player with "FadeIn", a
   /// CanvasGroup, and a first child whose children are the tagged state marks.
   std::vector<Handle<GameObject>> objStages;
+  /// The pictures of a star earned and not earned; the cleared mark of a stage button holds
+  /// one star place per star a stage can earn, in order, and shows the stage's best with them.
+  Sprite starEarned;
+  Sprite starNotEarned;
   /// Entry i is the picture of level i + 1; the names are distinct.
   std::vector<Sprite> imgLevelSprites;
   /// Local positions the sliding elements come from and come to rest at (set at the start).
@@ -77,7 +81,8 @@ class TopPage : public Component {
   void ResetSelectLevelPage();
   /// Puts the level picture at its start position and hides every stage button (opacity 0).
   void ResetSelectStagePage();
-  /// Shows the marks of the sixteen stage buttons for `level`: unlocked and cleared.
+  /// Shows the marks of the sixteen stage buttons for `level`: unlocked, and cleared with its
+  /// best stars (a stage cleared before stars were kept shows the one of its clear).
   void CorrectBtnStageState(int level);
 
   void OnInterstitialOpened();
@@ -108,6 +113,8 @@ class TopPage : public Component {
   static void PlayState(const Handle<GameObject>& object, const char* state);
   void ClickSound();
   void OpenLink(const std::string& url);
+  /// Shows the first `stars` places of a cleared mark earned, the rest not.
+  void ShowStars(GameObject& mark, int stars) const;
 
   bool subscribed_ = false;
 };

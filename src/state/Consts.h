@@ -22,6 +22,10 @@ class Consts {
       "key_is_stage_unlocked_{0}_in_{1}";
   static inline const std::string KEY_IS_STAGE_CLEARED_STAGE_IN_LEVEL =
       "key_is_stage_cleared_{0}_in_{1}";
+  // The best share of the course (percent) and the most stars a stage has seen; stores from
+  // before they were kept lack them.
+  static inline const std::string KEY_BEST_SHARE_STAGE_IN_LEVEL = "key_best_share_{0}_in_{1}";
+  static inline const std::string KEY_BEST_STARS_STAGE_IN_LEVEL = "key_best_stars_{0}_in_{1}";
   static inline const std::string KEY_PLAYING_LEVEL = "key_playing_level";
   static inline const std::string KEY_PLAYING_STAGE = "key_playing_stage";
   static inline const std::string KEY_SOUND_STATE = "key_sound_state";

@@ -16,6 +16,12 @@ std::string UnlockedKey(int level, int stage) {
 std::string ClearedKey(int level, int stage) {
   return Consts::Format(Consts::KEY_IS_STAGE_CLEARED_STAGE_IN_LEVEL, stage, level);
 }
+std::string BestShareKey(int level, int stage) {
+  return Consts::Format(Consts::KEY_BEST_SHARE_STAGE_IN_LEVEL, stage, level);
+}
+std::string BestStarsKey(int level, int stage) {
+  return Consts::Format(Consts::KEY_BEST_STARS_STAGE_IN_LEVEL, stage, level);
+}
 }  // namespace
 
 GameController* GameController::GetInstance() {
@@ -45,6 +51,26 @@ bool GameController::IsStageCleared(int level, int stage) const {
 
 void GameController::ClearStage(int level, int stage) {
   SettingsStore::SetInt(ClearedKey(level, stage), Consts::STATE_ON);
+}
+
+int GameController::GetBestShare(int level, int stage) const {
+  return SettingsStore::GetInt(BestShareKey(level, stage), kNone);
+}
+
+bool GameController::KeepBestShare(int level, int stage, int share) {
+  if (share <= GetBestShare(level, stage)) return false;
+  SettingsStore::SetInt(BestShareKey(level, stage), share);
+  return true;
+}
+
+int GameController::GetBestStars(int level, int stage) const {
+  return SettingsStore::GetInt(BestStarsKey(level, stage), 0);
+}
+
+bool GameController::KeepBestStars(int level, int stage, int stars) {
+  if (stars <= GetBestStars(level, stage)) return false;
+  SettingsStore::SetInt(BestStarsKey(level, stage), stars);
+  return true;
 }
 
 int GameController::GetPlayingLevel() const {

@@ -9,6 +9,8 @@ class GameController {
   /// The singleton, created on the first call.
   static GameController* GetInstance();
 
+  static constexpr int kNone = -1;
+
   bool IsSoundOn() const;
   void SetSoundState(int state);
   /// Stage 1 of every level is always unlocked.
@@ -16,6 +18,15 @@ class GameController {
   void UnlockStage(int level, int stage);
   bool IsStageCleared(int level, int stage) const;
   void ClearStage(int level, int stage);
+  /// The best share of the course (percent) a run of the stage reached; kNone before any run
+  /// was counted (and in stores from before it was kept).
+  int GetBestShare(int level, int stage) const;
+  /// Keeps `share` when it beats the stored best; true when it did.
+  bool KeepBestShare(int level, int stage, int share);
+  /// The most stars a run of the stage earned; 0 before any (and in older stores).
+  int GetBestStars(int level, int stage) const;
+  /// Keeps `stars` when it beats the stored best; true when it did.
+  bool KeepBestStars(int level, int stage, int stars);
   int GetPlayingLevel() const;
   void SetPlayingLevel(int level);
   int GetPlayingStage() const;

@@ -8,6 +8,7 @@
 // there skips these calls.
 
 #include "platform/core/Component.h"
+#include "state/RunResult.h"
 
 namespace meander {
 
@@ -21,6 +22,9 @@ class RunControl : public Component {
   virtual void RequestCutIn() = 0;
   /// The meander car wrecked a traffic car: the countdown gains its time award.
   virtual void TrafficWrecked() = 0;
+  /// How far the ended run got and what it earned, counted once when it ended; nullptr while it
+  /// runs, and for a run ended without a course to measure it on.
+  virtual const RunResult* Result() const = 0;
   /// Stops the game: a panel or a full-screen ad covers it.
   virtual void Freeze() = 0;
   /// The game goes on from where Freeze stopped it.

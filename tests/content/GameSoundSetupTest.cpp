@@ -64,6 +64,7 @@ TEST_F(GameSoundSetupTest, TheSoundManagerGetsASourceForEachOfItsSounds) {
       {manager->trafficCrashSound, GameSounds::kTrafficCrash, false},
       {manager->countdownSE, GameSounds::kCountdown, false},
       {manager->countdownGoSE, GameSounds::kCountdownGo, false},
+      {manager->starSE, GameSounds::kStar, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);

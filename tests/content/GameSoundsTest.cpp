@@ -30,7 +30,7 @@ double StepNearSeam(const PcmBuffer& pcm, std::size_t width) {
 
 TEST(GameSoundsTest, EveryClipIsKnownByNameWithItsLengthBeforeAnythingIsMade) {
   const std::vector<std::string>& names = GameSounds::Names();
-  ASSERT_EQ(names.size(), 17u);
+  ASSERT_EQ(names.size(), 18u);
   EXPECT_EQ(names.front(), GameSounds::kTitleMusic);  // made first: the title plays first
   const struct {
     const char* name;
@@ -49,6 +49,7 @@ TEST(GameSoundsTest, EveryClipIsKnownByNameWithItsLengthBeforeAnythingIsMade) {
       {GameSounds::kCrash, false, false, 0.3f, 3.0f},
       {GameSounds::kCountdown, false, false, 0.1f, 0.4f},
       {GameSounds::kCountdownGo, false, false, 0.3f, 1.0f},
+      {GameSounds::kStar, false, false, 0.3f, 1.0f},
       {GameSounds::kEngine, false, true, 0.5f, 5.0f},
       // The road's sounds and the stings are over well before the next one can come.
       {GameSounds::kNearMiss, false, false, 0.2f, 0.8f},

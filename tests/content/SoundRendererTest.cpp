@@ -27,8 +27,8 @@
 namespace meander::test {
 namespace {
 
-// What is made before anything is asked for: the title music and the thirteen effects.
-constexpr std::size_t kMadeAtStart = 14;
+// What is made before anything is asked for: the title music and the fourteen effects.
+constexpr std::size_t kMadeAtStart = 15;
 
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::seconds limit = std::chrono::seconds(60)) {
@@ -197,7 +197,7 @@ TEST_F(GameMusicTest, StageMusicIsMadeWhenItFirstPlaysAndOnlyThePlayingMusicStay
   for (const char* effect :
        {GameSounds::kClick, GameSounds::kStart, GameSounds::kClear, GameSounds::kCrash,
         GameSounds::kNearMiss, GameSounds::kSkid, GameSounds::kHorn, GameSounds::kTrafficCrash,
-        GameSounds::kCutIn, GameSounds::kGameOver})
+        GameSounds::kCutIn, GameSounds::kGameOver, GameSounds::kStar})
     EXPECT_TRUE(InBank(effect)) << effect;
 
   manager->PlayTopBGM();  // the title comes back, made again

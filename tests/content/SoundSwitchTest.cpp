@@ -137,6 +137,7 @@ TEST_F(SoundSwitchTest, OnlyTheManagersOwnSourcesAreExempt) {
       &manager->nearMissSE,  &manager->skidSE,
       &manager->hornSE,      &manager->cutInSE,
       &manager->gameOverSE,  &manager->trafficCrashSound,
+      &manager->starSE,
   };
   for (const Handle<AudioSource>* h : own) {
     SCOPED_TRACE((*h)->gameObject().name());

@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/ScoreManager.h"
+#include "play/SpawnPoint.h"
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/SceneNames.h"
@@ -95,6 +96,111 @@ TEST_F(EndScreensTest, AWreckShowsTheGameOverPanelWithARandomCommentThreeSeconds
   EXPECT_FALSE(menu()->isFinished());
   EXPECT_EQ(Time::timeScale(), 2.0f);
   EXPECT_EQ(progress()->GetRetryCount(), 1);
+}
+
+// A run measured on a course of its own: the spawner's cars where the run left them, the
+// meander car's overtake request, then the end as the player's car ends it.
+struct MeasuredRun {
+  const char* name;
+  bool won;
+  int distance;  // of a 1000 course
+  bool overtakes;
+  bool aheadAtGoal;
+  bool overtakeAfterEnd;  // the request comes only once the run has ended
+  int carId;
+  // What the player is shown, and what the stage keeps afterwards.
+  const char* shareText;
+  const char* bestText;
+  int stars;
+  int bestShare;
+  int bestStars;
+};
+
+TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsItsBests) {
+  const MeasuredRun runs[] = {
+      {"first wreck", false, 250, false, false, false, 0, "25% OF THE WAY", "BEST 25%", 0, 25, 0},
+      {"worse wreck", false, 124, true, false, false, 1, "12% OF THE WAY", "BEST 25%", 0, 25, 0},
+      {"wreck by the goal", false, 999, true, true, false, 2, "99% OF THE WAY", "NEW BEST!", 0, 99,
+       0},
+      {"wreck at the start", false, 0, false, false, false, 0, "0% OF THE WAY", "BEST 99%", 0, 99,
+       0},
+      {"clear, never past it", true, 1000, false, false, false, 0, "", "", 1, 100, 1},
+      {"clear, passed after the end", true, 1000, false, false, true, 0, "", "", 1, 100, 1},
+      {"clear, passed but beaten to the goal", true, 1000, true, false, false, 1, "", "", 2, 100,
+       2},
+      {"clear, passed and ahead at the goal", true, 1000, true, true, false, 2, "", "", 3, 100, 3},
+      {"clear, back to one star", true, 1000, false, false, false, 0, "", "", 1, 100, 3},
+      {"wreck after the clears", false, 500, true, false, false, 1, "50% OF THE WAY", "BEST 100%",
+       0, 100, 3},
+  };
+  for (const MeasuredRun& r : runs) {
+    SCOPED_TRACE(r.name);
+    Open(2, 3);
+    Step();  // the comment files are read at the end of the first frame
+    auto* spawn = world.scene()->CreateObject("SpawnPoint")->AddComponent<SpawnPoint>();
+    ASSERT_NE(spawn->GetStageData(), nullptr);
+    spawn->goalDistance = 1000;
+    spawn->myCarId = r.carId;
+    spawn->myCar = world.scene()->CreateObject("Player");
+    spawn->myCar->transform().SetPosition(Vec3(0, 0, static_cast<float>(r.distance)));
+    spawn->meanderCar = world.scene()->CreateObject("Meander");
+    spawn->meanderCar->transform().SetPosition(
+        Vec3(0, 0, static_cast<float>(r.distance + (r.aheadAtGoal ? -25 : 25))));
+    run()->BeginPlay();
+    if (r.overtakes) run()->RequestCutIn();
+    run()->EndRun(r.won);
+    if (r.overtakeAfterEnd) run()->RequestCutIn();
+    run()->Freeze();
+    menu()->StartCoroutine(menu()->DisplayGameOver(r.won));
+
+    ASSERT_NE(run()->Result(), nullptr);
+    EXPECT_EQ(run()->Result()->stars, r.stars);
+    EXPECT_EQ(progress()->GetBestShare(2, 3), r.bestShare);
+    EXPECT_EQ(progress()->GetBestStars(2, 3), r.bestStars);
+    if (!r.won) {
+      EXPECT_EQ(TextOf(&M::textShareGameOver), r.shareText);
+      EXPECT_EQ(TextOf(&M::textBestGameOver), r.bestText);
+      EXPECT_EQ(menu()->imgCarGameOver->GetComponent<Image>()->sprite.name,
+                "img_wreck_car_" + std::to_string(r.carId));
+      continue;
+    }
+    // The earned stars light one by one, each with its ding a step higher; none beyond them.
+    Step(16);
+    Press("btnClear");
+    auto lit = [&] {
+      int n = 0;
+      for (const Handle<GameObject>& star : menu()->resultStars)
+        n += star->activeSelf() ? 1 : 0;
+      return n;
+    };
+    const int dingsBefore = sound()->starSE->playCount();
+    float lastPitch = 0.0f;
+    for (int shown = 0; shown <= 3; ++shown) {
+      SCOPED_TRACE(shown);
+      EXPECT_EQ(lit(), std::min(shown, r.stars));
+      EXPECT_EQ(sound()->starSE->playCount() - dingsBefore, std::min(shown, r.stars));
+      if (shown > 0 && shown <= r.stars) {
+        EXPECT_GT(sound()->starSE->pitch(), lastPitch);
+        lastPitch = sound()->starSE->pitch();
+      }
+      StepSeconds(menu()->starFillInterval);
+    }
+  }
+}
+
+TEST_F(EndScreensTest, ARunEndedWithNothingMeasuredShowsNoDistanceAndNoStars) {
+  Open(2, 3);
+  EndRun(false);
+  EXPECT_EQ(run()->Result(), nullptr);
+  EXPECT_EQ(TextOf(&M::textShareGameOver), "");
+  EXPECT_EQ(TextOf(&M::textBestGameOver), "");
+  EXPECT_EQ(progress()->GetBestShare(2, 3), GameController::kNone);
+  Open(2, 3);
+  ToResultPanel();
+  StepSeconds(2.0);
+  for (const Handle<GameObject>& star : menu()->resultStars)
+    EXPECT_FALSE(star->activeSelf());
+  EXPECT_EQ(sound()->starSE->playCount(), 0);
 }
 
 TEST_F(EndScreensTest, GameOverCommentsAreDrawnAtRandomFromTheWholeList) {

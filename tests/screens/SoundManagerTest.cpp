@@ -36,6 +36,7 @@ class SoundManagerTest : public WorldTest {
     sm->trafficCrashSound = Source("TrafficCrash", 0.45f, false);
     sm->countdownSE = Source("Countdown", 0.2f, false);
     sm->countdownGoSE = Source("CountdownGo", 0.5f, false);
+    sm->starSE = Source("Star", 0.7f, false);
     Step();  // the sources start and advance from here on
   }
   AudioSource* Source(const std::string& name, float length, bool loop) {
@@ -236,7 +237,8 @@ TEST_F(SoundManagerTest, TheMusicAndEffectsSwitchesGateEveryStartUnderTheSoundSw
         {[&m] { m.PlayGameOverSE(); }, m.gameOverSE.get()},
         {[&m] { m.PlayTrafficCrashSound(); }, m.trafficCrashSound.get()},
         {[&m] { m.PlayCountdownSE(); }, m.countdownSE.get()},
-        {[&m] { m.PlayCountdownGoSE(); }, m.countdownGoSE.get()}};
+        {[&m] { m.PlayCountdownGoSE(); }, m.countdownGoSE.get()},
+        {[&m] { m.PlayStarSE(1); }, m.starSE.get()}};
     for (const auto& [play, source] : effects) {
       const int before = source->playCount();
       play();

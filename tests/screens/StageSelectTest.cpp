@@ -1,6 +1,6 @@
-// Stage buttons on the title scene's stage page: their unlocked and cleared marks, a locked
-// stage that only clicks, the level taken from the picture shown, the scene load a second after
-// the tap, and a stage that cannot be started, which gives the page back.
+// Stage buttons on the title scene's stage page: their unlocked and cleared marks and the best
+// stars, a locked stage that only clicks, the level taken from the picture shown, the scene load
+// a second after the tap, and a stage that cannot be started, which gives the page back.
 
 #include <filesystem>
 #include <fstream>
@@ -53,6 +53,24 @@ class StageSelectTest : public TitleTest {
     }
     return out;
   }
+  /// Per stage, the stars its cleared mark shows earned ("0" to "3"), "-" where it is hidden.
+  std::string Stars() {
+    std::string out;
+    for (const auto& button : page().objStages) {
+      GameObject& marks = button->transform().GetChild(0)->gameObject();
+      char shown = '-';
+      for (Transform* child : marks.transform().children()) {
+        GameObject& mark = child->gameObject();
+        if (!mark.CompareTag(Consts::TAG_IMG_STAGE_CLEARED) || !mark.activeSelf()) continue;
+        int earned = 0;
+        for (Transform* star : mark.transform().children())
+          earned += star->gameObject().GetComponent<Image>()->sprite.name == "img_stage_cleared";
+        shown = static_cast<char>('0' + earned);
+      }
+      out += shown;
+    }
+    return out;
+  }
   int Clicks() { return Obj("BtnClickSE").GetComponent<AudioSource>()->playCount(); }
   GameController* progress() { return GameController::GetInstance(); }
 };
@@ -84,6 +102,22 @@ TEST_F(StageSelectTest, MarksShowUnlockedAndClearedIndependentlyForTheLevelShown
   Tap("btnLevel1");
   StepSeconds(3.0);
   EXPECT_EQ(Marks(), "U----------U----");
+}
+
+TEST_F(StageSelectTest, ClearedStagesShowTheirBestStars) {
+  const int best[] = {3, 1, 2, 0};  // stage 4 was cleared before stars were kept
+  for (int stage = 1; stage <= 4; ++stage) {
+    progress()->ClearStage(1, stage);
+    progress()->UnlockStage(1, stage + 1);
+    if (best[stage - 1] > 0) progress()->KeepBestStars(1, stage, best[stage - 1]);
+  }
+  // Stars of a stage not cleared (a store written by hand) show nowhere.
+  progress()->KeepBestStars(1, 9, 3);
+  // Another level's stars stay on its own page.
+  progress()->ClearStage(2, 1);
+  progress()->KeepBestStars(2, 1, 3);
+  OpenStagePage(1);
+  EXPECT_EQ(Stars(), "3121------------");
 }
 
 TEST_F(StageSelectTest, ALockedStageOnlyClicksEvenWhenMarkedCleared) {

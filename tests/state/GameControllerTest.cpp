@@ -44,6 +44,43 @@ TEST_F(GameControllerTest, StageKeysPutTheStageFirst) {
   EXPECT_TRUE(gc.IsStageCleared(1, 16));
 }
 
+TEST_F(GameControllerTest, StageBestsReadAsNoneUntilARunIsCountedAndOnlyEverRise) {
+  // A store from before the bests were kept: the stage is cleared, but no best is known.
+  SettingsStore::SetInt("key_is_stage_cleared_4_in_2", Consts::STATE_ON);
+  EXPECT_EQ(gc.GetBestShare(2, 4), GameController::kNone);
+  EXPECT_EQ(gc.GetBestStars(2, 4), 0);
+  EXPECT_FALSE(SettingsStore::HasKey("key_best_share_4_in_2"));
+
+  struct Case {
+    int share, stars;
+    bool shareKept, starsKept;
+    int bestShare, bestStars;
+  };
+  const Case runs[] = {
+      // A wreck at the start still counts as a first run.
+      {0, 0, true, false, 0, 0},
+      {40, 0, true, false, 40, 0},
+      // Worse or equal: nothing written.
+      {25, 0, false, false, 40, 0},
+      {40, 0, false, false, 40, 0},
+      {100, 2, true, true, 100, 2},
+      {100, 1, false, false, 100, 2},
+      {100, 3, false, true, 100, 3},
+  };
+  for (const Case& c : runs) {
+    SCOPED_TRACE(testing::Message() << c.share << "% " << c.stars << " stars");
+    EXPECT_EQ(gc.KeepBestShare(2, 4, c.share), c.shareKept);
+    EXPECT_EQ(gc.KeepBestStars(2, 4, c.stars), c.starsKept);
+    EXPECT_EQ(gc.GetBestShare(2, 4), c.bestShare);
+    EXPECT_EQ(gc.GetBestStars(2, 4), c.bestStars);
+  }
+  // Stage first, as the other stage keys; other stages and levels keep their own.
+  EXPECT_EQ(SettingsStore::GetInt("key_best_share_4_in_2"), 100);
+  EXPECT_EQ(SettingsStore::GetInt("key_best_stars_4_in_2"), 3);
+  EXPECT_EQ(gc.GetBestShare(4, 2), GameController::kNone);
+  EXPECT_EQ(gc.GetBestStars(2, 5), 0);
+}
+
 TEST_F(GameControllerTest, StageOneIsUnlockedWhateverItsKeyHolds) {
   SettingsStore::SetInt("key_is_stage_unlocked_1_in_2", Consts::STATE_OFF);
   EXPECT_TRUE(gc.IsStageUnlocked(2, 1));

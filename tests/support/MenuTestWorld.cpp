@@ -71,6 +71,7 @@ void BuildPlayScene(Scene& scene) {
   sm->startGameSE = Source(scene, holder, "startGameSE", 1.5f, false);
   sm->gameClearSE = Source(scene, holder, "gameClearSE", 2.0f, false);
   sm->crashSound = Source(scene, holder, "crashSound", 1.2f, false);
+  sm->starSE = Source(scene, holder, "starSE", 0.7f, false);
 
   Canvas* canvas = UiBuilder::CreateCanvas(scene, "Canvas");
   ElementSpec corner;

@@ -1,6 +1,6 @@
 #pragma once
 // Fixture for the in-game menu: small play scenes ("StageA", "StageB") that hold a sound manager
-// with its eight sources, a play screen with only its pause button ("btnPause", bound to
+// with its nine sources, a play screen with only its pause button ("btnPause", bound to
 // OnClickPause) and the in-game menu; plain "Top" and "Garage" scenes for leaving; and a content
 // directory of its own with level and comment files (see MenuTestWorld.cpp for what they hold).
 

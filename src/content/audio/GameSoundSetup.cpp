@@ -48,6 +48,7 @@ SoundManager* GameSoundSetup::AddSoundManager(Scene& scene) {
       AddSource(scene, *root, "CountdownSE", GameSounds::kCountdown, false, effect);
   manager->countdownGoSE =
       AddSource(scene, *root, "CountdownGoSE", GameSounds::kCountdownGo, false, effect);
+  manager->starSE = AddSource(scene, *root, "StarSE", GameSounds::kStar, false, effect);
   return manager;
 }
 

@@ -19,6 +19,7 @@
 #include "content/audio/Mastering.h"
 #include "content/audio/SkidSound.h"
 #include "content/audio/SnowTheme.h"
+#include "content/audio/StarChime.h"
 #include "content/audio/StartFanfare.h"
 #include "content/audio/SynthMath.h"
 #include "content/audio/TitleTheme.h"
@@ -103,6 +104,7 @@ const std::vector<Entry>& Catalogue() {
       SongEffect<GameOverSting>(GameSounds::kGameOver, kStingRms),
       Effect<CountdownBeep>(GameSounds::kCountdown),
       Effect<CountdownGoBeep>(GameSounds::kCountdownGo),
+      SongEffect<StarChime>(GameSounds::kStar),
       Music<DesertTheme>(GameSounds::kDesertMusic),
       Music<JungleTheme>(GameSounds::kJungleMusic),
       Music<SnowTheme>(GameSounds::kSnowMusic),

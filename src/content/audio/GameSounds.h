@@ -34,6 +34,7 @@ class GameSounds {
   static constexpr const char* kTrafficCrash = "se_crunch";
   static constexpr const char* kCountdown = "se_countdown";
   static constexpr const char* kCountdownGo = "se_countdown_go";
+  static constexpr const char* kStar = "se_star";
   static constexpr const char* kEngine = "engine_loop";
 
   /// Every clip name: title music first, the effects next, then the stage music.
