@@ -32,6 +32,7 @@
 #include "state/Consts.h"
 #include "state/GameController.h"
 #include "state/SceneNames.h"
+#include "state/SisterApps.h"
 #include "state/StageData.h"
 #include "state/TimeScale.h"
 
@@ -194,6 +195,7 @@ int RunGame(const Options& options) {
   OfflineAdSettings adSettings =
       OfflineAdSettings::FromConfig(OfflineAdSettings::ResolveMode(mode, windowed));
   if (fault) adSettings.fault = *fault;
+  sister_apps::GivePictures(adSettings.houseAds);
   session->ads.emplace(world, std::move(adSettings));
   session->analytics.emplace(OfflineAnalyticsSettings{dataDir});
   if (o.level) TimeScale::Play();  // as the title page leaves it for a stage

@@ -5,6 +5,8 @@
 
 #include "content/GameAnimations.h"
 #include "content/GarageCars.h"
+#include "content/LoadingCard.h"
+#include "content/TutorialLook.h"
 #include "menus/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -93,13 +95,17 @@ void BuildBackdrop(Scene& scene, GameObject* root, PauseMenu& menu) {
 }
 
 // The tutorial picture and its own resume button, over the pause panel's four lower buttons.
-void BuildTutorial(Scene& scene, GameObject* panel, PauseMenu& menu) {
+// The wide button is the way on; beside it the panel's own resume button steps back.
+void BuildTutorial(Scene& scene, GameObject* panel, Text* heading, PauseMenu& menu) {
   menu.imgTutorial =
-      &UiBuilder::Picture(scene, "imgTutorial", panel, ElementSpec::At({0, -190}, {720, 796}),
+      &UiBuilder::Picture(scene, "imgTutorial", panel, ElementSpec::At({0, -150}, {720, 796}),
                           "img_tutorial", true)
            ->gameObject();
-  Button* resume = MenuButton(scene, "btnResume2", panel, ElementSpec::At({0, -690}, {560, 180}),
-                              "btn_wide_green", "LET'S DRIVE!", 64);
+  auto* look = menu.imgTutorial->AddComponent<TutorialLook>();
+  look->heading = heading;
+  look->resume = menu.btnResume;
+  Button* resume = MenuButton(scene, "btnResume2", panel, ElementSpec::At({0, -660}, {680, 200}),
+                              "btn_wide_green", "LET'S DRIVE!", 76);
   menu.btnResume2 = &resume->gameObject();
   OnClick(resume, &menu, [](PauseMenu& p) { p.OnClickClosePauseMenu(); });
 }
@@ -116,8 +122,9 @@ void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu) {
       &UiBuilder::Picture(scene, "imgPauseRibbon", panel,
                           ElementSpec::At({0, 790}, PictureSize(320, 84)), "ribbon_blue")
            ->gameObject();
-  UiBuilder::Label(scene, "txtPauseTitle", ribbon, ElementSpec::At({0, 10}, {600, 120}), "PAUSED",
-                   88, kWhite);
+  Text* heading =
+      UiBuilder::Label(scene, "txtPauseTitle", ribbon, ElementSpec::At({0, 10}, {680, 120}),
+                       TutorialLook::kPausedHeading, 80, kWhite);
   Button* resume = PanelButton(scene, "btnResume", panel, {0, 440}, 288, "btn_resume", "RESUME");
   menu.btnResume = &resume->gameObject();
   Button* retry = PanelButton(scene, "btnRetry", panel, {-210, 40}, 240, "btn_retry", "RETRY");
@@ -130,7 +137,7 @@ void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   menu.btnTutorial = &tutorial->gameObject();
   Button* home = PanelButton(scene, "btnHome", panel, {210, -360}, 240, "btn_home", "HOME");
   menu.btnHome = &home->gameObject();
-  BuildTutorial(scene, panel, menu);
+  BuildTutorial(scene, panel, heading, menu);
   // Under the lowest row of buttons, where the tutorial's own button goes when it shows.
   menu.textNoVideo =
       &UiBuilder::Label(scene, "textNoVideo", panel, ElementSpec::At({0, -650}, {820, 120}),
@@ -318,16 +325,13 @@ Image* BuildReviewPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
   return character;
 }
 
-// In front of everything while the next scene loads.
+// In front of everything while the next scene loads: the level's picture and a tip.
 void BuildLoadingLabel(Scene& scene, GameObject* root, PauseMenu& menu) {
-  GameObject* loading = &UiBuilder::Picture(scene, "exitLoadingText", root,
-                                            ElementSpec::At({0, 0}, {720, 480}), "panel", true)
-                             ->gameObject();
-  loading->GetComponent<Image>()->color = Color(0.17f, 0.18f, 0.26f, 0.9f);
-  UiBuilder::Picture(scene, "imgLoading", loading,
-                     ElementSpec::At({0, 70}, PictureSize(120, 120) * 0.8f), "img_loading");
-  UiBuilder::Label(scene, "txtLoading", loading, ElementSpec::At({0, -150}, {640, 110}),
-                   "Loading...", 72, kWhite);
+  GameObject* loading = &UiBuilder::CreateStretched(scene, "exitLoadingText", root)->gameObject();
+  // The title's loading page has the same night blue.
+  loading->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.14f, 1.0f);
+  LoadingCard* card = LoadingCard::Build(scene, loading, kPictureScale, "Loading...");
+  card->levelSprites = {{"img_level_1"}, {"img_level_2"}, {"img_level_3"}};
   menu.exitLoadingText = loading;
 }
 

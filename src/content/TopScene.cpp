@@ -2,12 +2,15 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/AnalyticsManager.h"
+#include "content/AboutNotices.h"
+#include "content/AboutPages.h"
 #include "content/GameAnimations.h"
 #include "content/LevelCaption.h"
-#include "content/PlayAnimationOnEnable.h"
+#include "content/LoadingCard.h"
 #include "content/SliderVisual.h"
 #include "content/audio/GameSoundSetup.h"
 #include "platform/audio/AudioSource.h"
@@ -31,6 +34,7 @@
 #include "screens/TopPage.h"
 #include "state/Consts.h"
 #include "state/RunResult.h"
+#include "state/SisterApps.h"
 
 namespace meander {
 
@@ -167,8 +171,8 @@ class Builder {
     page_->btnSoundOff = &UiBuilder::Picture(s_, "btnSoundOff", &sound->gameObject(),
                                              ElementSpec::At(0, 0, 80, 80), "btn_sound_off")
                               ->gameObject();
-    PageButton("btnInfo", top, ElementSpec::ByCorner(kScreen, {135, 715}, {80, 80}), "btn_info",
-               &TopPage::OnClickInfo);
+    Button* info = PageButton("btnInfo", top, ElementSpec::ByCorner(kScreen, {135, 715}, {80, 80}),
+                              "btn_info", &TopPage::OnClickInfo);
     PageButton("btnTopAds", top, ElementSpec::ByCorner(kScreen, {235, 715}, {80, 80}),
                "btn_top_ads", &TopPage::OnClickTopAds);
     PageButton("btnTwitter", top, ElementSpec::ByCorner(kScreen, {335, 715}, {80, 80}),
@@ -185,6 +189,81 @@ class Builder {
     BindPanel(openHelp, BuildHelp(top), true);
     BindPanel(openSettings, BuildSettings(top), true);
     BuildOwnProductAds(top);
+    // The page's handler clicks; the panel opens after it.
+    Handle<GameObject> about = BuildAbout(top);
+    info->onClick.Add([about] {
+      if (about) about->SetActive(true);
+    });
+  }
+
+  // The about panel: the game and how to play on its first page, then the notices of the
+  // libraries and fonts this build ships, a few to a page.
+  GameObject* BuildAbout(GameObject* top) {
+    const Vec2 size{400, 640};
+    GameObject* panel = nullptr;
+    GameObject* shade = Modal("aboutPanel", "panelAbout", top, size.x, size.y, panel);
+    Ribbon("imgAboutRibbon", panel, "ABOUT", "ribbon_blue", 320, 84, 0, 320, 28);
+    auto* pages = shade->AddComponent<AboutPages>();
+    auto page = [&](const std::string& name) {
+      GameObject* p = &UiBuilder::CreateElement(s_, name, panel, ElementSpec::At(0, 10, 360, 470))
+                           ->gameObject();
+      pages->pages.push_back(p);
+      return p;
+    };
+    auto label = [&](GameObject* parent, const std::string& name, float y, float h,
+                     std::string_view text, int fontSize, bool bold) {
+      Text* t = UiBuilder::Label(s_, name, parent, ElementSpec::At(0, y, 340, h), std::string(text),
+                                 fontSize, kInk);
+      if (bold) t->font = "bold";
+      return t;
+    };
+
+    GameObject* first = page("aboutGame");
+    label(first, "txtAboutName", 190, 56, about::kGameName, 44, true);
+    label(first, "txtAboutVersion", 145, 30, "Version " + std::string(about::Version()), 18, false);
+    label(first, "txtAboutHowTitle", 95, 34, "HOW TO PLAY", 22, true);
+    label(first, "txtAboutHowToPlay", -30, 210, about::kHowToPlay, 17, false);
+    label(first, "txtAboutMore", -190, 50,
+          "The libraries and fonts it is made with are on the "
+          "next pages.",
+          15, false);
+
+    constexpr std::size_t kPerPage = 3;
+    std::size_t onPage = kPerPage;
+    GameObject* current = nullptr;
+    for (const Notice& notice : about::AllNotices()) {
+      if (!about::Shipped(notice)) continue;
+      if (onPage == kPerPage) {
+        current = page("aboutNotices" + std::to_string(pages->pages.size()));
+        label(current, "txtNoticesTitle", 210, 30, "LIBRARIES AND FONTS", 18, true);
+        onPage = 0;
+      }
+      const float y = 120.0f - static_cast<float>(onPage) * 135.0f;
+      const std::string n(notice.name);
+      label(current, "txtNotice" + n, y + 40, 30, notice.name, 20, true);
+      label(current, "txtCopyright" + n, y, 48, notice.copyright, 14, false);
+      label(current, "txtLicence" + n, y - 40, 24, notice.licence, 14, false);
+      ++onPage;
+    }
+
+    Handle<AboutPages> turn = pages;
+    Handle<SoundManager> sound = sound_;
+    auto arrow = [&](const char* name, float x, const char* sprite, bool forward) {
+      Button* b =
+          UiBuilder::PictureButton(s_, name, panel, ElementSpec::At(x, -272, 60, 60), sprite);
+      b->onClick.Add([turn, sound, forward] {
+        if (sound) sound->PlayBtnClickSE();
+        if (turn) forward ? turn->Next() : turn->Previous();
+      });
+      return &b->gameObject();
+    };
+    pages->previous = arrow("btnAboutPrevious", -130, "btn_back", false);
+    pages->next = arrow("btnAboutNext", 130, "btn_next", true);
+    pages->pageLabel = UiBuilder::Label(s_, "txtAboutPage", panel,
+                                        ElementSpec::At(0, -272, 160, 36), "", 20, kInk);
+    PanelButton("btnCloseAbout", panel, ElementSpec::At(188, 308, 56, 56), "btn_close", shade,
+                false);
+    return shade;
   }
 
   // The first-start help: a card between the logo and the start button that leaves the page
@@ -300,28 +379,36 @@ class Builder {
     const Vec2 size{400, 540};
     Ribbon("imgOwnProductAdsRibbon", panel, "MORE GAMES", "ribbon_purple", 320, 84, 0, 270, 28);
 
-    struct App {
-      const char* name;
-      const char* button;
-      const char* icon;
+    // The page's handler for each app's button, by the button's name.
+    struct Handler {
+      std::string_view button;
       void (TopPage::*handler)();
     };
-    const std::array<App, 6> apps = {{
-        {"Wembrel", "btnWembrelAds", "icon_app_wembrel", &TopPage::OnClickWembrelAds},
-        {"Dulvane", "btnDulvaneAds", "icon_app_dulvane", &TopPage::OnClickDulvaneAds},
-        {"Trosk", "btnTroskAds", "icon_app_trosk", &TopPage::OnClickTroskAds},
-        {"Morrapin", "btnMorrapinAds", "icon_app_morrapin", &TopPage::OnClickMorrapinAds},
-        {"Quenby", "btnQuenbyAds", "icon_app_quenby", &TopPage::OnClickQuenbyAds},
-        {"Fallowit", "btnFallowitAds", "icon_app_fallowit", &TopPage::OnClickFallowitAds},
+    const std::array<Handler, 6> handlers = {{
+        {"btnWembrelAds", &TopPage::OnClickWembrelAds},
+        {"btnDulvaneAds", &TopPage::OnClickDulvaneAds},
+        {"btnTroskAds", &TopPage::OnClickTroskAds},
+        {"btnMorrapinAds", &TopPage::OnClickMorrapinAds},
+        {"btnQuenbyAds", &TopPage::OnClickQuenbyAds},
+        {"btnFallowitAds", &TopPage::OnClickFallowitAds},
     }};
-    for (std::size_t i = 0; i < apps.size(); ++i) {
+    for (std::size_t i = 0; i < sister_apps::kAll.size(); ++i) {
+      const SisterApp& app = sister_apps::kAll[i];
+      void (TopPage::*handler)() = nullptr;
+      for (const Handler& h : handlers) {
+        if (h.button == app.button) handler = h.handler;
+      }
       float x = 30.0f + static_cast<float>(i % 2) * 190.0f;
       float y = 70.0f + static_cast<float>(i / 2) * 150.0f;
       Button* b =
-          PageButton(apps[i].button, panel, ElementSpec::ByCorner(size, {x + 25, y}, {110, 110}),
-                     apps[i].icon, apps[i].handler);
-      UiBuilder::Label(s_, std::string("txt") + apps[i].name, &b->gameObject(),
-                       ElementSpec::At(0, -72, 160, 30), apps[i].name, 18, kInk);
+          handler ? PageButton(std::string(app.button), panel,
+                               ElementSpec::ByCorner(size, {x + 25, y}, {110, 110}),
+                               std::string(app.picture), handler)
+                  : UiBuilder::PictureButton(s_, std::string(app.button), panel,
+                                             ElementSpec::ByCorner(size, {x + 25, y}, {110, 110}),
+                                             std::string(app.picture));
+      UiBuilder::Label(s_, "txt" + std::string(app.name), &b->gameObject(),
+                       ElementSpec::At(0, -72, 160, 30), std::string(app.name), 18, kInk);
     }
     PageButton("btnCloseOwnProductAds", panel, ElementSpec::At(188, 258, 56, 56), "btn_close",
                &TopPage::OnClickCloseOwnProductAds);
@@ -361,6 +448,7 @@ class Builder {
         UiBuilder::Picture(s_, "imgCharacter", stages,
                            ElementSpec::ByCorner(kScreen, {25, 70}, {400, 240}), "img_level_1");
     page_->imgCharacter = &picture->gameObject();
+    levelPicture_ = picture;
     Text* caption = Ribbon("imgCharacterRibbon", &picture->gameObject(), "LEVEL 1", "ribbon_blue",
                            280, 64, 0, 118, 28);
     auto* follow = picture->gameObject().AddComponent<LevelCaption>();
@@ -421,15 +509,12 @@ class Builder {
     player->AddState(GameAnimations::FadeOut(kOverlayFadeSeconds));
     page_->bgOverlap = overlay;
 
+    // The stage's scene is built while this shows: the chosen level's picture and a tip.
     GameObject* loading =
-        &UiBuilder::CreateElement(s_, "loading", overlay, ElementSpec::At(0, 0, 240, 200))
+        &UiBuilder::CreateElement(s_, "loading", overlay, ElementSpec::At(0, 0, 420, 600))
              ->gameObject();
-    Image* spinner = UiBuilder::Picture(s_, "imgLoading", loading, ElementSpec::At(0, 30, 120, 120),
-                                        "img_loading");
-    spinner->gameObject().AddComponent<AnimationPlayer>()->AddState(GameAnimations::Spin(1.0f));
-    spinner->gameObject().AddComponent<PlayAnimationOnEnable>()->state = "Spin";
-    UiBuilder::Label(s_, "txtLoading", loading, ElementSpec::At(0, -62, 240, 40), "LOADING", 24,
-                     kWhite);
+    LoadingCard* card = LoadingCard::Build(s_, loading, 1.0f, "LOADING");
+    card->levelPicture = levelPicture_;
     loading->SetActive(false);
     overlay->SetActive(false);
   }
@@ -438,6 +523,7 @@ class Builder {
   TopPage* page_ = nullptr;
   SoundManager* sound_ = nullptr;
   GameObject* root_ = nullptr;
+  Image* levelPicture_ = nullptr;
 };
 
 }  // namespace

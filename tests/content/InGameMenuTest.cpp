@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayer.h"
 #include "play/StageRun.h"
@@ -202,6 +203,55 @@ TEST_F(InGameMenuTest, CharacterPicturesAreHandedToTheirCaller) {
   EXPECT_TRUE(characters.review->transform().IsChildOf(menu()->objReview->transform()));
   EXPECT_TRUE(
       characters.videoPopup->transform().IsChildOf(menu()->objWatchVideoPopup->transform()));
+}
+
+TEST_F(InGameMenuTest, TheTutorialIsHeadedHowToPlayAndItsWideButtonIsTheWayOn) {
+  auto heading = [&] { return world.scene()->Find("txtPauseTitle")->GetComponent<Text>()->text; };
+  auto area = [&](const Handle<GameObject>& b) {
+    UiRect r = ScreenRect(*b->GetComponent<RectTransform>());
+    return r.width * r.height;
+  };
+  auto tint = [&](const Handle<GameObject>& b) { return b->GetComponent<Image>()->color; };
+  const Color plain{1.0f, 1.0f, 1.0f, 1.0f};
+  struct Case {
+    const char* how;
+    int level, stage;
+    bool fromPauseButton;
+  };
+  const Case cases[] = {{"forced on the first stage", 1, 1, false},
+                        {"from the pause panel's button", 2, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Open(c.level, c.stage);
+    Step();
+    PauseMenu& m = *menu();
+    if (c.fromPauseButton) {
+      m.OnClickPause();
+      Step();
+      EXPECT_EQ(heading(), "PAUSED");
+      m.OnClickBtnTutorial();
+    }
+    Step();
+    ASSERT_TRUE(m.imgTutorial->activeInHierarchy());
+    EXPECT_EQ(heading(), "HOW TO PLAY");
+    // Both buttons resume, but only the wide one reads as the way on.
+    EXPECT_GT(area(m.btnResume2), 2.0f * area(m.btnResume));
+    EXPECT_NE(tint(m.btnResume), plain);
+    EXPECT_EQ(tint(m.btnResume2), plain);
+
+    // Back to the plain panel, and after a resume from the tutorial too.
+    m.OnClickPause();
+    Step();
+    EXPECT_EQ(heading(), "PAUSED");
+    EXPECT_EQ(tint(m.btnResume), plain);
+    EXPECT_EQ(m.btnResume->transform().localScale(), Vec3(1.0f));
+    m.OnClickBtnTutorial();
+    m.OnClickClosePauseMenu();
+    m.OnClickPause();
+    Step();
+    EXPECT_EQ(heading(), "PAUSED");
+    EXPECT_EQ(m.btnResume->transform().localScale(), Vec3(1.0f));
+  }
 }
 
 // One screen of the menu and the buttons a player must be able to tap on it.

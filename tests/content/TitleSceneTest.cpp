@@ -70,7 +70,7 @@ TEST_F(TitleSceneTest, EveryControlHasItsOwnNameAndIsReachableOnItsPage) {
       EXPECT_TRUE(all.insert(o->name()).second) << "two controls named " << o->name();
     }
   }
-  EXPECT_EQ(all.size(), 41u);
+  EXPECT_EQ(all.size(), 44u);
 
   // On each page, or with a panel over it, exactly these controls can be tapped.
   struct Visit {
@@ -93,8 +93,13 @@ TEST_F(TitleSceneTest, EveryControlHasItsOwnNameAndIsReachableOnItsPage) {
        {"btnCloseSettings", "btnTopAds"},
        {"btnWembrelAds", "btnDulvaneAds", "btnTroskAds", "btnMorrapinAds", "btnQuenbyAds",
         "btnFallowitAds", "btnCloseOwnProductAds"}},
+      // On its first page the about panel has only the way forward.
+      {"about", {"btnCloseOwnProductAds", "btnInfo"}, {"btnAboutNext", "btnCloseAbout"}},
+      {"about, a later page",
+       {"btnAboutNext"},
+       {"btnAboutPrevious", "btnAboutNext", "btnCloseAbout"}},
       {"level page",
-       {"btnCloseOwnProductAds", "btnStart"},
+       {"btnCloseAbout", "btnStart"},
        {"btnLevel1", "btnLevel2", "btnLevel3", "btnBackOnSelectLevelPage"}},
       {"stage page", {"btnLevel1"}, stagePage},
   };

@@ -138,6 +138,7 @@ TEST_F(SettingsTest, TheEffectsToggleSilencesTheButtonClicksAtOnce) {
   EXPECT_EQ(SettingsStore::GetInt(Consts::KEY_EFFECT), 0);
   Tap("btnCloseSettings");
   Tap("btnInfo");
+  Tap("btnCloseAbout");
   EXPECT_EQ(Clicks(), clicks);
   EXPECT_TRUE(MusicPlays());
 

@@ -292,6 +292,10 @@ TEST_F(TopPageTest, TitleButtonsClickAndTheSisterAppsAndSocialPageOpenTheirLinks
   int clicks = Clicks();
   Tap("btnInfo");
   EXPECT_EQ(Clicks(), ++clicks);
+  EXPECT_TRUE(Shown("aboutPanel"));
+  Tap("btnCloseAbout");
+  EXPECT_EQ(Clicks(), ++clicks);
+  EXPECT_FALSE(Shown("aboutPanel"));
   EXPECT_FALSE(Shown("ownProductAdsParent"));
   Tap("btnTopAds");
   EXPECT_EQ(Clicks(), ++clicks);

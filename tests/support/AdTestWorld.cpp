@@ -2,6 +2,7 @@
 
 #include "ads/MyAdManager.h"
 #include "platform/resources/Config.h"
+#include "state/SisterApps.h"
 
 namespace meander::test {
 
@@ -34,6 +35,7 @@ AdWorldTest::AdWorldTest(AdsMode mode, double loadLatency) {
   Config::LoadFromText(kConfig);
   OfflineAdSettings settings = OfflineAdSettings::FromConfig(mode);
   settings.loadLatency = loadLatency;
+  sister_apps::GivePictures(settings.houseAds);
   sdk = std::make_unique<OfflineAdSdk>(world, settings);
 }
 

@@ -41,9 +41,10 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     AdRequest lastRequest;
     /// Banners: asked to be on screen (drawn once loaded).
     bool visible = true;
-    /// The creative served: the app it advertises and its store link.
+    /// The creative served: the app it advertises, its store link and its picture.
     std::string creative;
     std::string creativeLink;
+    std::string creativePicture;
   };
   BackendState backend;
 

@@ -34,6 +34,13 @@ const char* kNotReady = "The ad is not ready";
 const char* kAnotherShowing = "Another ad is on screen";
 const char* kShowFailed = "The ad failed to show";
 
+/// The advertised app's own picture, square, centred at `at` in `parent`; a creative without one
+/// shows the frame's empty plate.
+void AppPicture(Scene& s, GameObject* parent, const std::string& picture, Vec2 at, float side) {
+  if (picture.empty()) return;
+  UiBuilder::Picture(s, "imgAdApp", parent, ElementSpec::At(at, {side, side}), picture);
+}
+
 }  // namespace
 
 // Everything the SDK keeps; shared with the screen views (which hold it weakly) and worked on by
@@ -260,6 +267,9 @@ void OfflineAdSdk::Core::BuildFullScreenView() {
                                  if (auto h = viewHandle->host.lock()) h->AdTapped(*viewHandle);
                                });
   GameObject* cardObj = &card->gameObject();
+  // On the plate the frame leaves for it, above the name.
+  AppPicture(s, cardObj, ad.backend.creativePicture, rewarded ? Vec2(0, 335) : Vec2(0, 400),
+             rewarded ? 560.0f : 600.0f);
   const Color ink(0.13f, 0.16f, 0.24f, 1.0f);
   Text* title =
       UiBuilder::CreateText(s, "txtAdTitle", cardObj, ElementSpec::At({0, -215}, {820, 120}),
@@ -316,6 +326,9 @@ void OfflineAdSdk::Core::BuildBannerView(const std::shared_ptr<AdObject>& ad,
                                               h->AdTapped(*viewHandle);
                                           });
   const std::string& app = ad->backend.creative;
+  // On the plate the frame leaves for it: left of the name bar, or under the stars.
+  AppPicture(s, &body->gameObject(), ad->backend.creativePicture,
+             rect ? Vec2(-20.0f, -25.0f) : Vec2(-135.0f, 0.0f), rect ? 96.0f : 36.0f);
   // On the picture's name bar: left of the middle, near the top.
   const Vec2 at = rect ? Vec2(-30.0f, 101.0f) : Vec2(-32.0f, 12.0f);
   const Vec2 box = rect ? Vec2(200.0f, 24.0f) : Vec2(130.0f, 16.0f);
@@ -447,6 +460,7 @@ void OfflineAdSdk::Load(const std::shared_ptr<AdObject>& ad, const AdRequest& re
                      ad->backend.loadState = AdObject::LoadState::Loaded;
                      ad->backend.creative = o.creative.app;
                      ad->backend.creativeLink = o.creative.link;
+                     ad->backend.creativePicture = o.creative.picture;
                      core.viewsDirty = true;
                      ad->RaiseLoaded();
                    } else {

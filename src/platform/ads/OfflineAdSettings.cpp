@@ -43,7 +43,7 @@ OfflineAdSettings OfflineAdSettings::FromConfig(AdsMode mode) {
     std::string key = "links.";
     for (char c : app)
       key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    s.houseAds.push_back({app, Config::GetString(key)});
+    s.houseAds.push_back({app, Config::GetString(key), {}});
   }
   return s;
 }

@@ -13,8 +13,9 @@
 namespace meander {
 
 struct HouseAd {
-  std::string app;   // the name shown
-  std::string link;  // its store link (may be empty)
+  std::string app;      // the name shown
+  std::string link;     // its store link (may be empty)
+  std::string picture;  // the app's own picture, drawn on the ad (none when empty)
 };
 
 /// How the offline SDK misbehaves, as SDKs in the field do (for tests): every show fails; a
@@ -35,7 +36,8 @@ struct OfflineAdSettings {
   /// Frames from Show to the opening event: a phone SDK reports opening once the ad is on
   /// screen, by when the scene that asked (or the one loading under it) has started.
   int openingDelayFrames = 2;
-  /// Served in turn; without any, ads advertise nothing in particular.
+  /// Served in turn; without any, ads advertise nothing in particular. The configuration
+  /// gives names and links; whoever runs the SDK gives each app its picture.
   std::vector<HouseAd> houseAds;
   AdFault fault = AdFault::None;
   /// Real seconds every callback is held back with AdFault::Late.
