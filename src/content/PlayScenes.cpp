@@ -48,18 +48,29 @@ Vec2 Picture(float w, float h) {
   return Vec2(w, h) * kPictureScale;
 }
 
+// The chase view: high above and behind the car and pitched down, so the car sits in the lower
+// third just above the joystick's pad and the rest of the screen is road ahead, converging to a
+// horizon in the top third. CameraFollow keeps x and y and follows z, so the camera stays over
+// the middle of the road: the wide field of view is what keeps the whole car on screen at either
+// drive limit, even on the narrowest screen the letterbox allows.
+constexpr float kCameraHeight = 41.0f;
+constexpr float kCameraPitch = 20.75f;
+constexpr float kCameraFieldOfView = 76.0f;
+// The joystick's pad at rest, in reference pixels: low enough that the car's lane above it
+// stays clear.
+constexpr Vec2 kJoystickRest{225.0f, 130.0f};
+
 // The pause button calls the menu's pause handler, once the menu has one.
 GameObject* BuildCameraRig(Scene& scene) {
-  // Behind and above the car, looking down the road; CameraFollow keeps x and y and follows z.
   GameObject* rig = scene.CreateObject("CameraRig");
-  rig->transform().SetPosition(Vec3(0.0f, 14.0f, -50.0f));
+  rig->transform().SetPosition(Vec3(0.0f, kCameraHeight, -50.0f));
   rig->AddComponent<CameraFollow>()->zOffset = -50.0f;
   GameObject* anchor = scene.CreateObject("CameraAnchor", rig);
   GameObject* cam = scene.CreateObject("Main Camera", rig);
-  cam->transform().SetLocalRotation(math::Euler(14.0f, 0.0f, 0.0f));
+  cam->transform().SetLocalRotation(math::Euler(kCameraPitch, 0.0f, 0.0f));
   auto* camera = cam->AddComponent<Camera>();
   camera->isMain = true;
-  camera->fieldOfView = 60.0f;
+  camera->fieldOfView = kCameraFieldOfView;
   camera->farClip = 1500.0f;
   cam->AddComponent<CameraShake>()->parent = anchor;
   return rig;
@@ -206,7 +217,7 @@ void BuildPlayScene(Scene& scene, const SceneryLook& look) {
   auto* driver = input->AddComponent<InputSystem>();
   driver->controllType = ControllType::Mobile;
   driver->boostUpgrade = {1.0f, 1.2f, 1.4f, 1.6f};
-  input->AddComponent<OnScreenJoystick>();
+  input->AddComponent<OnScreenJoystick>()->centre = kJoystickRest;
   scene.CreateObject("StageRun")->AddComponent<StageRun>();
   auto* score = scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
   BuildCameraRig(scene);
