@@ -174,7 +174,13 @@ void UseCourseLooseThings(GameObject& root) {
     truck->cardboardBoxesModel = world.LoadTemplate(names::kCardboardBoxes);
   }
   if (auto* health = root.GetComponent<TrafficHealth>()) {
-    health->deadModel = world.LoadTemplate(names::kWreck);
+    // Each car leaves its own wreck, in its paint.
+    const std::string base = health->deadModel ? health->deadModel.name() : std::string();
+    const char* wreck = names::kWreck;
+    if (base == vehicles::kSedanWreck) wreck = names::kSedanWreck;
+    if (base == vehicles::kBusWreck) wreck = names::kBusWreck;
+    if (base == vehicles::kTruckWreck) wreck = names::kTruckWreck;
+    health->deadModel = world.LoadTemplate(wreck);
   }
 }
 
@@ -249,6 +255,8 @@ void BuildMeanderCar(GameObject& root) {
   rb->SetMass(1.0f);
   rb->SetDrag(2.0f);
   rb->SetAngularDrag(5.0f);
+  // Upright, as traffic is (it spins by its animation, about its upright only).
+  rb->SetFreezeRotation(true);
   AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
   AddMesh(*Child(root, "Body", Vec3(0.0f)), body);
 
@@ -671,6 +679,9 @@ void RegisterCourseTemplates(World& world) {
   RegisterOn(world, names::kFlyingWheel, vehicles::kFlyingWheel, AddDestroyer);
   RegisterOn(world, names::kCardboardBoxes, vehicles::kCardboardBoxes, AddDestroyer);
   RegisterOn(world, names::kWreck, vehicles::kWreck, AddDestroyer);
+  RegisterOn(world, names::kSedanWreck, vehicles::kSedanWreck, AddDestroyer);
+  RegisterOn(world, names::kBusWreck, vehicles::kBusWreck, AddDestroyer);
+  RegisterOn(world, names::kTruckWreck, vehicles::kTruckWreck, AddDestroyer);
   for (auto [name, build] :
        {std::pair{names::kSedan, &BuildTrafficSedan}, std::pair{names::kBus, &BuildTrafficBus},
         std::pair{names::kTruck, &BuildTrafficTruck}}) {
