@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "content/CourseTemplates.h"
 #include "menus/PauseMenu.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderBounds.h"
 #include "platform/system/Log.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
@@ -107,6 +110,7 @@ Autopilot::Autopilot(World& world, AutopilotPlan plan) : world_(&world), plan_(p
 }
 
 void Autopilot::OnSceneLoaded(Scene& scene) {
+  ReportCarHeights();
   if (over_ && finishing_) {
     Log::Info("autopilot: the next scene has loaded; done");
     world_->Quit();
@@ -130,6 +134,7 @@ void Autopilot::OnSceneLoaded(Scene& scene) {
     p.since = -1.0;
 
   title_ = scene.FindFirst<TopPage>() != nullptr;
+  playScene_ = !title_ && scene.FindFirst<PauseMenu>() != nullptr;
   titleTap_ = {};
   stageTaps_ = 0;
   if (title_) {
@@ -193,10 +198,13 @@ void Autopilot::BeginFrame() {
     HandleTaps(*scene);
     if (title_) HandleTitle(*scene);
   }
+  if (playScene_) MeasureCarHeights(*scene);
   if (over_ && plan_.bounded() && now - std::max(overSince_, lastTap_) > kNothingToTap) {
+    ReportCarHeights();
     Log::Info("autopilot: the stage is over and nothing is left to tap; done");
     world_->Quit();
   } else if (over_ && plan_.bounded() && now - overSince_ > kEndScreensAtMost) {
+    ReportCarHeights();
     // Taps that lead nowhere (a button covered by something it does not know to close).
     Log::Warning("autopilot: the end screens led nowhere; done");
     world_->Quit();
@@ -220,6 +228,38 @@ void Autopilot::BeginFrame() {
   // Frozen (a cut-in, the pause panel): nothing moves, so nothing to decide.
   if (gameDt <= 0.0f) return;
   Drive(*scene, *player_, gameDt);
+}
+
+void Autopilot::MeasureCarHeights(Scene& scene) {
+  bodies_.clear();
+  scene.FindAll<Rigidbody>(bodies_);
+  for (Rigidbody* rb : bodies_) {
+    GameObject& o = rb->gameObject();
+    const std::string& tag = o.tag();
+    const Transform* parent = o.transform().parent();
+    const bool car =
+        tag == tags::kPlayer || tag == tags::kCar || tag == tags::kBus || tag == tags::kTruck;
+    // The wreck templates' names all end so ("CarWreck", "CourseBusWreck").
+    const bool wreck = parent && parent->gameObject().name().ends_with("Wreck");
+    if (!car && !wreck) continue;
+    const Bounds b = RenderedBounds(o);
+    if (b.empty()) continue;
+    // How far off the road it is: the underside of what is drawn of it.
+    if (!measured_ || b.min.y > highestCar_) {
+      highestCar_ = b.min.y;
+      highestName_ = o.name();
+    }
+    measured_ = true;
+  }
+}
+
+void Autopilot::ReportCarHeights() {
+  if (!measured_) return;
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%.2f", static_cast<double>(highestCar_));
+  Log::Info(std::string("autopilot: highest car ") + figure + " above the road (" + highestName_ +
+            ")");
+  measured_ = false;
 }
 
 void Autopilot::HandleTaps(Scene& scene) {

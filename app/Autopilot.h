@@ -15,7 +15,10 @@
 //   3. On the title page it starts the next stage as a player would: the start button, the
 //      level, the stage. After stage 16 of a level that is stage 1 of the next level; otherwise
 //      the first stage that is unlocked and not yet cleared.
-//   4. A headless run ends after a number of stages (see AutopilotPlan): the world is asked to
+//   4. In a play scene it keeps the highest point any car's body or a wreck's piece reaches, and
+//      logs it when the scene is left or the run ends (`autopilot: highest car ...`): what the
+//      campaign check over the courses reads.
+//   5. A headless run ends after a number of stages (see AutopilotPlan): the world is asked to
 //      quit once the last stage is over and the next scene has loaded, or when that stage is
 //      over and nothing is left to tap for a while.
 
@@ -31,6 +34,7 @@ namespace meander {
 class Camera;
 class Collider;
 class GameObject;
+class Rigidbody;
 class Scene;
 class World;
 
@@ -119,6 +123,10 @@ class Autopilot {
   /// The best of `places` and a pedal against spans_; returns its cost.
   float Choose(Vec3 me, const std::vector<Place>& places, float& outX, int& outMode);
   bool StageOver(Scene& scene) const;
+  /// Keeps the highest top of a car's body or a wreck's piece in this scene.
+  void MeasureCarHeights(Scene& scene);
+  /// Logs the highest top measured in this scene, once.
+  void ReportCarHeights();
 
   World* world_;
   AutopilotPlan plan_;
@@ -180,6 +188,12 @@ class Autopilot {
   std::vector<Place> places_;
   std::vector<Place> finePlaces_;
   mutable std::vector<Collider*> colliders_;
+  // How high the cars have been in this play scene.
+  bool playScene_ = false;
+  bool measured_ = false;
+  float highestCar_ = 0.0f;
+  std::string highestName_;
+  std::vector<Rigidbody*> bodies_;
 };
 
 }  // namespace meander

@@ -30,6 +30,8 @@
 #include "state/Consts.h"
 #include "state/Road.h"
 #include "state/Tags.h"
+#include "state/TimeScale.h"
+#include "vehicles/CarLamps.h"
 #include "vehicles/LightFlasher.h"
 #include "vehicles/MeanderTraffic.h"
 #include "vehicles/TrafficCar.h"
@@ -172,8 +174,58 @@ void UseCourseLooseThings(GameObject& root) {
     truck->cardboardBoxesModel = world.LoadTemplate(names::kCardboardBoxes);
   }
   if (auto* health = root.GetComponent<TrafficHealth>()) {
-    health->deadModel = world.LoadTemplate(names::kWreck);
+    // Each car leaves its own wreck, in its paint.
+    const std::string base = health->deadModel ? health->deadModel.name() : std::string();
+    const char* wreck = names::kWreck;
+    if (base == vehicles::kSedanWreck) wreck = names::kSedanWreck;
+    if (base == vehicles::kBusWreck) wreck = names::kBusWreck;
+    if (base == vehicles::kTruckWreck) wreck = names::kTruckWreck;
+    health->deadModel = world.LoadTemplate(wreck);
   }
+}
+
+MeshRenderer* AddLampMesh(GameObject& root, const char* name, const MeshRef& mesh) {
+  auto* r = Child(root, name, Vec3(0.0f))->AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->castShadows = false;
+  return r;
+}
+
+// The lamps the player reads from behind, large enough to tell at the 45 to 60 units the car
+// stops at: wide brake lamps with a third one high on the rear window, white reversing lamps
+// under them, and amber indicators on the four corners, seen from behind and from the side.
+void AddMeanderLamps(GameObject& root) {
+  const Vec3 red{1.0f, 0.06f, 0.04f};
+  const Vec3 white{1.0f, 0.98f, 0.92f};
+  const Vec3 amber{1.0f, 0.55f, 0.05f};
+  static const MeshRef brake = [&] {
+    Shapes s;
+    for (float x : {-0.95f, 0.95f})
+      s.Box({1.2f, 0.55f, 0.12f}, {x, 1.25f, -4.03f}, red);
+    s.Box({1.8f, 0.26f, 0.1f}, {0, 2.33f, -2.93f}, red);
+    return s.Share();
+  }();
+  static const MeshRef reverse = [&] {
+    Shapes s;
+    for (float x : {-0.95f, 0.95f})
+      s.Box({0.9f, 0.3f, 0.12f}, {x, 0.7f, -4.03f}, white);
+    return s.Share();
+  }();
+  auto indicators = [&](float side) {
+    Shapes s;
+    for (float z : {-3.85f, 3.85f})
+      s.Box({0.4f, 0.7f, 0.6f}, {side * 1.76f, 1.25f, z}, amber);
+    return s.Share();
+  };
+  static const MeshRef left = indicators(-1.0f);
+  static const MeshRef right = indicators(1.0f);
+  auto* lamps = root.AddComponent<CarLamps>();
+  lamps->brakeLamps = AddLampMesh(root, "BrakeLamps", brake);
+  lamps->reverseLamps = AddLampMesh(root, "ReverseLamps", reverse);
+  lamps->indicatorLeft = AddLampMesh(root, "IndicatorLeft", left);
+  lamps->indicatorRight = AddLampMesh(root, "IndicatorRight", right);
+  // Hazards at four flashes a real second: two in the warning.
+  lamps->hazardPeriod = 0.25f * TimeScale::kPlaying;
 }
 
 void BuildMeanderCar(GameObject& root) {
@@ -203,6 +255,8 @@ void BuildMeanderCar(GameObject& root) {
   rb->SetMass(1.0f);
   rb->SetDrag(2.0f);
   rb->SetAngularDrag(5.0f);
+  // Upright, as traffic is (it spins by its animation, about its upright only).
+  rb->SetFreezeRotation(true);
   AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
   AddMesh(*Child(root, "Body", Vec3(0.0f)), body);
 
@@ -216,6 +270,11 @@ void BuildMeanderCar(GameObject& root) {
                                 Light::Type::Spot, warm, 1.0f, 40.0f);
   car->headlightRight = AddLight(*Child(root, "HeadlightRight", {1.3f, 1.0f, 4.05f}),
                                  Light::Type::Spot, warm, 1.0f, 40.0f);
+
+  // A trick is announced for half a real second of play (the play scenes run at twice real
+  // speed) by the hazards before the car plays it.
+  car->trickWarning = 0.5f * TimeScale::kPlaying;
+  AddMeanderLamps(root);
 
   auto* flasher = Child(root, "WarningBar", {0, 2.8f, -0.6f})->AddComponent<LightFlasher>();
   flasher->t1 = 0.3f;
@@ -620,6 +679,9 @@ void RegisterCourseTemplates(World& world) {
   RegisterOn(world, names::kFlyingWheel, vehicles::kFlyingWheel, AddDestroyer);
   RegisterOn(world, names::kCardboardBoxes, vehicles::kCardboardBoxes, AddDestroyer);
   RegisterOn(world, names::kWreck, vehicles::kWreck, AddDestroyer);
+  RegisterOn(world, names::kSedanWreck, vehicles::kSedanWreck, AddDestroyer);
+  RegisterOn(world, names::kBusWreck, vehicles::kBusWreck, AddDestroyer);
+  RegisterOn(world, names::kTruckWreck, vehicles::kTruckWreck, AddDestroyer);
   for (auto [name, build] :
        {std::pair{names::kSedan, &BuildTrafficSedan}, std::pair{names::kBus, &BuildTrafficBus},
         std::pair{names::kTruck, &BuildTrafficTruck}}) {

@@ -1,5 +1,6 @@
 #include "content/VehicleLooks.h"
 
+#include <array>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -213,33 +214,75 @@ const MeshRef& VehicleLooks::CardboardBox() {
   return mesh;
 }
 
-const MeshRef& VehicleLooks::WreckChassis() {
-  static const MeshRef mesh = [] {
-    Mesh m;
-    // Burnt out and crumpled: low at the front where it hit.
-    m.Append(ProceduralMesh::Extrusion({{-3.5f, -0.6f},
-                                        {3.5f, -0.6f},
-                                        {3.5f, -0.1f},
-                                        {2.4f, 0.45f},
-                                        {-3.2f, 0.6f},
-                                        {-3.5f, 0.2f}},
-                                       3.6f, kCharred,
-                                       {kCharred, kRust, kCharred, kRust, kCharred, kRust}),
-             Mat4(1.0f));
-    return Share(std::move(m));
-  }();
-  return mesh;
+namespace {
+
+Vec3 PaintOf(VehicleLooks::Wrecked car) {
+  switch (car) {
+    case VehicleLooks::Wrecked::Player:
+      return kPlayerPaint;
+    case VehicleLooks::Wrecked::Sedan:
+      return kSedanPaint;
+    case VehicleLooks::Wrecked::Bus:
+      return kBusPaint;
+    case VehicleLooks::Wrecked::Truck:
+      return kTruckPaint;
+  }
+  return kSedanPaint;
 }
 
-const MeshRef& VehicleLooks::WreckRoof() {
-  static const MeshRef mesh = [] {
-    Mesh m;
-    m.Append(ProceduralMesh::Extrusion({{-1.7f, -0.4f}, {1.7f, -0.4f}, {1.2f, 0.3f}, {-1.5f, 0.4f}},
-                                       2.9f, kCharred, {kCharred, kRust, kCharred, kRust}),
-             Mat4(1.0f));
-    return Share(std::move(m));
+// Burnt paint: still the car's colour, darkened and dulled by soot, so a wreck reads as the
+// car it was and not as a black slab.
+Vec3 Burnt(Vec3 paint) {
+  return paint * 0.38f + kCharred * 0.35f;
+}
+
+MeshRef MakeWreckChassis(Vec3 paint) {
+  Mesh m;
+  const Vec3 burnt = Burnt(paint);
+  // Crumpled, low at the front where it hit; the bottom and the rear are soot, the front rust.
+  m.Append(ProceduralMesh::Extrusion(
+               {{-3.5f, -0.6f},
+                {3.5f, -0.6f},
+                {3.5f, -0.1f},
+                {2.4f, 0.45f},
+                {-3.2f, 0.6f},
+                {-3.5f, 0.2f}},
+               3.6f, burnt, {kCharred, kRust, burnt * 0.8f, burnt, burnt * 0.8f, kCharred}),
+           Mat4(1.0f));
+  return Share(std::move(m));
+}
+
+MeshRef MakeWreckRoof(Vec3 paint) {
+  Mesh m;
+  const Vec3 burnt = Burnt(paint);
+  m.Append(ProceduralMesh::Extrusion({{-1.7f, -0.4f}, {1.7f, -0.4f}, {1.2f, 0.3f}, {-1.5f, 0.4f}},
+                                     2.9f, burnt, {kCharred, kRust, burnt, kCharred}),
+           Mat4(1.0f));
+  return Share(std::move(m));
+}
+
+constexpr int kWreckedCount = 4;
+
+}  // namespace
+
+const MeshRef& VehicleLooks::WreckChassis(Wrecked car) {
+  static const auto meshes = [] {
+    std::array<MeshRef, kWreckedCount> all;
+    for (int i = 0; i < kWreckedCount; ++i)
+      all[static_cast<std::size_t>(i)] = MakeWreckChassis(PaintOf(static_cast<Wrecked>(i)));
+    return all;
   }();
-  return mesh;
+  return meshes[static_cast<std::size_t>(car)];
+}
+
+const MeshRef& VehicleLooks::WreckRoof(Wrecked car) {
+  static const auto meshes = [] {
+    std::array<MeshRef, kWreckedCount> all;
+    for (int i = 0; i < kWreckedCount; ++i)
+      all[static_cast<std::size_t>(i)] = MakeWreckRoof(PaintOf(static_cast<Wrecked>(i)));
+    return all;
+  }();
+  return meshes[static_cast<std::size_t>(car)];
 }
 
 const MeshRef& VehicleLooks::RubbishBag() {

@@ -27,8 +27,11 @@ class VehicleLooks {
   /// A wheel of radius 0.65 and width 0.5 along x, with its hub.
   static const MeshRef& Wheel();
   static const MeshRef& CardboardBox();
-  static const MeshRef& WreckChassis();
-  static const MeshRef& WreckRoof();
+  /// The cars a wreck can be left of, each burnt out in its own paint.
+  enum class Wrecked { Player, Sedan, Bus, Truck };
+  /// The crumpled chassis and the roof of a burnt-out car: its paint, charred.
+  static const MeshRef& WreckChassis(Wrecked car);
+  static const MeshRef& WreckRoof(Wrecked car);
   static const MeshRef& RubbishBag();
 
   /// Flames out of an exhaust pipe, pointing backwards.

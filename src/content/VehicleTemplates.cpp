@@ -126,9 +126,11 @@ std::vector<Vec3> HullPoints(const Mesh& mesh) {
 // mesh, visible wheels, headlights (off until the spawner turns them on), the smoke of a damaged
 // car and its health.
 void BuildTrafficCar(GameObject& root, TrafficCar& car, Vec3 size, float mass, float drive,
-                     const MeshRef& body, const MeshRef& lamps) {
+                     const MeshRef& body, const MeshRef& lamps, const char* wreck) {
   World& world = root.world();
-  AddBody(root, mass, kCarDrag, kCarAngularDrag);
+  // Upright always: tipped by a knock, the drive along its nose would lift the car off the road,
+  // and drag this strong lets a lifted car sink only slowly.
+  AddBody(root, mass, kCarDrag, kCarAngularDrag)->SetFreezeRotation(true);
   AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
   AddMesh(*Child(root, "Body", Vec3(0.0f)), body);
   AddLamps(root, lamps);
@@ -156,7 +158,7 @@ void BuildTrafficCar(GameObject& root, TrafficCar& car, Vec3 size, float mass, f
   auto* health = root.AddComponent<TrafficHealth>();
   GameObject* smoke = Child(root, "Smoke", {0, size.y * 0.6f, size.z * 0.35f});
   health->damageParticle = AddEmitter(*smoke, VehicleLooks::DamageSmoke, false);
-  health->deadModel = world.LoadTemplate(names::kWreck);
+  health->deadModel = world.LoadTemplate(wreck);
 }
 
 void BuildCardboardBoxes(GameObject& root) {
@@ -175,23 +177,25 @@ void BuildCardboardBoxes(GameObject& root) {
   }
 }
 
-void BuildWreck(GameObject& root) {
+void BuildWreck(GameObject& root, VehicleLooks::Wrecked car) {
   // Loose pieces that burst apart when pushed: the chassis, the roof and two wheels, apart from
   // each other so that they do not start overlapping.
-  const MeshRef& chassis = VehicleLooks::WreckChassis();
-  const MeshRef& roof = VehicleLooks::WreckRoof();
+  const MeshRef& chassis = VehicleLooks::WreckChassis(car);
+  const MeshRef& roof = VehicleLooks::WreckRoof(car);
+  // Heavy pieces: the burst that a wrecked car's pieces get (up and forward) sends them
+  // tumbling along the road, no higher than a bus.
   GameObject* c = Child(root, "WreckChassis", {0, 0.7f, 0});
-  AddBody(*c, 1.0f, 0.5f, 1.0f);
+  AddBody(*c, 4.0f, 0.5f, 1.0f);
   AddBox(*c, {kCarWidth, 1.2f, kCarLength - 1.0f}, Vec3(0.0f), 0.8f);
   AddMesh(*c, chassis);
   GameObject* r = Child(root, "WreckRoof", {0, 2.0f, -0.5f});
-  AddBody(*r, 0.5f, 0.5f, 1.0f);
+  AddBody(*r, 3.0f, 0.5f, 1.0f);
   AddBox(*r, {kCarWidth * 0.8f, 0.8f, 3.4f}, Vec3(0.0f), 0.8f);
   AddMesh(*r, roof);
   for (float x : {-1.0f, 1.0f}) {
     GameObject* w = Child(root, x < 0 ? "WreckWheelLeft" : "WreckWheelRight",
                           {x * (kCarWidth * 0.5f + 0.6f), kWheelRadius, 2.0f * x});
-    AddBody(*w, 0.3f, 0.3f, 0.3f);
+    AddBody(*w, 2.0f, 0.5f, 0.3f);
     w->AddComponent<ConvexHullCollider>()->points = HullPoints(WheelHullMesh());
     AddMesh(*w, VehicleLooks::Wheel());
   }
@@ -310,21 +314,21 @@ void BuildTrafficSedan(GameObject& root) {
   root.SetTag(tags::kCar);
   auto* car = root.AddComponent<TrafficCar>();
   BuildTrafficCar(root, *car, {kCarWidth, 2.4f, kCarLength}, kCarMass, kSedanDrive,
-                  VehicleLooks::SedanBody(), VehicleLooks::SedanLamps());
+                  VehicleLooks::SedanBody(), VehicleLooks::SedanLamps(), names::kSedanWreck);
 }
 
 void BuildTrafficBus(GameObject& root) {
   root.SetTag(tags::kBus);
   auto* car = root.AddComponent<TrafficCar>();
   BuildTrafficCar(root, *car, {4.0f, 4.2f, 14.0f}, kHeavyMass, kBusDrive, VehicleLooks::BusBody(),
-                  VehicleLooks::BusLamps());
+                  VehicleLooks::BusLamps(), names::kBusWreck);
 }
 
 void BuildTrafficTruck(GameObject& root) {
   root.SetTag(tags::kTruck);
   auto* truck = root.AddComponent<Truck>();
   BuildTrafficCar(root, *truck, {4.0f, 4.2f, 12.0f}, kHeavyMass, kTruckDrive,
-                  VehicleLooks::TruckBody(), VehicleLooks::TruckLamps());
+                  VehicleLooks::TruckBody(), VehicleLooks::TruckLamps(), names::kTruckWreck);
   truck->cardboardBoxesModel = root.world().LoadTemplate(names::kCardboardBoxes);
   // A beacon pair on the cab roof that blinks in turn.
   const Vec3 amber{1.0f, 0.6f, 0.1f};
@@ -415,7 +419,11 @@ void RegisterVehicleTemplates(World& world) {
   t.Register(names::kBus, BuildTrafficBus);
   t.Register(names::kTruck, BuildTrafficTruck);
   t.Register(names::kCardboardBoxes, BuildCardboardBoxes);
-  t.Register(names::kWreck, BuildWreck);
+  using Wrecked = VehicleLooks::Wrecked;
+  t.Register(names::kWreck, [](GameObject& root) { BuildWreck(root, Wrecked::Player); });
+  t.Register(names::kSedanWreck, [](GameObject& root) { BuildWreck(root, Wrecked::Sedan); });
+  t.Register(names::kBusWreck, [](GameObject& root) { BuildWreck(root, Wrecked::Bus); });
+  t.Register(names::kTruckWreck, [](GameObject& root) { BuildWreck(root, Wrecked::Truck); });
   t.Register(names::kExplosion, BuildExplosion);
   t.Register(names::kRubbish, BuildRubbish);
   // Stored tilted, so that it tumbles as it falls.

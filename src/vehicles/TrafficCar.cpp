@@ -14,6 +14,7 @@ void TrafficCar::Start() {
   normalSpeed = moveSpeed;
   car = GetComponent<Rigidbody>();
   carGimmick = CarGimmick::NORMAL;
+  playing_ = CarGimmick::NORMAL;
   bodies_.reserve(16);
 }
 
@@ -22,7 +23,8 @@ void TrafficCar::Update() {
   const float dt = Time::deltaTime();
   // Drive with this frame's value; a gimmick's change shows from the next frame on.
   if (car) car->AddForce(car->transform().forward() * moveSpeed * (isBoost ? 1.5f : 1.0f) * dt);
-  switch (carGimmick) {
+  FollowGimmick(dt);
+  switch (playing_) {
     case CarGimmick::NORMAL:
       moveSpeed = normalSpeed;
       break;
@@ -52,6 +54,31 @@ void TrafficCar::Update() {
     case CarGimmick::FLYING_WHEEL:
       FlyingWheel();
       break;
+  }
+}
+
+void TrafficCar::FollowGimmick(float dt) {
+  if (carGimmick == playing_) {
+    warningLeft_ = 0.0f;
+    announced_ = playing_;
+    return;
+  }
+  if (carGimmick == CarGimmick::NORMAL || trickWarning <= 0.0f) {
+    playing_ = carGimmick;
+    warningLeft_ = 0.0f;
+    announced_ = playing_;
+    return;
+  }
+  // A trick that replaces one still being announced gets the whole warning of its own.
+  if (announced_ != carGimmick) {
+    announced_ = carGimmick;
+    warningLeft_ = trickWarning;
+    return;
+  }
+  warningLeft_ -= dt;
+  if (warningLeft_ <= 0.0f) {
+    warningLeft_ = 0.0f;
+    playing_ = carGimmick;
   }
 }
 
@@ -111,6 +138,7 @@ void TrafficCar::FlyingWheel() {
     }
   }
   carGimmick = CarGimmick::NORMAL;
+  playing_ = CarGimmick::NORMAL;
 }
 
 void TrafficCar::TurnHeadlights(bool on) {

@@ -1,7 +1,9 @@
 #pragma once
 // A computer-driven car: while active it is pushed forward by its drive value every frame and
 // performs its current gimmick. Ordinary traffic stays NORMAL; the meander car is switched
-// between gimmicks by its own component.
+// between gimmicks by its own component. A car with a trick warning announces each new trick
+// (its lamps flash the hazards) for that long before it plays it, driving on as before meanwhile;
+// back to NORMAL always comes at once.
 
 #include <vector>
 
@@ -43,6 +45,13 @@ class TrafficCar : public Component {
   Prefab rubbishModel;
   float timeToThrowRubbish = 10.0f;
   Prefab steeringWheelPrefab;
+  /// Game seconds a new trick is announced before it is played; 0 plays it at once.
+  float trickWarning = 0.0f;
+
+  /// A trick is being announced: the car still plays the gimmick before it.
+  bool IsWarning() const { return warningLeft_ > 0.0f; }
+  /// The gimmick the car is playing now (carGimmick once its warning is over).
+  CarGimmick playingGimmick() const { return playing_; }
 
   /// Drifts sideways at 3.3 units per second: toward the car's right for 1 or more, its left
   /// below 0, not at all for 0.
@@ -61,7 +70,13 @@ class TrafficCar : public Component {
   void ThrowRubbish();
   void FlyingWheel();
 
+  /// Follows carGimmick, a warning late for a trick.
+  void FollowGimmick(float dt);
+
   std::vector<Rigidbody*> bodies_;
+  CarGimmick playing_ = CarGimmick::NORMAL;
+  CarGimmick announced_ = CarGimmick::NORMAL;
+  float warningLeft_ = 0.0f;
 };
 
 }  // namespace meander

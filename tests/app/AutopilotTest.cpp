@@ -1,15 +1,19 @@
 // The autopilot: it taps what is on screen (after a moment) and nothing else, closes full-screen
-// ads, drives round a car that stops dead in its lane, and ends a headless run once the stage is
-// over.
+// ads, drives round a car that stops dead in its lane, ends a headless run once the stage is
+// over, and says how far off the road any car got.
 
 #include "Autopilot.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "ads/MyAdManager.h"
 #include "content/ContentRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/resources/Resources.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -135,6 +139,47 @@ TEST_F(AutopilotDriveTest, OnceTheStageIsOverWithNothingToTapTheRunEnds) {
   StepSeconds(10.0);
   EXPECT_TRUE(world.quitRequested());
   EXPECT_TRUE(logs.Contains("autopilot: the stage is over"));
+}
+
+TEST_F(AutopilotDriveTest, ItReportsHowFarOffTheRoadACarOrAWreckGotOnceAtTheEnd) {
+  StepSeconds(6.0);
+  GameObject* player = scene().FindWithTag(tags::kPlayer);
+  ASSERT_NE(player, nullptr);
+  const Vec3 at(0.0f, 0.0f, player->transform().position().z + 200.0f);
+  // Held in the air: a sedan with its wheels 9 off the road, a wreck's pieces lower, and a load
+  // of boxes higher still, which is no car and does not count.
+  auto hold = [](GameObject* o, float y) {
+    o->transform().SetPosition(o->transform().position() + Vec3(0, y, 0));
+    std::vector<Rigidbody*> bodies;
+    o->GetComponentsInChildren<Rigidbody>(bodies);
+    for (Rigidbody* rb : bodies)
+      rb->SetKinematic(true);
+  };
+  hold(scene().Instantiate(world.LoadTemplate("CourseSedan"), at, math::Identity()), 9.0f);
+  hold(scene().Instantiate(world.LoadTemplate("CourseBusWreck"), at + Vec3(8, 0, 0),
+                           math::Identity()),
+       5.0f);
+  hold(scene().Instantiate(world.LoadTemplate("CourseCardboardBoxes"), at + Vec3(-8, 0, 0),
+                           math::Identity()),
+       20.0f);
+  Step(3);
+  EXPECT_FALSE(logs.Contains("autopilot: highest car"));  // said once, at the end
+  scene().Destroy(player);
+  StepSeconds(12.0);
+  ASSERT_TRUE(world.quitRequested());
+  int said = 0;
+  for (const std::string& text : logs.Texts()) {
+    float height = 0.0f;
+    char name[32] = {};
+    if (std::sscanf(text.c_str(), "autopilot: highest car %f above the road (%31[^)])", &height,
+                    name) != 2) {
+      continue;
+    }
+    ++said;
+    EXPECT_NEAR(height, 9.0f, 0.1f);  // the underside of its wheels
+    EXPECT_STREQ(name, "CourseSedan");
+  }
+  EXPECT_EQ(said, 1);
 }
 
 // A run of stages: here one that is lost every time, retried until its tries run out.

@@ -31,6 +31,7 @@ TEST(LongPlayTest, FourStagesRunOnOverTheLevelsEndThroughTheTitle) {
       what = what.substr(0, what.find(','));  // without the try
     }
     if (what.rfind("tap btnAdClose", 0) == 0) continue;
+    if (what.rfind("highest car ", 0) == 0) continue;  // a figure of the stage, not a step
     story.push_back(what);
   }
   ChildProcess::Exit exit = game.Wait(10.0);

@@ -236,6 +236,14 @@ TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
   Time::SetTimeScale(2.0f);
   Step();
   traffic->carGimmick = TrafficCar::CarGimmick::SPIN_DRIVE;
+  // The spin is announced first, half a real second of hazards while it drives on straight.
+  int announced = 0;
+  for (; announced < 120 && traffic->playingGimmick() != TrafficCar::CarGimmick::SPIN_DRIVE;
+       ++announced) {
+    EXPECT_NEAR(car->transform().forward().z, 1.0f, 1e-5f);
+    Step();
+  }
+  EXPECT_NEAR(announced, 31, 2);  // 1 game second at 1/30 a frame
   float turned = 0.0f;
   for (int i = 0; i < 10; ++i) {
     Step();

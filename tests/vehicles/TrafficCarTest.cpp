@@ -1,5 +1,5 @@
-// Traffic cars and their gimmicks, the truck's load, the wheel-driven traffic car and the light
-// flasher.
+// Traffic cars and their gimmicks and trick warnings, the lamps a driver behind reads, the
+// truck's load, the wheel-driven traffic car and the light flasher.
 
 #include <cmath>
 #include <string>
@@ -8,11 +8,13 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "state/Road.h"
 #include "state/SceneNames.h"
 #include "state/Tags.h"
+#include "vehicles/CarLamps.h"
 #include "vehicles/LightFlasher.h"
 #include "vehicles/TrafficCar.h"
 #include "vehicles/Truck.h"
@@ -112,6 +114,118 @@ TEST_F(TrafficCarTest, NormalRestoresCruisingAndStoppingHoldsZero) {
   car->carGimmick = Gimmick::RANDOM_STEERING;
   Step();
   EXPECT_EQ(car->moveSpeed, 100.0f);
+}
+
+TEST_F(TrafficCarTest, ATrickWarningDelaysEachNewTrickButNormalComesAtOnce) {
+  // Frames of 1/30 game s: a warning of just under 15 frames plays the trick on the 16th frame
+  // after it is set (the frame that sees the change starts the warning).
+  TrafficCar* car = MakeCar(Vec3(0.0f));
+  car->trickWarning = 0.49f;
+  car->carGimmick = Gimmick::STOPPING;
+  Step();
+  EXPECT_TRUE(car->IsWarning());
+  Step(14);
+  EXPECT_TRUE(car->IsWarning());
+  EXPECT_EQ(car->playingGimmick(), Gimmick::NORMAL);
+  EXPECT_EQ(car->moveSpeed, 100.0f);  // drives on as before while it warns
+  Step();
+  EXPECT_FALSE(car->IsWarning());
+  EXPECT_EQ(car->playingGimmick(), Gimmick::STOPPING);
+  EXPECT_EQ(car->moveSpeed, 0.0f);
+
+  // A trick after a trick is announced too, the old one played meanwhile; a second new trick
+  // during the warning gets a whole warning of its own.
+  car->carGimmick = Gimmick::RANDOM_STEERING;
+  Step(10);
+  EXPECT_EQ(car->moveSpeed, 0.0f);
+  car->carGimmick = Gimmick::GO_BACK_SUDDENLY;
+  Step(15);
+  EXPECT_TRUE(car->IsWarning());
+  EXPECT_EQ(car->playingGimmick(), Gimmick::STOPPING);
+  Step();
+  EXPECT_EQ(car->playingGimmick(), Gimmick::GO_BACK_SUDDENLY);
+
+  // Back to NORMAL at once, also in the middle of a warning, which it ends.
+  car->carGimmick = Gimmick::NORMAL;
+  Step();
+  EXPECT_EQ(car->playingGimmick(), Gimmick::NORMAL);
+  car->carGimmick = Gimmick::STOPPING;
+  Step(5);
+  car->carGimmick = Gimmick::NORMAL;
+  Step();
+  EXPECT_FALSE(car->IsWarning());
+  Step(20);
+  EXPECT_EQ(car->moveSpeed, 100.0f);
+
+  // Without a warning (ordinary traffic) a trick plays on the frame that sees it.
+  car->trickWarning = 0.0f;
+  car->carGimmick = Gimmick::STOPPING;
+  Step();
+  EXPECT_FALSE(car->IsWarning());
+  EXPECT_EQ(car->playingGimmick(), Gimmick::STOPPING);
+}
+
+TEST_F(TrafficCarTest, LampsShowBrakingReversingAndTheHazardsOfAWarning) {
+  TrafficCar* car = MakeCar(Vec3(0, 0, 250), false);
+  player->transform().SetPosition(Vec3(0, 0, 200));  // 50 behind: inside the trick window
+  GameObject& o = car->gameObject();
+  auto lamp = [&](const char* name) {
+    auto* r = scene().CreateObject(name, &o)->AddComponent<MeshRenderer>();
+    r->emission = 0.5f;
+    return r;
+  };
+  auto* lamps = o.AddComponent<CarLamps>();
+  lamps->brakeLamps = lamp("Brake");
+  lamps->reverseLamps = lamp("Reverse");
+  lamps->indicatorLeft = lamp("Left");
+  lamps->indicatorRight = lamp("Right");
+  lamps->hazardPeriod = 0.25f;  // 7.5 frames, lit for the first half
+  auto* body = o.GetComponent<Rigidbody>();
+  auto lit = [&](const Handle<MeshRenderer>& r) { return r->emission == lamps->litEmission; };
+
+  struct Case {
+    const char* what;
+    Gimmick gimmick;
+    float forwardSpeed;
+    bool brake, reverse;
+  };
+  const Case cases[] = {
+      {"cruising", Gimmick::NORMAL, 30.0f, false, false},
+      {"stopping", Gimmick::STOPPING, 5.0f, true, false},
+      {"standing", Gimmick::STOP_SUDDENLY, 0.0f, true, false},
+      {"reversing, still rolling on", Gimmick::GO_BACK_SUDDENLY, 5.0f, true, true},
+      {"backing up", Gimmick::GO_BACK_SUDDENLY, -5.0f, false, true},
+      {"weaving", Gimmick::RANDOM_STEERING, 30.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    car->carGimmick = c.gimmick;
+    body->SetVelocity(Vec3(0, 0, c.forwardSpeed));
+    Step(2);
+    EXPECT_EQ(lamps->braking(), c.brake) << c.what;
+    EXPECT_EQ(lit(lamps->brakeLamps), c.brake) << c.what;
+    EXPECT_EQ(lamps->reversing(), c.reverse) << c.what;
+    EXPECT_EQ(lit(lamps->reverseLamps), c.reverse) << c.what;
+    EXPECT_FALSE(lit(lamps->indicatorLeft)) << c.what;
+    // Off, a lamp is drawn as a dark lens of its colour.
+    if (!c.reverse) {
+      EXPECT_LT(lamps->reverseLamps->color.x, 1.0f) << c.what;
+    }
+    body->SetVelocity(Vec3(0.0f));
+  }
+
+  // Hazards: both indicators together, lit from the warning's first frame, for as long as the
+  // warning lasts.
+  car->carGimmick = Gimmick::NORMAL;
+  Step();
+  car->trickWarning = 0.49f;  // 15 frames
+  car->carGimmick = Gimmick::STOPPING;
+  std::string seen;
+  for (int i = 0; i < 18; ++i) {
+    Step();
+    EXPECT_EQ(lit(lamps->indicatorLeft), lit(lamps->indicatorRight));
+    seen += lit(lamps->indicatorLeft) ? 'X' : '.';
+  }
+  EXPECT_EQ(seen, "XXXX....XXXX......");
 }
 
 TEST_F(TrafficCarTest, RandomSteeringDrawsANewStateEveryPeriodAndKeepsItsTimer) {

@@ -1,6 +1,8 @@
-// The vehicle templates: what each carries, how fast the cars go at the play scenes' time scale,
-// and the VehicleTest scene run end to end with scripted input and a trace.
+// The vehicle templates: what each carries, the wreck each car leaves, how fast the cars go at
+// the play scenes' time scale, and the VehicleTest scene run end to end with scripted input and
+// a trace.
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBounds.h"
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
 #include "state/Road.h"
@@ -118,6 +121,100 @@ TEST_F(VehicleTemplatesTest, TheLooseThingsHaveTheirTags) {
   Handle<GameObject> gone = explosion;
   StepSeconds(2.0);
   EXPECT_FALSE(gone);  // it removes itself once it has burnt out
+}
+
+const std::vector<Vec3>& Colours(const GameObject& o) {
+  static const std::vector<Vec3> none;
+  const auto* r = o.GetComponent<MeshRenderer>();
+  return r && r->mesh ? r->mesh->colors : none;
+}
+
+// The colour most of a mesh's vertices have: a wreck's burnt paint.
+Vec3 MainColour(const GameObject& o) {
+  const std::vector<Vec3>& colours = Colours(o);
+  Vec3 best(0.0f);
+  long most = 0;
+  for (const Vec3& c : colours) {
+    const long n = std::count(colours.begin(), colours.end(), c);
+    if (n > most) {
+      most = n;
+      best = c;
+    }
+  }
+  return best;
+}
+
+float Brightest(Vec3 c) {
+  return std::max({c.x, c.y, c.z});
+}
+
+// `burnt` is one of `colours` darkened and dulled a little, and still a colour, not black.
+bool CharredOneOf(Vec3 burnt, const std::vector<Vec3>& colours) {
+  if (Brightest(burnt) < 0.3f) return false;
+  for (const Vec3& c : colours) {
+    const Vec3 hue = c / Brightest(c);
+    const Vec3 burntHue = burnt / Brightest(burnt);
+    const Vec3 d = glm::abs(hue - burntHue);
+    if (Brightest(burnt) < Brightest(c) * 0.8f && std::max({d.x, d.y, d.z}) < 0.2f) return true;
+  }
+  return false;
+}
+
+TEST_F(VehicleTemplatesTest, EachCarLeavesAWreckOfItsOwnPaintCharredAndNoHigherThanABus) {
+  world.LoadSceneNow(names::kTestScene);  // a road under the wrecks
+  Time::SetTimeScale(2.0f);
+  struct Case {
+    const char* car;
+    const char* wreck;
+  };
+  const Case cases[] = {{names::kPlayerCar, names::kWreck},
+                        {names::kSedan, names::kSedanWreck},
+                        {names::kBus, names::kBusWreck},
+                        {names::kTruck, names::kTruckWreck}};
+  float x = -40.0f;
+  for (const Case& c : cases) {
+    GameObject* car =
+        scene().Instantiate(world.LoadTemplate(c.car), Vec3(x, 0, 0), math::Identity());
+    x += 25.0f;
+    Prefab left;
+    if (auto* crash = car->GetComponent<FrontCrash>()) left = crash->deadPrefab;
+    if (auto* health = car->GetComponent<TrafficHealth>()) left = health->deadModel;
+    ASSERT_TRUE(left) << c.car;
+    EXPECT_EQ(left.name(), c.wreck) << c.car;
+    GameObject* body =
+        car->transform().Find("Body") ? &car->transform().Find("Body")->gameObject() : nullptr;
+    ASSERT_NE(body, nullptr) << c.car;
+    const std::vector<Vec3> paint = Colours(*body);
+    const Vec3 carAt = car->transform().position();
+    if (auto* health = car->GetComponent<TrafficHealth>()) {
+      health->ChangeHealth(-100);  // wrecked: the pieces get their burst
+    } else {
+      scene().Destroy(car);
+      scene().Instantiate(left, carAt, math::Identity());
+    }
+    Step();
+    GameObject* wreck = scene().Find(c.wreck);
+    ASSERT_NE(wreck, nullptr) << c.car;
+    const Transform* chassis = wreck->transform().Find("WreckChassis");
+    ASSERT_NE(chassis, nullptr) << c.car;
+    const Vec3 burnt = MainColour(chassis->gameObject());
+    // One of the car's own colours, darker, and not black.
+    EXPECT_TRUE(CharredOneOf(burnt, paint))
+        << c.car << " " << burnt.x << " " << burnt.y << " " << burnt.z;
+
+    // The burst sends the pieces along the road, never above a bus's roof.
+    std::vector<Rigidbody*> pieces;
+    wreck->GetComponentsInChildren<Rigidbody>(pieces);
+    float highest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+      Step();
+      for (Rigidbody* p : pieces)
+        highest = std::max(highest, RenderedBounds(p->gameObject()).min.y);
+    }
+    EXPECT_LT(highest, 4.2f) << c.car;
+    scene().Destroy(wreck);
+    Step();
+  }
 }
 
 TEST_F(VehicleTemplatesTest, AtTimeScaleTwoThePlayerIsAtSpeedWithinASecondAndTrafficIsSlower) {
