@@ -228,14 +228,19 @@ void RegisterRoadSegments(World& world, const SceneryLook& look) {
   const std::vector<std::string> cycle = names::RoadNames(look);
   for (int variant = 1; variant <= 3; ++variant) {
     MeshRef mesh = RoadSegmentMesh(look, variant);
-    std::vector<MeshRef> roadside = scenery_props::Roadside(look, variant, names::kRoadLength);
+    const scenery_props::Roadside roadside(look, variant, names::kRoadLength);
     world.templates().Register(
         cycle[static_cast<std::size_t>(variant - 1)], [mesh, roadside, cycle](GameObject& root) {
           const float L = names::kRoadLength;
           root.SetTag(tags::kRoad);
           AddMesh(root, mesh);
-          for (const MeshRef& piece : roadside)
+          for (const MeshRef& piece : roadside.pieces)
             AddMesh(*Child(root, "Roadside", Vec3(0.0f)), piece);
+          for (const MeshRef& piece : roadside.smallPieces) {
+            GameObject* o = Child(root, "Roadside", Vec3(0.0f));
+            AddMesh(*o, piece);
+            o->GetComponent<MeshRenderer>()->drawDistance = scenery_props::kSmallDrawDistance;
+          }
           AddBox(root, {names::kRoadHalfWidth * 2.0f, 1.0f, L}, {0, -0.5f, L * 0.5f}, 0.8f);
           AddDestroyer(root);
           // Entered once: adds the next segment, then goes.

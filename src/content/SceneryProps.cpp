@@ -38,14 +38,15 @@ void Frond(Shapes& s, Vec3 base, float yaw, float droop, float length, float wid
 
 void Saguaro(Shapes& s, const SceneryLook& l, Vec3 at, Scatter& rnd) {
   const float h = rnd.Range(4.5f, 8.0f);
-  s.Trunk(0.55f, h, At(at), l.leaves, 6, 0.85f);
-  const int arms = rnd.Next() < 0.6f ? 2 : 1;
+  s.Trunk(0.55f, h, At(at), l.leaves, 5, 0.85f);
+  // Arms reaching up and out from the stem.
+  const int arms = rnd.Next() < 0.5f ? 2 : 1;
   for (int i = 0; i < arms; ++i) {
     const float side = i == 0 ? 1.0f : -1.0f;
     const float y = h * rnd.Range(0.35f, 0.6f);
-    const float up = rnd.Range(1.4f, 2.6f);
-    s.Box({1.2f, 0.6f, 0.6f}, at + Vec3(side * 0.8f, y, 0), l.leaves);
-    s.Trunk(0.4f, up, At(at + Vec3(side * 1.35f, y - 0.2f, 0)), l.leaves, 5, 0.85f);
+    s.Trunk(0.4f, rnd.Range(2.0f, 3.2f),
+            At(at + Vec3(side * 0.3f, y, 0), math::AngleAxis(side * -40.0f, Vec3(0, 0, 1))),
+            l.leaves, 4, 0.85f);
   }
   if (rnd.Next() < 0.3f) s.Box({0.5f, 0.3f, 0.5f}, at + Vec3(0, h + 0.1f, 0), l.accent);
 }
@@ -93,10 +94,11 @@ void RockPillar(Shapes& s, const SceneryLook& l, Vec3 at, Scatter& rnd) {
   }
 }
 
-void DesertRoadside(Shapes& s, const SceneryLook& l, int variant, float length, Scatter& rnd) {
+void DesertRoadside(Shapes& s, Shapes& small, const SceneryLook& l, int variant, float length,
+                    Scatter& rnd) {
   for (float side : {-1.0f, 1.0f}) {
     // Something tall every so often, so the desert never looks empty...
-    for (float z = rnd.Range(8.0f, 16.0f); z < length - 8.0f; z += rnd.Range(14.0f, 26.0f)) {
+    for (float z = rnd.Range(8.0f, 16.0f); z < length - 8.0f; z += rnd.Range(16.0f, 28.0f)) {
       const Vec3 at(side * rnd.Range(kInnerX + 3.0f, kNearOuter), 0, z);
       if (rnd.Next() < 0.7f) {
         Saguaro(s, l, at, rnd);
@@ -105,23 +107,23 @@ void DesertRoadside(Shapes& s, const SceneryLook& l, int variant, float length, 
       }
     }
     // ... and low things between: rocks, scrub and dunes.
-    for (float z = rnd.Range(6.0f, 14.0f); z < length - 8.0f; z += rnd.Range(10.0f, 18.0f)) {
+    for (float z = rnd.Range(6.0f, 14.0f); z < length - 8.0f; z += rnd.Range(14.0f, 24.0f)) {
       const float pick = rnd.Next();
       if (pick < 0.25f) {
         const float r = rnd.Range(4.0f, 7.0f);
         if (z < r || z > length - r) continue;
-        Dune(s, l, {side * rnd.Range(kInnerX + r * 1.6f, kNearOuter + 10.0f), 0, z}, r);
+        Dune(small, l, {side * rnd.Range(kInnerX + r * 1.6f, kNearOuter + 10.0f), 0, z}, r);
         continue;
       }
       const Vec3 at(side * rnd.Range(kInnerX + 3.0f, kNearOuter), 0, z);
       if (pick < 0.65f) {
-        DesertRocks(s, l, at, rnd);
+        DesertRocks(small, l, at, rnd);
       } else {
-        Scrub(s, l, at, rnd);
+        Scrub(small, l, at, rnd);
       }
     }
   }
-  const int far = variant == 2 ? 16 : 10;
+  const int far = variant == 2 ? 10 : 6;
   for (int i = 0; i < far; ++i) {
     const float side = rnd.Next() < 0.5f ? -1.0f : 1.0f;
     const float pick = rnd.Next();
@@ -151,33 +153,35 @@ void DesertRoadside(Shapes& s, const SceneryLook& l, int variant, float length, 
 void Palm(Shapes& s, const SceneryLook& l, Vec3 at, float h, Scatter& rnd) {
   const float lean = rnd.Range(-9.0f, 9.0f);
   const Quat tilt = math::AngleAxis(lean, Vec3(0, 0, 1));
-  s.Trunk(0.45f, h, At(at, tilt), l.trunk, 4, 0.6f);
+  s.Trunk(0.45f, h, At(at, tilt), l.trunk, 3, 0.6f);
   const Vec3 top = at + tilt * Vec3(0, h, 0);
-  const float turn = rnd.Range(0.0f, 60.0f);
-  for (int i = 0; i < 6; ++i) {
-    Frond(s, top, turn + 60.0f * static_cast<float>(i), rnd.Range(15.0f, 35.0f), 5.0f, 1.1f,
+  const float turn = rnd.Range(0.0f, 90.0f);
+  for (int i = 0; i < 4; ++i) {
+    Frond(s, top, turn + 90.0f * static_cast<float>(i), rnd.Range(15.0f, 35.0f), 5.5f, 1.4f,
           i % 2 ? l.leaves : l.leavesDark);
   }
 }
 
 void Broadleaf(Shapes& s, const SceneryLook& l, Vec3 at, float r, Scatter& rnd) {
   const float trunk = r * 1.3f;
-  s.Trunk(0.55f, trunk + r * 0.3f, At(at), l.trunk, 4);
+  s.Trunk(0.55f, trunk + r * 0.3f, At(at), l.trunk, 3);
   s.Sphere(r, at + Vec3(0, trunk + r * 0.6f, 0), rnd.Next() < 0.5f ? l.leaves : l.leavesDark,
            Vec3(1.2f, 0.8f, 1.1f), 2);
-  s.Sphere(r * 0.7f, at + Vec3(r * 0.6f, trunk + r * 1.1f, r * 0.3f), l.leaves * 1.1f,
-           Vec3(1.1f, 0.8f, 1.0f), 2);
-  if (rnd.Next() < 0.25f) s.Sphere(0.5f, at + Vec3(-r * 0.7f, trunk + r, -r * 0.4f), l.accent);
+  if (rnd.Next() < 0.4f) {
+    s.Sphere(r * 0.7f, at + Vec3(r * 0.6f, trunk + r * 1.1f, r * 0.3f), l.leaves * 1.1f,
+             Vec3(1.1f, 0.8f, 1.0f), 2);
+  } else if (rnd.Next() < 0.3f)
+    s.Sphere(0.5f, at + Vec3(-r * 0.7f, trunk + r, -r * 0.4f), l.accent);
 }
 
 void Fern(Shapes& s, const SceneryLook& l, Vec3 at, Scatter& rnd) {
-  const float turn = rnd.Range(0.0f, 72.0f);
-  const float size = rnd.Range(1.8f, 3.0f);
-  for (int i = 0; i < 5; ++i) {
-    Frond(s, at + Vec3(0, 0.3f, 0), turn + 72.0f * static_cast<float>(i), -35.0f, size, 0.7f,
+  const float turn = rnd.Range(0.0f, 120.0f);
+  const float size = rnd.Range(2.0f, 3.2f);
+  for (int i = 0; i < 3; ++i) {
+    Frond(s, at + Vec3(0, 0.3f, 0), turn + 120.0f * static_cast<float>(i), -40.0f, size, 0.9f,
           i % 2 ? l.leaves : l.groundPatch * 0.8f);
   }
-  if (rnd.Next() < 0.3f) s.Sphere(0.35f, at + Vec3(0, 1.1f, 0), l.accent, Vec3(1.0f), 2);
+  if (rnd.Next() < 0.25f) s.Box({0.5f, 0.5f, 0.5f}, at + Vec3(0, 1.2f, 0), l.accent);
 }
 
 void Bush(Shapes& s, const SceneryLook& l, Vec3 at, Scatter& rnd) {
@@ -185,19 +189,20 @@ void Bush(Shapes& s, const SceneryLook& l, Vec3 at, Scatter& rnd) {
   s.Sphere(r, at + Vec3(0, r * 0.5f, 0), l.leavesDark, Vec3(1.3f, 0.8f, 1.1f), 2);
 }
 
-void JungleRoadside(Shapes& s, const SceneryLook& l, int variant, float length, Scatter& rnd) {
+void JungleRoadside(Shapes& s, Shapes& small, const SceneryLook& l, int variant, float length,
+                    Scatter& rnd) {
   for (float side : {-1.0f, 1.0f}) {
     // Undergrowth along the shoulder.
-    for (float z = rnd.Range(3.0f, 8.0f); z < length - 4.0f; z += rnd.Range(5.0f, 9.0f)) {
+    for (float z = rnd.Range(3.0f, 8.0f); z < length - 4.0f; z += rnd.Range(8.0f, 13.0f)) {
       const Vec3 at(side * rnd.Range(kInnerX + 3.5f, kInnerX + 9.0f), 0, z);
       if (rnd.Next() < 0.6f) {
-        Fern(s, l, at, rnd);
+        Fern(small, l, at, rnd);
       } else {
-        Bush(s, l, at, rnd);
+        Bush(small, l, at, rnd);
       }
     }
     // Behind it the trees, close together.
-    for (float z = rnd.Range(7.0f, 12.0f); z < length - 7.0f; z += rnd.Range(6.0f, 11.0f)) {
+    for (float z = rnd.Range(7.0f, 12.0f); z < length - 7.0f; z += rnd.Range(10.0f, 15.0f)) {
       const Vec3 at(side * rnd.Range(kInnerX + 10.0f, kNearOuter), 0, z);
       if (rnd.Next() < 0.5f) {
         Palm(s, l, at, rnd.Range(8.0f, 13.0f), rnd);
@@ -207,7 +212,7 @@ void JungleRoadside(Shapes& s, const SceneryLook& l, int variant, float length, 
     }
   }
   // The forest beyond: big crowns that close the view to the sides.
-  const int far = variant == 2 ? 20 : 16;
+  const int far = variant == 2 ? 10 : 7;
   for (int i = 0; i < far; ++i) {
     const float side = rnd.Next() < 0.5f ? -1.0f : 1.0f;
     const float z = rnd.Range(20.0f, length - 20.0f);
@@ -223,11 +228,11 @@ void JungleRoadside(Shapes& s, const SceneryLook& l, int variant, float length, 
 // --- Snow ---------------------------------------------------------------------------------
 
 void Pine(Shapes& s, const SceneryLook& l, Vec3 at, float h) {
-  s.Trunk(0.35f, h * 0.25f, At(at), l.trunk, 4);
-  s.Crown(h * 0.3f, h * 0.45f, At(at + Vec3(0, h * 0.18f, 0)), l.leaves, 6);
-  s.Crown(h * 0.24f, h * 0.4f, At(at + Vec3(0, h * 0.4f, 0)), l.leavesDark, 6);
+  s.Trunk(0.35f, h * 0.25f, At(at), l.trunk, 3);
+  s.Crown(h * 0.3f, h * 0.45f, At(at + Vec3(0, h * 0.18f, 0)), l.leaves, 5);
+  s.Crown(h * 0.24f, h * 0.4f, At(at + Vec3(0, h * 0.4f, 0), Yaw(36.0f)), l.leavesDark, 5);
   // Snow lies on the top tier.
-  s.Crown(h * 0.16f, h * 0.36f, At(at + Vec3(0, h * 0.62f, 0)), l.ground, 6);
+  s.Crown(h * 0.16f, h * 0.36f, At(at + Vec3(0, h * 0.62f, 0)), l.ground, 5);
 }
 
 void SnowyRock(Shapes& s, const SceneryLook& l, Vec3 at, Scatter& rnd) {
@@ -236,24 +241,26 @@ void SnowyRock(Shapes& s, const SceneryLook& l, Vec3 at, Scatter& rnd) {
   s.Sphere(r * 0.9f, at + Vec3(0, r * 0.75f, 0), l.ground, Vec3(1.25f, 0.3f, 0.95f), 2);
 }
 
-void SnowRoadside(Shapes& s, const SceneryLook& l, int variant, float length, Scatter& rnd) {
+void SnowRoadside(Shapes& s, Shapes& small, const SceneryLook& l, int variant, float length,
+                  Scatter& rnd) {
   for (float side : {-1.0f, 1.0f}) {
     // The plough's banks along the shoulder.
     for (float z = 12.0f; z < length - 12.0f; z += rnd.Range(16.0f, 24.0f)) {
       const float r = rnd.Range(1.4f, 2.2f);
-      s.Sphere(r, {side * (kInnerX + r * 1.2f), 0.0f, z}, l.groundPatch, Vec3(1.2f, 0.6f, 5.0f), 2);
+      small.Sphere(r, {side * (kInnerX + r * 1.2f), 0.0f, z}, l.groundPatch, Vec3(1.2f, 0.6f, 5.0f),
+                   2);
     }
-    for (float z = rnd.Range(6.0f, 12.0f); z < length - 8.0f; z += rnd.Range(7.0f, 13.0f)) {
+    for (float z = rnd.Range(6.0f, 12.0f); z < length - 8.0f; z += rnd.Range(10.0f, 16.0f)) {
       const Vec3 at(side * rnd.Range(kInnerX + 6.0f, kNearOuter), 0, z);
       const float pick = rnd.Next();
-      if (pick < 0.7f) {
+      if (pick < 0.8f) {
         Pine(s, l, at, rnd.Range(6.0f, 12.0f));
       } else {
-        SnowyRock(s, l, at, rnd);
+        SnowyRock(small, l, at, rnd);
       }
     }
   }
-  const int far = variant == 2 ? 20 : 16;
+  const int far = variant == 2 ? 10 : 7;
   for (int i = 0; i < far; ++i) {
     const float side = rnd.Next() < 0.5f ? -1.0f : 1.0f;
     const float z = rnd.Range(25.0f, length - 25.0f);
@@ -312,11 +319,11 @@ MeshRef JungleSkyline(const SceneryLook& l, Scatter& rnd) {
   Row(rnd, 40.0f, 70.0f, 240.0f, [&](float x, float half) {
     const float z = kSkylineDistance + 90.0f + rnd.Range(0.0f, 20.0f);
     s.Sphere(half, {x, -half * 0.1f, z}, l.leaves * 0.9f, Vec3(1.0f, rnd.Range(0.9f, 1.3f), 0.5f),
-             4);
+             3);
   });
   Row(rnd, 26.0f, 50.0f, 300.0f, [&](float x, float half) {
     const float z = kSkylineDistance + rnd.Range(0.0f, 30.0f);
-    s.Sphere(half, {x, -half * 0.2f, z}, l.leavesDark, Vec3(1.0f, rnd.Range(0.7f, 1.0f), 0.5f), 4);
+    s.Sphere(half, {x, -half * 0.2f, z}, l.leavesDark, Vec3(1.0f, rnd.Range(0.7f, 1.0f), 0.5f), 3);
   });
   return s.Share();
 }
@@ -341,27 +348,27 @@ MeshRef SnowSkyline(const SceneryLook& l, Scatter& rnd) {
   return s.Share();
 }
 
-void AddRoadside(Shapes& s, const SceneryLook& look, int variant, float length) {
+void AddRoadside(Shapes& s, Shapes& small, const SceneryLook& look, int variant, float length) {
   Scatter rnd(static_cast<std::uint32_t>(static_cast<int>(look.kind) * 10 + variant + 100));
   switch (look.kind) {
     case Kind::Desert:
-      DesertRoadside(s, look, variant, length, rnd);
+      DesertRoadside(s, small, look, variant, length, rnd);
       break;
     case Kind::Jungle:
-      JungleRoadside(s, look, variant, length, rnd);
+      JungleRoadside(s, small, look, variant, length, rnd);
       break;
     case Kind::Snow:
-      SnowRoadside(s, look, variant, length, rnd);
+      SnowRoadside(s, small, look, variant, length, rnd);
       break;
   }
 }
 
 }  // namespace
 
-std::vector<MeshRef> Roadside(const SceneryLook& look, int variant, float length) {
-  Shapes all;
-  AddRoadside(all, look, variant, length);
-  const Mesh& m = all.mesh;
+namespace {
+
+// Cuts `m` into the pieces Roadside describes.
+std::vector<MeshRef> Pieces(const Mesh& m, float length) {
   const int stretches = std::max(1, static_cast<int>(std::ceil(length / kPieceLength)));
   const std::size_t triangles = m.triangleCount();
   std::vector<int> pieceOf(triangles);
@@ -397,6 +404,15 @@ std::vector<MeshRef> Roadside(const SceneryLook& look, int variant, float length
     pieces.push_back(ProceduralMesh::Share(std::move(out)));
   }
   return pieces;
+}
+
+}  // namespace
+
+Roadside::Roadside(const SceneryLook& look, int variant, float length) {
+  Shapes big, small;
+  AddRoadside(big, small, look, variant, length);
+  pieces = Pieces(big.mesh, length);
+  smallPieces = Pieces(small.mesh, length);
 }
 
 MeshRef Skyline(const SceneryLook& look) {

@@ -29,10 +29,21 @@ inline constexpr float kSkylineGap = 32.0f;
 /// The length along the road of one piece of the roadside.
 inline constexpr float kPieceLength = 100.0f;
 
+/// Small things (undergrowth, stones, banks) are not drawn farther from the camera than this,
+/// where they would be a pixel or two in the haze.
+inline constexpr float kSmallDrawDistance = 260.0f;
+
 /// Segment `variant`'s (1 to 3) roadside, beside the road on both sides within z 0 to `length`,
 /// cut into pieces: one for each side, for the near and the far band, and for each stretch of
 /// kPieceLength (a thing belongs to the piece its faces' centres are in).
-std::vector<MeshRef> Roadside(const SceneryLook& look, int variant, float length);
+struct Roadside {
+  Roadside(const SceneryLook& look, int variant, float length);
+
+  std::vector<MeshRef> pieces;
+  /// The small things, drawn out to kSmallDrawDistance.
+  std::vector<MeshRef> smallPieces;
+};
+
 /// The skyline, in the axes of an object at the camera's x and z on the ground: rows of mesas,
 /// hills or mountains from kSkylineDistance onwards along +z.
 MeshRef Skyline(const SceneryLook& look);
