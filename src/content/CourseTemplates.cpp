@@ -9,6 +9,7 @@
 
 #include "content/GameAnimations.h"
 #include "content/SceneryLook.h"
+#include "content/SceneryProps.h"
 #include "content/TemplateParts.h"
 #include "content/VehicleTemplates.h"
 #include "content/audio/EngineSound.h"
@@ -61,6 +62,9 @@ std::string course_templates::TrashBagName(const SceneryLook& look) {
 std::string course_templates::GoalMarkName(const SceneryLook& look) {
   return "GoalMark" + look.name;
 }
+std::string course_templates::SkylineName(const SceneryLook& look) {
+  return "Skyline" + look.name;
+}
 
 namespace {
 
@@ -68,78 +72,10 @@ using Kind = SceneryLook::Kind;
 using template_parts::AddBox;
 using template_parts::AddLight;
 using template_parts::AddMesh;
+using template_parts::At;
 using template_parts::Child;
-
-// --- Shapes ----------------------------------------------------------------------------------
-
-Mat4 At(Vec3 p, Quat r = math::Identity(), Vec3 s = Vec3(1.0f)) {
-  return glm::translate(Mat4(1.0f), p) * glm::mat4_cast(r) * glm::scale(Mat4(1.0f), s);
-}
-
-// A cone standing on its base (radius r at y = 0, apex at y = h), flat shaded.
-Mesh Cone(float r, float h, int sides) {
-  Mesh m;
-  auto add = [&m](Vec3 a, Vec3 b, Vec3 c) {
-    Vec3 n = glm::normalize(glm::cross(b - a, c - a));
-    auto base = static_cast<std::uint32_t>(m.positions.size());
-    for (Vec3 p : {a, b, c}) {
-      m.positions.push_back(p);
-      m.normals.push_back(n);
-      m.colors.push_back(Vec3(1.0f));
-    }
-    for (std::uint32_t i : {0u, 1u, 2u})
-      m.indices.push_back(base + i);
-  };
-  const Vec3 apex(0.0f, h, 0.0f);
-  for (int i = 0; i < sides; ++i) {
-    float a0 = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(sides);
-    float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-    Vec3 p0(std::cos(a0) * r, 0.0f, std::sin(a0) * r);
-    Vec3 p1(std::cos(a1) * r, 0.0f, std::sin(a1) * r);
-    add(apex, p1, p0);
-    add(Vec3(0.0f), p0, p1);
-  }
-  m.RecalculateBounds();
-  return m;
-}
-
-// Appends primitives to one mesh; everything a template shows is merged so each object draws in
-// one go.
-class Shapes {
- public:
-  void Box(Vec3 size, Vec3 at, Vec3 color, Quat r = math::Identity()) {
-    mesh.Append(ProceduralMesh::Box(size), At(at, r), color);
-  }
-  void Cylinder(float radius, float length, Vec3 at, Vec3 color, int sides = 8,
-                Quat r = math::Identity()) {
-    mesh.Append(ProceduralMesh::Cylinder(radius, length, 1, sides), At(at, r), color);
-  }
-  void Sphere(float radius, Vec3 at, Vec3 color, Vec3 stretch = Vec3(1.0f), int rings = 3) {
-    mesh.Append(ProceduralMesh::Sphere(radius, rings), At(at, math::Identity(), stretch), color);
-  }
-  void ConeAt(float radius, float height, Vec3 at, Vec3 color, int sides = 7,
-              Quat r = math::Identity()) {
-    mesh.Append(Cone(radius, height, sides), At(at, r), color);
-  }
-  MeshRef Share() { return ProceduralMesh::Share(std::move(mesh)); }
-
-  Mesh mesh;
-};
-
-// A small generator of its own for scenery placement, so building templates never draws from
-// the game's shared generator (that would change the course's random choices).
-class Scatter {
- public:
-  explicit Scatter(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-  float Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
- private:
-  std::uint32_t state_;
-};
+using template_parts::Scatter;
+using template_parts::Shapes;
 
 void AddDestroyer(GameObject& root) {
   root.AddComponent<TimedObjectDestroyer>();
@@ -318,77 +254,6 @@ void BuildSpark(GameObject& root) {
 
 // --- Road ------------------------------------------------------------------------------------
 
-void RoadsideThing(Shapes& s, const SceneryLook& look, int variant, Scatter& rnd, Vec3 at) {
-  switch (look.kind) {
-    case Kind::Desert: {
-      float pick = rnd.Next();
-      if (variant == 2 && pick < 0.45f) {
-        // A mesa far out: layered red rock.
-        float w = rnd.Range(18, 40), h = rnd.Range(10, 22);
-        s.Box({w, h, w * 0.7f}, at + Vec3(0, h * 0.5f, 0), look.rock);
-        s.Box({w * 0.8f, 1.2f, w * 0.55f}, at + Vec3(0, h + 0.6f, 0), look.groundPatch);
-      } else if (pick < 0.55f) {
-        float h = rnd.Range(4, 8);
-        s.Cylinder(0.6f, h, at + Vec3(0, h * 0.5f, 0), look.leaves, 7);
-        s.Cylinder(0.4f, 2.4f, at + Vec3(1.1f, h * 0.55f, 0), look.leaves, 6);
-        s.Cylinder(0.4f, 2.0f, at + Vec3(-1.1f, h * 0.45f, 0), look.leaves, 6);
-        s.Box({1.6f, 0.4f, 0.5f}, at + Vec3(0.6f, h * 0.4f, 0), look.leaves);
-        s.Box({1.6f, 0.4f, 0.5f}, at + Vec3(-0.6f, h * 0.3f, 0), look.leaves);
-      } else {
-        float r = rnd.Range(1.0f, 3.5f);
-        s.Sphere(r, at + Vec3(0, r * 0.4f, 0), look.rock, Vec3(1.3f, 0.7f, 1.0f), 2);
-      }
-      break;
-    }
-    case Kind::Jungle: {
-      float pick = rnd.Next();
-      if (pick < 0.4f) {
-        // A palm: a leaning trunk and a crown of fronds.
-        float h = rnd.Range(8, 13);
-        float lean = rnd.Range(-8.0f, 8.0f);
-        Quat tilt = math::AngleAxis(lean, Vec3(0, 0, 1));
-        s.Cylinder(0.45f, h, at + Vec3(0, h * 0.5f, 0), look.trunk, 6, tilt);
-        Vec3 top = at + tilt * Vec3(0, h, 0);
-        for (int i = 0; i < 5; ++i) {
-          Quat yaw = math::AngleAxis(72.0f * static_cast<float>(i), Vec3(0, 1, 0));
-          s.Box({0.8f, 0.15f, 4.5f}, top + yaw * Vec3(0, -0.3f, 2.0f), look.leaves,
-                yaw * math::AngleAxis(20.0f, Vec3(1, 0, 0)));
-        }
-      } else if (pick < 0.8f || variant != 2) {
-        float r = rnd.Range(2.0f, 4.5f);
-        s.Sphere(r, at + Vec3(0, r * 0.7f, 0), rnd.Next() < 0.5f ? look.leaves : look.leavesDark,
-                 Vec3(1.2f, 0.8f, 1.1f), 3);
-        if (rnd.Next() < 0.3f) s.Sphere(0.5f, at + Vec3(0.4f, r * 1.3f, 0.3f), look.accent);
-      } else {
-        float r = rnd.Range(1.5f, 3.0f);
-        s.Sphere(r, at + Vec3(0, r * 0.4f, 0), look.rock, Vec3(1.2f, 0.8f, 1.0f), 2);
-      }
-      break;
-    }
-    case Kind::Snow: {
-      float pick = rnd.Next();
-      if (variant == 3 && pick < 0.2f) {
-        // A cabin with a snowy roof.
-        s.Box({8, 5, 6}, at + Vec3(0, 2.5f, 0), look.trunk);
-        s.Box({9, 1.2f, 7}, at + Vec3(0, 5.6f, 0), look.ground);
-        s.Box({1.2f, 2.0f, 0.2f}, at + Vec3(0, 1.0f, -3.05f), look.accent);
-      } else if (pick < 0.7f) {
-        // A pine: three tiers with snow on the top one.
-        float h = rnd.Range(7, 12);
-        s.Cylinder(0.4f, h * 0.3f, at + Vec3(0, h * 0.15f, 0), look.trunk, 6);
-        s.ConeAt(h * 0.3f, h * 0.45f, at + Vec3(0, h * 0.2f, 0), look.leaves);
-        s.ConeAt(h * 0.24f, h * 0.4f, at + Vec3(0, h * 0.42f, 0), look.leavesDark);
-        s.ConeAt(h * 0.16f, h * 0.34f, at + Vec3(0, h * 0.64f, 0), look.ground);
-      } else {
-        float r = rnd.Range(1.5f, 4.0f);
-        s.Sphere(r, at + Vec3(0, r * 0.3f, 0), variant == 2 ? look.groundPatch : look.rock,
-                 Vec3(1.4f, 0.6f, 1.0f), 2);
-      }
-      break;
-    }
-  }
-}
-
 MeshRef RoadSegmentMesh(const SceneryLook& look, int variant) {
   const float L = names::kRoadLength;
   const float half = names::kRoadHalfWidth;
@@ -407,27 +272,13 @@ MeshRef RoadSegmentMesh(const SceneryLook& look, int variant) {
       s.Box({0.4f, 0.04f, 6.0f}, {x, 0.02f, z + 3.0f}, look.laneMark);
   }
   Scatter rnd(static_cast<std::uint32_t>(static_cast<int>(look.kind) * 10 + variant));
-  // Patches of different ground, then the roadside things, all within the segment's length so
-  // the segment's rendered extent along z is exactly its length.
+  // Patches of different ground, within the segment's length (as is its roadside) so the
+  // segment's rendered extent along z is exactly its length.
   for (int i = 0; i < 10; ++i) {
     float side = rnd.Next() < 0.5f ? -1.0f : 1.0f;
     float w = rnd.Range(10, 40), d = rnd.Range(20, 60);
     float z = rnd.Range(d * 0.5f, L - d * 0.5f);
     s.Box({w, 0.1f, d}, {side * rnd.Range(half + 8 + w * 0.5f, 120.0f), 0.0f, z}, look.groundPatch);
-  }
-  const int count = variant == 1 ? 40 : (variant == 2 ? 28 : 34);
-  for (int i = 0; i < count; ++i) {
-    float side = rnd.Next() < 0.5f ? -1.0f : 1.0f;
-    float x = side * rnd.Range(half + 7.0f, variant == 2 ? 140.0f : 80.0f);
-    float z = rnd.Range(25.0f, L - 25.0f);
-    RoadsideThing(s, look, variant, rnd, Vec3(x, 0.0f, z));
-  }
-  if (look.kind == Kind::Desert && variant == 3) {
-    // Telephone poles along the right-hand side.
-    for (float z = 30.0f; z < L - 10.0f; z += 60.0f) {
-      s.Cylinder(0.25f, 9.0f, {half + 6.0f, 4.5f, z}, look.trunk, 6);
-      s.Box({3.0f, 0.25f, 0.25f}, {half + 6.0f, 8.5f, z}, look.trunk);
-    }
   }
   return s.Share();
 }
@@ -436,11 +287,19 @@ void RegisterRoadSegments(World& world, const SceneryLook& look) {
   const std::vector<std::string> cycle = names::RoadNames(look);
   for (int variant = 1; variant <= 3; ++variant) {
     MeshRef mesh = RoadSegmentMesh(look, variant);
+    const scenery_props::Roadside roadside(look, variant, names::kRoadLength);
     world.templates().Register(
-        cycle[static_cast<std::size_t>(variant - 1)], [mesh, cycle](GameObject& root) {
+        cycle[static_cast<std::size_t>(variant - 1)], [mesh, roadside, cycle](GameObject& root) {
           const float L = names::kRoadLength;
           root.SetTag(tags::kRoad);
           AddMesh(root, mesh);
+          for (const MeshRef& piece : roadside.pieces)
+            AddMesh(*Child(root, "Roadside", Vec3(0.0f)), piece);
+          for (const MeshRef& piece : roadside.smallPieces) {
+            GameObject* o = Child(root, "Roadside", Vec3(0.0f));
+            AddMesh(*o, piece);
+            o->GetComponent<MeshRenderer>()->drawDistance = scenery_props::kSmallDrawDistance;
+          }
           AddBox(root, {names::kRoadHalfWidth * 2.0f, 1.0f, L}, {0, -0.5f, L * 0.5f}, 0.8f);
           AddDestroyer(root);
           // Entered once: adds the next segment, then goes.
@@ -667,6 +526,8 @@ void RegisterScenery(World& world, const SceneryLook& look) {
   t.Register(names::TrashBagName(look), [bag](GameObject& root) { BuildTrashBag(root, bag); });
   MeshRef goal = GoalMarkMesh(look);
   t.Register(names::GoalMarkName(look), [goal](GameObject& root) { AddMesh(root, goal); });
+  MeshRef skyline = scenery_props::Skyline(look);
+  t.Register(names::SkylineName(look), [skyline](GameObject& root) { AddMesh(root, skyline); });
 }
 
 }  // namespace

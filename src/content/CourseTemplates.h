@@ -4,8 +4,8 @@
 // Shared by the three sceneries: the player's car (the vehicle template with its engine note),
 // the traffic cars, the meander car, the spark of its rams, and the loose things the cars leave
 // (rubbish, a lost wheel, spilled boxes, wrecks). Each scenery has its own road segments (three,
-// used in a cycle), two traffic signs, two trees, a construction site, a trash bag and a goal
-// marker, in its own colours.
+// used in a cycle, their roadside merged in), two traffic signs, two trees, a construction site,
+// a trash bag, a goal marker and a skyline, in its own colours.
 //
 // Everything the course spawns carries a TimedObjectDestroyer, so nothing piles up behind the
 // player. Register after the vehicle templates: the course's cars and loose things are made from
@@ -49,6 +49,8 @@ std::vector<std::string> TreeNames(const SceneryLook& look);
 std::string ConstructionSiteName(const SceneryLook& look);
 std::string TrashBagName(const SceneryLook& look);
 std::string GoalMarkName(const SceneryLook& look);
+/// The skyline the camera rig carries along: "Skyline{name}".
+std::string SkylineName(const SceneryLook& look);
 }  // namespace course_templates
 
 /// Registers the shared templates and those of every scenery.

@@ -220,7 +220,14 @@ void BuildPlayScene(Scene& scene, const SceneryLook& look) {
   input->AddComponent<OnScreenJoystick>()->centre = kJoystickRest;
   scene.CreateObject("StageRun")->AddComponent<StageRun>();
   auto* score = scene.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
-  BuildCameraRig(scene);
+  GameObject* rig = BuildCameraRig(scene);
+  // The skyline rides along with the rig on the ground, so it stays on the horizon however far
+  // the car drives, as far mountains do.
+  if (GameObject* skyline = scene.Instantiate(world.LoadTemplate(names::SkylineName(look)), rig)) {
+    skyline->SetName("Skyline");
+    const Vec3 at = rig->transform().position();
+    skyline->transform().SetPosition(Vec3(at.x, 0.0f, at.z));
+  }
 
   PlayScreen ui = BuildPlayScreen(scene, &sounds->gameObject(), &spawn->gameObject());
   score->timeDownTXT = ui.countdown;

@@ -240,6 +240,22 @@ TEST_F(RendererTest, ALabelStaysWholeInTheFrameWhereLaterTextGrowsTheGlyphAtlas)
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RendererTest, AMeshIsLeftOutBeyondItsOwnDrawDistance) {
+  Stage(60.0f);  // the box's nearest point is about 56.5 away
+  auto* box = scene().Find("Box")->GetComponent<MeshRenderer>();
+  struct Case {
+    float drawDistance;
+    int drawn;
+  };
+  for (Case c : {Case{0.0f, 1}, Case{100.0f, 1}, Case{57.0f, 1}, Case{56.0f, 0}, Case{30.0f, 0}}) {
+    SCOPED_TRACE(c.drawDistance);
+    box->drawDistance = c.drawDistance;
+    Step();
+    renderer->Render(world, window.letterbox());
+    EXPECT_EQ(renderer->sceneStats().meshInstances, c.drawn);
+  }
+}
+
 TEST_F(RendererTest, EveryTemplatesMeshesAreOnTheGpuBeforeTheTemplateIsUsed) {
   World content;
   RegisterContent(content);

@@ -530,6 +530,8 @@ void SceneRenderer::Gather(Scene& scene, const QualityProfile& quality) {
                                       glm::length(Vec3(model[2]))});
         const float radius = glm::length(local.size()) * 0.5f * scale;
         if (!Visible(center, radius)) continue;
+        if (r->drawDistance > 0.0f && glm::distance(center, cameraPos_) - radius > r->drawDistance)
+          continue;
         const GlMeshCache::GpuMesh* gpu = meshes_.Get(r->mesh);
         if (!gpu) continue;
         Item item;
