@@ -293,8 +293,11 @@ void RegisterRoadSegments(World& world, const SceneryLook& look) {
           const float L = names::kRoadLength;
           root.SetTag(tags::kRoad);
           AddMesh(root, mesh);
-          for (const MeshRef& piece : roadside.pieces)
-            AddMesh(*Child(root, "Roadside", Vec3(0.0f)), piece);
+          for (const MeshRef& piece : roadside.pieces) {
+            GameObject* o = Child(root, "Roadside", Vec3(0.0f));
+            AddMesh(*o, piece);
+            o->GetComponent<MeshRenderer>()->drawDistance = scenery_props::kDrawDistance;
+          }
           for (const MeshRef& piece : roadside.smallPieces) {
             GameObject* o = Child(root, "Roadside", Vec3(0.0f));
             AddMesh(*o, piece);

@@ -31,7 +31,9 @@ inline constexpr float kPieceLength = 100.0f;
 
 /// Small things (undergrowth, stones, banks) are not drawn farther from the camera than this,
 /// where they would be a pixel or two in the haze.
-inline constexpr float kSmallDrawDistance = 260.0f;
+inline constexpr float kSmallDrawDistance = 180.0f;
+/// The rest of the roadside: deep in the haze beyond this, where the skyline stands behind it.
+inline constexpr float kDrawDistance = 420.0f;
 
 /// Segment `variant`'s (1 to 3) roadside, beside the road on both sides within z 0 to `length`,
 /// cut into pieces: one for each side, for the near and the far band, and for each stretch of
