@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -109,11 +108,26 @@ TEST_F(AboutPanelTest, ItsPagesTellTheGameHowToPlayAndEveryNotice) {
   EXPECT_FALSE(Shown("btnAboutPrevious"));
 }
 
+/// Each run of `chars` that follows `prefix` in `text`, in order (written out rather than with
+/// <regex>, which GCC 12 warns about in the sanitizer build).
+std::vector<std::string> WordsAfter(const std::string& text, const std::string& prefix,
+                                    const std::string& chars) {
+  std::vector<std::string> words;
+  for (std::size_t at = text.find(prefix); at != std::string::npos;
+       at = text.find(prefix, at + 1)) {
+    const std::size_t from = at + prefix.size();
+    const std::size_t to = text.find_first_not_of(chars, from);
+    if (to != from) words.push_back(text.substr(from, to - from));
+  }
+  return words;
+}
+
 TEST(AboutNoticesTest, TheVersionIsTheBuildsAndEveryLinkedLibraryAndFontHasANotice) {
   const std::string cmake = ReadFile(SourcePath("CMakeLists.txt"));
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(meander VERSION ([0-9.]+))")));
-  EXPECT_EQ(about::Version(), m[1].str());
+  const std::vector<std::string> version =
+      WordsAfter(cmake, "project(meander VERSION ", "0123456789.");
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(about::Version(), version[0]);
 
   std::set<std::string> notices;
   for (const Notice& n : about::AllNotices())
@@ -121,13 +135,11 @@ TEST(AboutNoticesTest, TheVersionIsTheBuildsAndEveryLinkedLibraryAndFontHasANoti
   // What the build links, by the names it finds them under; the build's own tools are not
   // shipped.
   std::set<std::string> linked;
-  const std::regex found(R"(find_package\((\w+))"), pkg(R"(IMPORTED_TARGET ([\w.+-]+))");
-  for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), found);
-       it != std::sregex_iterator(); ++it)
-    linked.insert((*it)[1].str());
-  for (auto it = std::sregex_iterator(cmake.begin(), cmake.end(), pkg);
-       it != std::sregex_iterator(); ++it)
-    linked.insert((*it)[1].str());
+  const std::string word = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+  for (const std::string& name : WordsAfter(cmake, "find_package(", word))
+    linked.insert(name);
+  for (const std::string& name : WordsAfter(cmake, "IMPORTED_TARGET ", word + ".+-"))
+    linked.insert(name);
   linked.erase("PkgConfig");
   linked.erase("Threads");
   EXPECT_GE(linked.size(), 8u);
