@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderBounds.h"
 #include "platform/system/Log.h"
+#include "platform/system/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayer.h"
@@ -85,16 +86,48 @@ constexpr Pedal kPedals[] = {{kGo, 1e9f, kGo, 0.0f},       {kEase, 1e9f, kEase, 
                              {kGo, 1.6f, kBrake, 4.0f}};
 constexpr float kProgressCost = 0.3f;  // per unit of road not covered over the horizon
 constexpr float kStickVertical[] = {0.0f, -0.5f, -1.0f};
+
+// The novice: how a newcomer sees, plans and steers.
+constexpr double kNoviceReaction = 0.25;    // game seconds from seeing something to acting on it
+constexpr std::size_t kGlimpses = 64;       // moments kept in mind: over a reaction time of frames
+constexpr float kNoviceHorizon = 2.0f;      // game seconds planned ahead
+constexpr int kNoviceSteps = 20;            // kNoviceHorizon / kStep
+constexpr double kNoviceRemember = 0.8;     // what went out of view is soon forgotten
+constexpr float kThumbDeadBand = 0.7;       // units off the mark it lets be
+constexpr float kThumbOvershoot = 0.5f;     // units past the mark it carries through
+constexpr float kThumbPushLeast = 0.55f;    // how hard it pushes the stick, at least ...
+constexpr float kThumbPushMost = 1.0f;      // ... and at most
+constexpr float kThumbWobbleLeast = 0.15f;  // game seconds a push lasts before it changes
+constexpr float kThumbWobbleMost = 0.45f;
+constexpr float kUnderWaySpeed = 20.0f;   // the meander car this fast: it is driving the course
+constexpr float kStoppedSpeed = 8.0f;     // the meander car ahead this slow: it stopped dead
+constexpr float kReversingSpeed = -3.0f;  // and this: it is backing up
+// Once it knows a trick, how much more room it keeps from the meander car.
+constexpr float kWaryAcross = 1.0f;
+constexpr float kWaryAlong = 6.0f;
 constexpr float kDriveRate[] = {2.0f, -0.25f, -2.0f};  // of the top drive per game second
 
 }  // namespace
 
-Autopilot::Autopilot(World& world, AutopilotPlan plan) : world_(&world), plan_(plan) {
+Autopilot::Autopilot(World& world, AutopilotPlan plan, AutopilotSkill skill)
+    : world_(&world),
+      plan_(plan),
+      skill_(skill),
+      horizon_(skill == AutopilotSkill::kNovice ? kNoviceHorizon : kHorizon),
+      steps_(skill == AutopilotSkill::kNovice ? kNoviceSteps : kSteps),
+      remember_(skill == AutopilotSkill::kNovice ? kNoviceRemember : kRemember) {
   tracks_.reserve(64);
   threats_.reserve(64);
   scratch_.reserve(128);
   spans_.reserve(64 * kSteps);
   colliders_.reserve(16);
+  if (novice()) {
+    glimpses_.resize(kGlimpses);
+    for (Glimpse& g : glimpses_) {
+      g.at = -1e9;
+      g.threats.reserve(64);
+    }
+  }
   for (std::size_t i = 0; i < std::size(kPlaces); ++i)
     places_.push_back({kPlaces[i], kPlaceCost[i], kBlindCost[i]});
   for (float x = kLeftLimit; x <= kRightLimit; x += kFineStep) {
@@ -130,6 +163,13 @@ void Autopilot::OnSceneLoaded(Scene& scene) {
   meanderSpinning_ = false;
   targetX_ = 0.0f;
   mode_ = kGo;
+  meanderWentAhead_ = false;
+  meanderUnderWay_ = false;
+  for (Glimpse& g : glimpses_) {
+    g.at = -1e9;
+    g.threats.clear();
+  }
+  thumbDirection_ = 0;
   for (Pending& p : pending_)
     p.since = -1.0;
 
@@ -495,8 +535,13 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
     t.center.z += t.velocity.y * gameDt;
   }
   std::erase_if(tracks_, [this](const Track& t) {
-    return !t.object || (!t.seenThisFrame && gameTime_ - t.lastSeen > kRemember);
+    return !t.object || (!t.seenThisFrame && gameTime_ - t.lastSeen > remember_);
   });
+  if (novice()) {
+    for (const Track& t : tracks_) {
+      if (t.meander && t.seenThisFrame) LearnHabits(t, player);
+    }
+  }
   if (!meanderInView) UpdateMeanderEstimate(player, gameDt);
   meanderSeen_ = meanderInView;
 }
@@ -504,6 +549,16 @@ void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {
 void Autopilot::UpdateMeanderEstimate(const GameObject& player, float gameDt) {
   if (!meanderKnown_) return;
   const Vec3 me = player.transform().position();
+  if (novice() && !knowsPutBack_) {
+    // Not knowing it comes back from behind, a newcomer thinks it drove off ahead, and soon
+    // stops thinking of it.
+    if (meanderSeen_) meanderWentAhead_ = meanderAt_.z > me.z;
+    meanderAt_.x += meanderVelocity_.x * gameDt;
+    meanderAt_.z += meanderVelocity_.y * gameDt;
+    if (meanderSeen_) meanderLastSeen_ = gameTime_;
+    if (gameTime_ - meanderLastSeen_ > remember_) meanderKnown_ = false;
+    return;
+  }
   auto putBack = [&] {
     // Put back 60 behind, in the lane the player is in now, and boosting.
     meanderAt_ = Vec3(me.x, meanderAt_.y, me.z - 60.0f);
@@ -549,8 +604,12 @@ void Autopilot::Drive(Scene& scene, GameObject& player, float gameDt) {
   Plan(player);
 
   float h = 0.0f;
-  if (targetX_ > me.x + 0.1f) h = 1.0f;
-  if (targetX_ < me.x - 0.1f) h = -1.0f;
+  if (novice()) {
+    h = Thumb(me.x);
+  } else {
+    if (targetX_ > me.x + 0.1f) h = 1.0f;
+    if (targetX_ < me.x - 0.1f) h = -1.0f;
+  }
   world_->input().SetScriptedJoystick(Vec2(h, kStickVertical[mode_]));
 }
 
@@ -558,18 +617,27 @@ void Autopilot::BuildSpans(Vec3 me, float marginAcross, float marginAlong) {
   // Where each threat may be at each step, widened by the car's own size and the margins, so
   // that a plan collides when the car's centre falls inside.
   std::vector<Span>& spans = spans_;
-  spans.resize(threats_.size() * kSteps);
+  spans.resize(threats_.size() * static_cast<std::size_t>(steps_));
+  // The novice expects of the meander car only the tricks it has seen.
+  const bool expectsBoost = !novice() || knowsPutBack_;
+  const bool expectsStop = !novice() || knowsStops_;
+  const bool expectsReverse = !novice() || knowsReverse_;
+  const bool wary = novice() && (knowsStops_ || knowsReverse_ || knowsPutBack_);
   for (std::size_t i = 0; i < threats_.size(); ++i) {
     const Threat& th = threats_[i];
-    for (int k = 0; k < kSteps; ++k) {
+    for (int k = 0; k < steps_; ++k) {
       const float t = static_cast<float>(k + 1) * kStep;
       // A spinning car has no drive along its way any more: it coasts to a stop.
       const float travel = th.spinning ? (1.0f - std::exp(-2.0f * t)) * 0.5f : t;
       // Behind the player the meander car boosts, and boosting it drives dead straight.
-      const bool boosting = th.meander && !th.spinning && th.at.y <= me.z;
+      const bool boosting = expectsBoost && th.meander && !th.spinning && th.at.y <= me.z;
       float cx = th.at.x + (boosting ? 0.0f : th.velocity.x * travel);
       float across = th.half.x + kCarHalfWidth + marginAcross;
       float along = th.half.y + kCarHalfLength + marginAlong;
+      if (wary && th.meander) {
+        across += kWaryAcross;
+        along += kWaryAlong;
+      }
       float zLo = th.at.y + th.velocity.y * travel;
       float zHi = zLo;
       if (boosting) {
@@ -584,9 +652,9 @@ void Autopilot::BuildSpans(Vec3 me, float marginAcross, float marginAlong) {
         across += 3.3f * std::min(t, 0.4f) + 0.4f;
         const float vz = th.velocity.y;
         const float settle = (1.0f - std::exp(-2.0f * t)) * 0.5f;
-        zLo = std::min(zLo, th.at.y + vz * settle);
+        if (expectsStop) zLo = std::min(zLo, th.at.y + vz * settle);
         const float ahead = th.at.y - me.z;
-        if (ahead > 40.0f && ahead < 65.0f) {
+        if (expectsReverse && ahead > 40.0f && ahead < 65.0f) {
           // Reversing shows within a second; after that it is seen and planned for.
           const float tr = std::min(t, 1.0f);
           const float cruise = course_templates::kMeanderCruise;
@@ -595,8 +663,8 @@ void Autopilot::BuildSpans(Vec3 me, float marginAcross, float marginAlong) {
         }
         zHi = std::max(zHi, th.at.y + std::max(vz, 0.0f) * t);
       }
-      spans[i * kSteps + static_cast<std::size_t>(k)] = {cx - across, cx + across, zLo - along,
-                                                         zHi + along};
+      spans[i * static_cast<std::size_t>(steps_) + static_cast<std::size_t>(k)] = {
+          cx - across, cx + across, zLo - along, zHi + along};
     }
   }
 }
@@ -618,7 +686,7 @@ float Autopilot::Choose(Vec3 me, const std::vector<Place>& places, float& outX, 
       float drive = drive_;
       float hitAt = -1.0f;
       float minGap = 10.0f;
-      for (int k = 0; k < kSteps && hitAt < 0.0f; ++k) {
+      for (int k = 0; k < steps_ && hitAt < 0.0f; ++k) {
         const float t = static_cast<float>(k + 1) * kStep;
         const float dx = place - x;
         const float side = kSideSpeed * kStep;
@@ -629,7 +697,7 @@ float Autopilot::Choose(Vec3 me, const std::vector<Place>& places, float& outX, 
         if (speed < 0.5f) speed = 0.5f;  // the car always creeps on
         z += speed * kStep;
         for (std::size_t i = 0; i < threats_.size(); ++i) {
-          const Span& s = spans[i * kSteps + static_cast<std::size_t>(k)];
+          const Span& s = spans[i * static_cast<std::size_t>(steps_) + static_cast<std::size_t>(k)];
           if (z < s.z0 || z > s.z1) continue;
           if (x > s.x0 && x < s.x1) {
             hitAt = t;
@@ -647,18 +715,19 @@ float Autopilot::Choose(Vec3 me, const std::vector<Place>& places, float& outX, 
                    // Lost from view behind, it is somewhere back in its lane, coming on.
                    (meanderLost_ && std::fabs(place - meanderLostX_) < 4.5f ? 25.0f : 0.0f) +
                    std::fabs(place - me.x) * 0.5f +
-                   (kTopSpeed * kHorizon - (z - me.z)) * kProgressCost;
+                   (kTopSpeed * horizon_ - (z - me.z)) * kProgressCost;
       // Ending up behind something in its way means going round it later, slowly.
       if (hitAt < 0.0f) {
         for (std::size_t i = 0; i < threats_.size(); ++i) {
-          const Span& s = spans[i * kSteps + static_cast<std::size_t>(kSteps - 1)];
+          const Span& s =
+              spans[i * static_cast<std::size_t>(steps_) + static_cast<std::size_t>(steps_ - 1)];
           const float gap = s.z0 - z;
           if (gap >= 0.0f && gap < 80.0f && x > s.x0 && x < s.x1) {
             cost += 200.0f * (1.0f - gap / 80.0f);
           }
         }
       }
-      if (hitAt >= 0.0f) cost += kBlocked + (kHorizon - hitAt) * 1000.0f;
+      if (hitAt >= 0.0f) cost += kBlocked + (horizon_ - hitAt) * 1000.0f;
       if (minGap < 3.0f) cost += (3.0f - minGap) * 8.0f;
       const bool current = std::fabs(place - targetX_) <= 0.05f;
       if (current && cost < keepCost) {
@@ -690,12 +759,15 @@ void Autopilot::Plan(const GameObject& player) {
   const Vec3 me = player.transform().position();
   threats_.clear();
   for (const Track& t : tracks_) {
-    if (!t.meander) threats_.push_back({Vec2(t.center.x, t.center.z), t.half, t.velocity, false});
+    if (!t.meander) {
+      threats_.push_back({t.serial, Vec2(t.center.x, t.center.z), t.half, t.velocity, false});
+    }
   }
   if (meanderKnown_) {
-    threats_.push_back(
-        {Vec2(meanderAt_.x, meanderAt_.z), meanderHalf_, meanderVelocity_, true, meanderSpinning_});
+    threats_.push_back({0, Vec2(meanderAt_.x, meanderAt_.z), meanderHalf_, meanderVelocity_, true,
+                        meanderSpinning_});
   }
+  if (novice()) TakeIn();
 
   float x = targetX_;
   int mode = kGo;
@@ -713,7 +785,8 @@ void Autopilot::Plan(const GameObject& player) {
       cost = fine;
     }
   }
-  if (cost >= kBlocked) {
+  // Squeezing through with no room to spare is a practised player's move.
+  if (cost >= kBlocked && !novice()) {
     BuildSpans(me, 0.05f, 0.5f);
     float tightX = x;
     int tightMode = mode;
@@ -724,6 +797,70 @@ void Autopilot::Plan(const GameObject& player) {
   }
   targetX_ = x;
   mode_ = mode;
+}
+
+void Autopilot::TakeIn() {
+  // This moment's sight joins the queue; what the driver acts on is the newest one that is a
+  // reaction time old (none at first: nothing has been taken in yet).
+  Glimpse& now = glimpses_[glimpseNext_];
+  now.at = gameTime_;
+  now.threats = threats_;
+  glimpseNext_ = (glimpseNext_ + 1) % glimpses_.size();
+  const Glimpse* taken = nullptr;
+  for (const Glimpse& g : glimpses_) {
+    if (gameTime_ - g.at >= kNoviceReaction && (!taken || g.at > taken->at)) taken = &g;
+  }
+  if (taken) {
+    threats_ = taken->threats;
+  } else {
+    threats_.clear();
+  }
+}
+
+void Autopilot::LearnHabits(const Track& meander, const GameObject& player) {
+  const Vec3 me = player.transform().position();
+  const bool ahead = meander.center.z > me.z + kCarHalfLength;
+  // Standing at the start line is no trick: a stop counts once it has been seen under way.
+  if (meander.hasVelocity && meander.velocity.y > kUnderWaySpeed) meanderUnderWay_ = true;
+  if (ahead && meanderUnderWay_) {
+    if (!knowsStops_ && meander.velocity.y < kStoppedSpeed) {
+      knowsStops_ = true;
+      Log::Info("autopilot: the novice has seen the meander car stop dead");
+    }
+    if (!knowsReverse_ && meander.velocity.y < kReversingSpeed) {
+      knowsReverse_ = true;
+      Log::Info("autopilot: the novice has seen the meander car back up");
+    }
+  }
+  if (!ahead && meanderWentAhead_ && !knowsPutBack_) {
+    knowsPutBack_ = true;
+    Log::Info("autopilot: the novice has seen the meander car come back from behind");
+  }
+  if (!ahead) meanderWentAhead_ = false;
+}
+
+float Autopilot::Thumb(float x) {
+  const float off = targetX_ - x;
+  // Pushing one way, the thumb carries through a little past the mark; at rest, it lets a small
+  // miss be.
+  if (thumbDirection_ != 0) {
+    if (off * static_cast<float>(thumbDirection_) < -kThumbOvershoot) thumbDirection_ = 0;
+  }
+  if (thumbDirection_ == 0 && std::fabs(off) > kThumbDeadBand) thumbDirection_ = off > 0 ? 1 : -1;
+  if (thumbDirection_ == 0) return 0.0f;
+  // How hard it pushes changes every so often, unevenly.
+  if (gameTime_ >= thumbUntil_) {
+    thumbPush_ = Random::Range(kThumbPushLeast, kThumbPushMost);
+    thumbUntil_ = gameTime_ + Random::Range(kThumbWobbleLeast, kThumbWobbleMost);
+  }
+  return static_cast<float>(thumbDirection_) * thumbPush_;
+}
+
+bool Autopilot::ReactsTo(const GameObject& object) const {
+  for (const Threat& t : threats_) {
+    if (t.serial == object.serial()) return true;
+  }
+  return false;
 }
 
 }  // namespace meander

@@ -18,7 +18,15 @@
 //   4. In a play scene it keeps the highest point any car's body or a wreck's piece reaches, and
 //      logs it when the scene is left or the run ends (`autopilot: highest car ...`): what the
 //      campaign check over the courses reads.
-//   5. A headless run ends after a number of stages (see AutopilotPlan): the world is asked to
+//   5. It drives at one of two skills. The expert is the practised player above. The novice is a
+//      newcomer: it only takes in what is on screen, and acts on it a quarter of a second late (a
+//      queue of what it saw); it plans a shorter way ahead and forgets sooner what went out of
+//      view; its thumb pushes the stick unevenly, lets small corrections be and carries through a
+//      little past where it meant to stop; and it knows none of the meander car's tricks (the
+//      stop dead, the reverse, the put back behind) until it has seen each once in the run,
+//      after which it keeps more room from that car. Its imprecision is drawn from the game's
+//      seeded generator, so a seed repeats it exactly.
+//   6. A headless run ends after a number of stages (see AutopilotPlan): the world is asked to
 //      quit once the last stage is over and the next scene has loaded, or when that stage is
 //      over and nothing is left to tap for a while.
 
@@ -38,6 +46,9 @@ class Rigidbody;
 class Scene;
 class World;
 
+/// How well the autopilot drives (see the notes above).
+enum class AutopilotSkill { kExpert, kNovice };
+
 /// How long the autopilot plays. 0 in a field means no end by that rule.
 struct AutopilotPlan {
   /// The run ends once this many stages have been cleared.
@@ -52,7 +63,7 @@ struct AutopilotPlan {
 
 class Autopilot {
  public:
-  Autopilot(World& world, AutopilotPlan plan);
+  Autopilot(World& world, AutopilotPlan plan, AutopilotSkill skill = AutopilotSkill::kExpert);
 
   /// One frame's look, decision and taps; call at the start of every frame.
   void BeginFrame();
@@ -69,6 +80,8 @@ class Autopilot {
   void SetScriptEnd(long frame) { scriptEnd_ = frame; }
   /// Stages cleared so far in this run.
   int cleared() const { return cleared_; }
+  /// Whether the last plan steered round `object`: it was seen, and the driver has taken it in.
+  bool ReactsTo(const GameObject& object) const;
 
  private:
   struct Track {
@@ -83,7 +96,8 @@ class Autopilot {
     bool hasVelocity = false;
   };
   struct Threat {
-    Vec2 at{0.0f};  // x, z
+    std::uint64_t serial = 0;  // of what it is; 0 for where the meander car is guessed to be
+    Vec2 at{0.0f};             // x, z
     Vec2 half{0.0f};
     Vec2 velocity{0.0f};
     bool meander = false;
@@ -91,6 +105,11 @@ class Autopilot {
   };
   struct Span {
     float x0, x1, z0, z1;
+  };
+  /// What the driver saw at one moment, waiting to be taken in.
+  struct Glimpse {
+    double at = 0.0;  // game seconds
+    std::vector<Threat> threats;
   };
   struct Pending {
     std::string name;
@@ -113,6 +132,13 @@ class Autopilot {
   bool InView(Vec3 center, float radius) const;
   void UpdateMeanderEstimate(const GameObject& player, float gameDt);
   void Plan(const GameObject& player);
+  /// The novice's threats: what it saw a reaction time ago (into threats_).
+  void TakeIn();
+  /// The novice learns the meander car's tricks as it sees them.
+  void LearnHabits(const Track& meander, const GameObject& player);
+  /// The stick as the novice's thumb pushes it towards targetX_.
+  float Thumb(float x);
+  bool novice() const { return skill_ == AutopilotSkill::kNovice; }
   struct Place {
     float x;
     float cost;   // of driving there
@@ -130,6 +156,10 @@ class Autopilot {
 
   World* world_;
   AutopilotPlan plan_;
+  AutopilotSkill skill_;
+  float horizon_;  // game seconds planned ahead
+  int steps_;      // planning steps over the horizon
+  double remember_;
   Scene* scene_ = nullptr;
   Handle<Camera> camera_;
   Handle<GameObject> player_;
@@ -183,6 +213,19 @@ class Autopilot {
   Vec3 meanderMiddle_{0.0f};
   Vec2 meanderMiddleVelocity_{0.0f};
   Vec3 meanderSpinFrom_{0.0f};
+  // The novice: what it has seen, oldest first in a ring; the tricks it has learnt (kept over the
+  // run's stages); and its thumb on the stick.
+  std::vector<Glimpse> glimpses_;
+  std::size_t glimpseNext_ = 0;
+  bool knowsStops_ = false;
+  bool knowsReverse_ = false;
+  bool knowsPutBack_ = false;
+  bool meanderWentAhead_ = false;  // out of view ahead since last seen
+  double meanderLastSeen_ = 0.0;
+  bool meanderUnderWay_ = false;  // seen driving the course in this stage
+  int thumbDirection_ = 0;
+  float thumbPush_ = 1.0f;
+  double thumbUntil_ = 0.0;
   // Planning scratch: where each threat may be at each step.
   std::vector<Span> spans_;
   std::vector<Place> places_;

@@ -139,6 +139,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "(headless default 1, 0: never)")
       ->transform(WholeNumber())
       ->needs(autopilot);
+  app.add_option("--autopilot-skill", o.autopilotSkill,
+                 "With --autopilot: expert (default) drives as a practised player; novice as a "
+                 "newcomer who reacts late, steers roughly and learns the meander car's tricks")
+      ->check(CLI::IsMember({"expert", "novice"}))
+      ->needs(autopilot);
   app.add_option("--ads", o.ads,
                  "Offline ads: fill (serve house ads), nofill (no ad loads) or off (ads fail "
                  "at once); default fill in a window, nofill headless. Served, but faulty: "

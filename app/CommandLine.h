@@ -17,11 +17,12 @@ struct Options {
   std::string dataDir;     // empty: the user's data directory
   std::string contentDir;  // empty: next to the binary, else the source tree
   std::string tracePath;
-  std::string inputPath;               // scripted input (JSON lines)
-  bool autopilot = false;              // the autopilot drives and taps
-  std::optional<int> autopilotStages;  // end after this many cleared stages (0: never)
-  std::optional<int> autopilotTries;   // end once a stage is lost this many times in a row
-  std::optional<int> level;            // with stage: open this stage as the title page would
+  std::string inputPath;                  // scripted input (JSON lines)
+  bool autopilot = false;                 // the autopilot drives and taps
+  std::optional<int> autopilotStages;     // end after this many cleared stages (0: never)
+  std::optional<int> autopilotTries;      // end once a stage is lost this many times in a row
+  std::string autopilotSkill = "expert";  // "expert" or "novice"
+  std::optional<int> level;               // with stage: open this stage as the title page would
   std::optional<int> stage;
   std::string ads;  // "fill", "nofill", "off", or a fault; empty: configuration, else by window
   std::string exportSoundsDir;  // write the game's clips as WAV files here and exit

@@ -178,7 +178,9 @@ int RunGame(const Options& options) {
     AutopilotPlan plan = windowed ? AutopilotPlan{} : AutopilotPlan::OneStage();
     if (o.autopilotStages) plan.stages = *o.autopilotStages;
     if (o.autopilotTries) plan.tries = *o.autopilotTries;
-    autopilot.emplace(world, plan);
+    autopilot.emplace(
+        world, plan,
+        o.autopilotSkill == "novice" ? AutopilotSkill::kNovice : AutopilotSkill::kExpert);
     if (script && !script->events().empty()) {
       autopilot->SetScriptEnd(static_cast<long>(script->events().back().frame));
     }

@@ -11,11 +11,11 @@
 #include "platform/system/Trace.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
+#include "state/RunControl.h"
 #include "state/SceneNames.h"
 #include "state/Tags.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
-#include "state/RunControl.h"
 
 namespace meander {
 
@@ -39,7 +39,20 @@ void FrontCrash::Start() {
 
 void FrontCrash::OnCollisionEnter(const Collision& collision) {
   const std::string& tag = collision.tag();
-  if (tag != tags::kRoad && tags::IsDeadly(tag)) PlayerDead();
+  if (tag != tags::kRoad && tags::IsDeadly(tag)) {
+    // What wrecked the car, said once, for the course table's count of where runs are lost: the
+    // part's tag and the thing it belongs to.
+    if (!isFinishedGame && Trace::IsOpen()) {
+      std::string name = collision.gameObject ? collision.gameObject->name() : std::string();
+      for (const Transform* t = collision.gameObject ? collision.gameObject->transform().parent()
+                                                     : nullptr;
+           t; t = t->parent()) {
+        if (tags::IsDeadly(t->gameObject().tag())) name = t->gameObject().name();
+      }
+      Trace::Emit("wrecked", {{"tag", tag}, {"name", name}});
+    }
+    PlayerDead();
+  }
   // A wheel lost by a traffic car is knocked away, not deadly.
   if (tag == tags::kWheel && collision.gameObject) scene().Destroy(collision.gameObject.get());
 }
