@@ -62,6 +62,8 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
       "--headless --frames 1 --level 0x2 --stage 1",
       "--headless --frames 1 --level 1 --stage 4294967306",
       "--headless --autopilot --autopilot-tries +2",
+      "--headless --autopilot --autopilot-skill beginner",
+      "--headless --autopilot-skill novice",  // without the autopilot
       "--headless --frames 1 --fixed-scale",
       "--scale 0.4",
       "--scale 1.5",
