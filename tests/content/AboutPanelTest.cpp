@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +19,6 @@
 
 namespace meander::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class AboutPanelTest : public TitleTest {
  protected:
@@ -123,7 +114,7 @@ std::vector<std::string> WordsAfter(const std::string& text, const std::string& 
 }
 
 TEST(AboutNoticesTest, TheVersionIsTheBuildsAndEveryLinkedLibraryAndFontHasANotice) {
-  const std::string cmake = ReadFile(SourcePath("CMakeLists.txt"));
+  const std::string cmake = ReadText(SourcePath("CMakeLists.txt"));
   const std::vector<std::string> version =
       WordsAfter(cmake, "project(meander VERSION ", "0123456789.");
   ASSERT_FALSE(version.empty());

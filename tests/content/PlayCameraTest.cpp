@@ -163,11 +163,17 @@ TEST_F(PlayCameraTest, TheCarIsWholeInTheLowerThirdAboveTheJoystickAtBothLimitsO
                           {"right limit", 1.0f, road::kDriveRightLimit}};
   const std::vector<std::string> cars = GarageCars::CarTemplateNames();
   ASSERT_FALSE(cars.empty());
+  bool first = true;
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(std::string(shape.what) + " screen, " + std::to_string(shape.width) + " x " +
                  std::to_string(kScreenHeight));
     std::string error;
-    if (!Open(shape.width, error)) GTEST_SKIP() << "no GL context here: " << error;
+    const bool opened = Open(shape.width, error);
+    // Only a machine with no GL context at all skips: once one window opened, a shape that
+    // does not is a fault.
+    if (!opened && first) GTEST_SKIP() << "no GL context here: " << error;
+    ASSERT_TRUE(opened) << error;
+    first = false;
     ASSERT_FALSE(window.letterbox().hasBars());
     for (std::size_t id = 0; id < cars.size(); ++id) {
       SCOPED_TRACE(cars[id]);

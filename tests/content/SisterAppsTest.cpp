@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +26,6 @@
 
 namespace meander::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 /// The object named `name` in `root`'s subtree, shown or not.
 GameObject* Under(GameObject& root, const std::string& name) {
@@ -66,7 +57,7 @@ class HouseAdsTest : public AdWorldTest {
  protected:
   HouseAdsTest() {
     sdk.reset();
-    EXPECT_TRUE(Config::LoadFromText(ReadFile(SourcePath("data/config.json"))));
+    EXPECT_TRUE(Config::LoadFromText(ReadText(SourcePath("data/config.json"))));
     OfflineAdSettings settings = OfflineAdSettings::FromConfig(AdsMode::Fill);
     settings.loadLatency = 0.1;
     sister_apps::GivePictures(settings.houseAds);
@@ -147,7 +138,7 @@ TEST_F(HouseAdsTest, AnAppTheTableDoesNotKnowShowsNoPicture) {
 }
 
 TEST(SisterAppsTableTest, TheShippedConfigurationServesAndLinksOnlyTheTablesApps) {
-  ASSERT_TRUE(Config::LoadFromText(ReadFile(SourcePath("data/config.json"))));
+  ASSERT_TRUE(Config::LoadFromText(ReadText(SourcePath("data/config.json"))));
   for (const std::string& name : Config::GetStringList("ads.houseAds")) {
     EXPECT_NE(sister_apps::Find(name), nullptr) << name << " is served but not in the table";
   }

@@ -1,5 +1,8 @@
 #include "support/SourcePaths.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace meander::test {
 
 namespace {
@@ -21,6 +24,13 @@ std::string SourcePath(std::string_view relative) {
 
 std::string FixturePath(std::string_view relative) {
   return Join(MEANDER_TEST_FIXTURE_DIR, relative);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace meander::test
