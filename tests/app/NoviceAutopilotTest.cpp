@@ -98,15 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Skills, NoviceSightTest,
                            return skill.param == AutopilotSkill::kNovice ? "Novice" : "Expert";
                          });
 
-/// A headless autopilot run of one stage: its trace's lines, without the wall clock.
-std::vector<std::string> PlayStage(const std::string& skill, int level, int stage, int seed) {
+/// A headless autopilot run of one stage of the fixture course: its trace's lines, without the
+/// wall clock. Stage 1 is a few signs and a weave; stage 2 is the meander car changing lanes
+/// beside trash bags with traffic about, which the novice loses and the expert clears.
+std::vector<std::string> PlayStage(const std::string& skill, int stage, int seed) {
   TempDir dir;
   const std::string trace = dir.path() + "/t.jsonl";
-  RunResult r = RunMeander("--headless --autopilot --autopilot-skill " + skill + " --level " +
-                               std::to_string(level) + " --stage " + std::to_string(stage) +
-                               " --seed " + std::to_string(seed) + " --seconds 400 --data-dir " +
-                               dir.path() + " --trace " + trace,
-                           dir);
+  RunResult r =
+      RunMeander("--headless --autopilot --autopilot-skill " + skill + " --level 1 --stage " +
+                     std::to_string(stage) + " --seed " + std::to_string(seed) + " --content-dir " +
+                     FixturePath("novice-course") + " --seconds 400 --data-dir " + dir.path() +
+                     " --trace " + trace,
+                 dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> lines;
   for (const std::string& line : ReadLines(trace)) {
@@ -139,21 +142,21 @@ Outcome OutcomeOf(const std::vector<std::string>& trace) {
 }
 
 TEST(NoviceRunTest, ASeedRepeatsTheNovicesRunExactlyAndItDrivesOtherwiseThanTheExpert) {
-  const std::vector<std::string> first = PlayStage("novice", 1, 3, 4);
-  const std::vector<std::string> again = PlayStage("novice", 1, 3, 4);
+  const std::vector<std::string> first = PlayStage("novice", 1, 4);
+  const std::vector<std::string> again = PlayStage("novice", 1, 4);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, again);
-  EXPECT_NE(first, PlayStage("expert", 1, 3, 4));
+  EXPECT_NE(first, PlayStage("expert", 1, 4));
 }
 
 TEST(NoviceRunTest, TheNoviceLosesAStageTheExpertClearsAndTheTraceSaysWhatHitTheCar) {
-  const Outcome expert = OutcomeOf(PlayStage("expert", 1, 14, 1));
+  const Outcome expert = OutcomeOf(PlayStage("expert", 2, 1));
   ASSERT_TRUE(expert.finished);
   EXPECT_TRUE(expert.won);
   EXPECT_TRUE(expert.wreckedBy.empty());
   int lost = 0;
   for (int seed = 1; seed <= 3; ++seed) {
-    const Outcome novice = OutcomeOf(PlayStage("novice", 1, 14, seed));
+    const Outcome novice = OutcomeOf(PlayStage("novice", 2, seed));
     ASSERT_TRUE(novice.finished) << "seed " << seed;
     if (novice.won) continue;
     ++lost;
@@ -171,23 +174,35 @@ TEST(NoviceRunTest, TheNoviceLosesAStageTheExpertClearsAndTheTraceSaysWhatHitThe
 TEST(CourseTableTest, TheSkillTableGivesAStagesGoalClearsEventsAndLosses) {
   TempDir dir;
   const std::string out = dir.path() + "/table.md";
+  const std::string tsv = dir.path() + "/table.tsv";
   const std::string cmd = "MEANDER_BIN=" + std::string(MEANDER_BINARY) + " " +
-                          SourcePath("scripts/course-table") +
-                          " --skill novice --seeds 2 --stages '1-1 3-16' > " + out + " 2>&1";
+                          SourcePath("scripts/course-table") + " --skill novice --seeds 2 " +
+                          "--content-dir " + FixturePath("novice-course") +
+                          " --stages '1-1 1-2' --tsv " + tsv + " > " + out + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::vector<std::string> rows;
   for (const std::string& line : ReadLines(out)) {
-    if (line.starts_with("| 1 |") || line.starts_with("| 3 |")) rows.push_back(line);
+    if (line.starts_with("| 1 |")) rows.push_back(line);
   }
   ASSERT_EQ(rows.size(), 2u);
-  // Level 1 stage 1: its goal and sign from the level file, both seeds cleared, none lost.
-  EXPECT_TRUE(rows[0].starts_with("| 1 | 1 | 1000 | 2/2 | ")) << rows[0];
-  EXPECT_NE(rows[0].find("obstacles 1, traffic 0 (TRAFFIC_SIGN 1)"), std::string::npos) << rows[0];
+  // Stage 1: its goal and events from the course played, both seeds cleared, none lost.
+  EXPECT_TRUE(rows[0].starts_with("| 1 | 1 | 1450 | 2/2 | ")) << rows[0];
+  EXPECT_NE(rows[0].find("gimmicks 1, oncoming 0, obstacles 3, traffic 0 (RANDOM_STEERING 1, "
+                         "TRAFFIC_SIGN 2, TREE_ON_STREET 1)"),
+            std::string::npos)
+      << rows[0];
   EXPECT_NE(rows[0].find("| 0 % | - |"), std::string::npos) << rows[0];
-  // The last stage: its losses each with what wrecked the car.
-  EXPECT_TRUE(rows[1].starts_with("| 3 | 16 | 5000 | ")) << rows[1];
-  EXPECT_NE(rows[1].find("seed "), std::string::npos) << rows[1];
+  // Stage 2: both seeds lost, each with what wrecked the car.
+  EXPECT_TRUE(rows[1].starts_with("| 1 | 2 | 2900 | 0/2 | - | ")) << rows[1];
+  EXPECT_NE(rows[1].find("| 100 % | seed 1: "), std::string::npos) << rows[1];
+  EXPECT_NE(rows[1].find("; seed 2: "), std::string::npos) << rows[1];
   EXPECT_EQ(rows[1].find("unknown"), std::string::npos) << rows[1];
+  // The same figures for scripts, a line a stage.
+  const std::vector<std::string> lines = ReadLines(tsv);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "level\tstage\tcleared\tlost\tmedian_clear_s\tskill");
+  EXPECT_TRUE(lines[1].starts_with("1\t1\t2\t0\t")) << lines[1];
+  EXPECT_EQ(lines[2], "1\t2\t0\t2\t\tnovice");
 }
 
 }  // namespace
