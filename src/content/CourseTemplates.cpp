@@ -417,8 +417,10 @@ MeshRef TreeMesh(const SceneryLook& look, int which) {
 void BuildTree(GameObject& root, const MeshRef& mesh) {
   TagObstacle(root);
   AddMesh(root, mesh);
-  // The trunk stands in the way of a car on the shoulder; the crown is above a car's roof.
-  AddBox(root, {1.2f, 9.0f, 1.2f}, {0, 4.5f, 0});
+  // The trunk stands in the way of a car on the shoulder; the crown is above a car's roof. The
+  // trunk is two pieces so that, leaning, only its foot reaches as far as a car can touch.
+  AddBox(root, {1.2f, 3.0f, 1.2f}, {0, 1.5f, 0});
+  AddBox(root, {1.2f, 6.0f, 1.2f}, {0, 6.0f, 0});
   GameObject* crown = Child(root, "Crown", {0, 8.0f, 0});
   TagObstacle(*crown);
   crown->AddComponent<SphereCollider>()->radius = 2.5f;
@@ -519,8 +521,11 @@ void RegisterScenery(World& world, const SceneryLook& look) {
   const auto trees = names::TreeNames(look);
   for (int which = 1; which <= 2; ++which) {
     MeshRef mesh = TreeMesh(look, which);
-    t.Register(trees[static_cast<std::size_t>(which - 1)],
-               [mesh](GameObject& root) { BuildTree(root, mesh); });
+    // Leaning in from the left; the spawner sets the right-hand lean itself.
+    t.Register(
+        trees[static_cast<std::size_t>(which - 1)],
+        [mesh](GameObject& root) { BuildTree(root, mesh); }, Vec3(0.0f),
+        math::AngleAxis(-road::kTreeLeanDegrees, Vec3(0.0f, 0.0f, 1.0f)));
   }
   MeshRef site = ConstructionSiteMesh(look);
   t.Register(names::ConstructionSiteName(look),

@@ -28,6 +28,7 @@
 #include "play/SpawnPoint.h"
 #include "play/StageRun.h"
 #include "screens/SoundManager.h"
+#include "state/Road.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
 #include "vehicles/InputSystem.h"
@@ -85,6 +86,9 @@ SpawnPoint* BuildSpawnPoint(Scene& scene, const SceneryLook& look, GameObject* g
     spawn->cars.push_back(world.LoadTemplate(car));
   spawn->trafficCarPrefabs = {world.LoadTemplate(names::kSedan), world.LoadTemplate(names::kSedan),
                               world.LoadTemplate(names::kBus), world.LoadTemplate(names::kTruck)};
+  // Props stand beside the road and on its edge, half in the outer lane.
+  spawn->positionXOfTrafficSign = {road::kRoadsideX[0], road::kRoadEdgeX[0], road::kRoadEdgeX[1],
+                                   road::kRoadsideX[1]};
   for (const std::string& n : names::SignNames(look))
     spawn->trafficSignPrefabs.push_back(world.LoadTemplate(n));
   for (const std::string& n : names::TreeNames(look))

@@ -27,7 +27,6 @@ constexpr float kTrashBagAhead = 100.0f;
 constexpr float kMeanderAhead = 30.0f;
 constexpr int kFirstMobCarAt = 100;
 constexpr int kMobCarEvery = 500;
-constexpr float kTreeTilt = 10.0f;
 constexpr const char* kPlayerStandInName = "PlayerCarAtStart";
 constexpr const char* kMeanderStandInName = "MeanderCarAtStart";
 
@@ -223,7 +222,8 @@ void SpawnPoint::AddObstacles() {
           tree ? Spawn(*tree, Vec3(*x, y, z0 + kObstacleAhead), tree->rotation()) : nullptr;
       // On the right-hand side the tree leans over the road.
       if (placed && *x > 0.0f) {
-        placed->transform().SetRotation(math::AngleAxis(kTreeTilt, Vec3(0.0f, 0.0f, 1.0f)));
+        placed->transform().SetRotation(
+            math::AngleAxis(road::kTreeLeanDegrees, Vec3(0.0f, 0.0f, 1.0f)));
       }
     } else if (o.name == "TRASH_BAG") {
       // In the middle of the road, on the road surface whatever the spawner's height.

@@ -17,6 +17,13 @@ inline constexpr std::array<float, 2> kLaneLineX{(kLaneX[0] + kLaneX[1]) * 0.5f,
                                                  (kLaneX[1] + kLaneX[2]) * 0.5f};
 /// Beside the road, one on either side: where traffic signs stand.
 inline constexpr std::array<float, 2> kRoadsideX{-14.0f, 14.0f};
+/// On the road's own edge, one on either side: a sign or tree here reaches into the outer lane,
+/// so a car that keeps to that lane's centre clears it and one hugging the edge does not.
+inline constexpr std::array<float, 2> kRoadEdgeX{-13.0f, 13.0f};
+/// How far, in degrees about the road's axis, a tree on the roadside leans over the road. The
+/// spawner tilts a tree on the right by it; the trees' own templates lean the left ones the
+/// mirror way, so both sides lean in.
+inline constexpr float kTreeLeanDegrees = 10.0f;
 /// The smallest and largest x the player's car may reach (RacerController puts it back). They
 /// are not mirror images of each other; the car has always driven with these.
 inline constexpr float kDriveLeftLimit = -12.82f;
