@@ -2,8 +2,10 @@
 // templates the spawner uses, the road that grows and is cleaned up behind the player, and the
 // meander car's spin.
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/ContentRegistry.h"
@@ -14,6 +16,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -33,6 +36,7 @@
 #include "play/TimedObjectDestroyer.h"
 #include "screens/SoundManager.h"
 #include "state/GameController.h"
+#include "state/Road.h"
 #include "state/SceneNames.h"
 #include "state/Tags.h"
 #include "support/TestWorld.h"
@@ -70,6 +74,36 @@ class PlaySceneTest : public WorldTest {
       EXPECT_FALSE(c->isTrigger) << o.name();
       EXPECT_EQ(c->gameObject().tag(), tag) << o.name() << "/" << c->gameObject().name();
     }
+  }
+  /// How far across the road `o`'s colliders reach (least and most x) at or below `roof`:
+  /// what a car standing on the road can touch. Sampled through each box and ball.
+  static std::pair<float, float> ReachBelow(GameObject& o, float roof) {
+    std::vector<Collider*> colliders;
+    o.GetComponentsInChildren<Collider>(colliders);
+    float lo = 1e9f, hi = -1e9f;
+    constexpr int kSteps = 12;
+    for (Collider* c : colliders) {
+      Vec3 center(0.0f), half(0.0f);
+      if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        center = box->center;
+        half = box->size * 0.5f;
+      } else if (auto* ball = dynamic_cast<SphereCollider*>(c)) {
+        center = ball->center;
+        half = Vec3(ball->radius);
+      }
+      for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+          for (int k = 0; k <= kSteps; ++k) {
+            Vec3 f = Vec3(i, j, k) * (2.0f / kSteps) - Vec3(1.0f);
+            Vec3 w = c->transform().TransformPoint(center + f * half);
+            if (w.y > roof) continue;
+            lo = std::min(lo, w.x);
+            hi = std::max(hi, w.x);
+          }
+        }
+      }
+    }
+    return {lo, hi};
   }
   bool HasMesh(GameObject& o) {
     std::vector<MeshRenderer*> meshes;
@@ -211,6 +245,54 @@ TEST_F(PlaySceneTest, TheSpawnersTemplatesAreWhatTheCourseNeeds) {
     Step();
   }
   EXPECT_EQ(roadNames.size(), 9u);  // three of its own per scenery
+}
+
+// A sign or tree on the road's edge reaches into the outer lane: a car keeping to that lane's
+// centre clears it, one hugging the edge at the drive limit does not. Beside the road it is out
+// of reach. Trees lean in from either side.
+TEST_F(PlaySceneTest, PropsOnTheRoadsEdgeReachIntoTheOuterLaneButNotItsCentre) {
+  for (const char* name : kSceneries) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(world.LoadSceneNow(name));
+    auto* spawn = scene().FindFirst<SpawnPoint>();
+    const std::vector<float>& at = spawn->positionXOfTrafficSign;
+    for (float x :
+         {road::kRoadEdgeX[0], road::kRoadEdgeX[1], road::kRoadsideX[0], road::kRoadsideX[1]}) {
+      EXPECT_NE(std::find(at.begin(), at.end(), x), at.end()) << x;
+    }
+    GameObject* car = Make(spawn->cars.front());
+    const auto [carLo, carHi] = ReachBelow(*car, 1e9f);
+    const float carRoof = 2.6f;
+    const float carHalf = (carHi - carLo) * 0.5f;
+    scene().Destroy(car);
+    std::vector<Prefab> props = spawn->trafficSignPrefabs;
+    props.insert(props.end(), spawn->treePrefabs.begin(), spawn->treePrefabs.end());
+    const std::size_t signs = spawn->trafficSignPrefabs.size();
+    for (std::size_t i = 0; i < props.size(); ++i) {
+      const Prefab& p = props[i];
+      for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(p.name() + (side > 0 ? " on the right" : " on the left"));
+        Quat turn = p.rotation();
+        if (i >= signs && side > 0) turn = math::AngleAxis(road::kTreeLeanDegrees, Vec3(0, 0, 1));
+        GameObject* edge = scene().Instantiate(p, Vec3(side * road::kRoadEdgeX[1], 0, 500), turn);
+        const auto [lo, hi] = ReachBelow(*edge, carRoof);
+        const float inner = side > 0 ? lo : -hi;  // nearest the road's middle
+        EXPECT_GT(inner, road::kLaneX[2] + carHalf) << "a car in the outer lane's centre hits it";
+        EXPECT_LT(inner, road::kDriveRightLimit + carHalf) << "a car at the edge passes it";
+        if (i >= signs) {
+          // Its top leans over the road.
+          const Vec3 up = edge->transform().rotation() * Vec3(0, 1, 0);
+          EXPECT_LT(up.x * side, -0.1f);
+        }
+        scene().Destroy(edge);
+        GameObject* beside = scene().Instantiate(p, Vec3(side * road::kRoadsideX[1], 0, 500), turn);
+        const auto [blo, bhi] = ReachBelow(*beside, carRoof);
+        EXPECT_GT(side > 0 ? blo : -bhi, road::kLaneX[2] + carHalf);
+        scene().Destroy(beside);
+      }
+    }
+    Step();
+  }
 }
 
 TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
