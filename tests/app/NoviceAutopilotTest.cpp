@@ -200,9 +200,9 @@ TEST(CourseTableTest, TheSkillTableGivesAStagesGoalClearsEventsAndLosses) {
   // The same figures for scripts, a line a stage.
   const std::vector<std::string> lines = ReadLines(tsv);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "level\tstage\tcleared\tlost\tmedian_clear_s\tskill");
+  EXPECT_EQ(lines[0], "level\tstage\tcleared\tlost\tmedian_clear_s\tskill\tunfinished");
   EXPECT_TRUE(lines[1].starts_with("1\t1\t2\t0\t")) << lines[1];
-  EXPECT_EQ(lines[2], "1\t2\t0\t2\t\tnovice");
+  EXPECT_EQ(lines[2], "1\t2\t0\t2\t\tnovice\t0");
 }
 
 }  // namespace
