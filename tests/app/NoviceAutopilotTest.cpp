@@ -2,7 +2,6 @@
 // is off screen, a seed repeats its run exactly, it drives otherwise than the expert, and it
 // loses where the expert does not. The course table measures stages with it.
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -175,11 +174,10 @@ TEST(CourseTableTest, TheSkillTableGivesAStagesGoalClearsEventsAndLosses) {
   TempDir dir;
   const std::string out = dir.path() + "/table.md";
   const std::string tsv = dir.path() + "/table.tsv";
-  const std::string cmd = "MEANDER_BIN=" + std::string(MEANDER_BINARY) + " " +
-                          SourcePath("scripts/course-table") + " --skill novice --seeds 2 " +
-                          "--content-dir " + FixturePath("novice-course") +
-                          " --stages '1-1 1-2' --tsv " + tsv + " > " + out + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(RunCourseTable("--skill novice --seeds 2 --content-dir " +
+                               FixturePath("novice-course") + " --stages '1-1 1-2' --tsv " + tsv,
+                           out),
+            0);
   std::vector<std::string> rows;
   for (const std::string& line : ReadLines(out)) {
     if (line.starts_with("| 1 |")) rows.push_back(line);

@@ -2,7 +2,6 @@
 // every level with each of three seeds, so no stage asks for luck. How hard each stage is for a
 // newcomer is measured, not tested: scripts/course-table --skill novice, and the README's plot.
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,10 +17,7 @@ TEST(ShippedCoursesTest, TheExpertClearsEveryStageWithEachOfThreeSeeds) {
   TempDir dir;
   const std::string tsv = dir.path() + "/expert.tsv";
   const std::string table = dir.path() + "/expert.md";
-  const std::string cmd = "MEANDER_BIN=" + std::string(MEANDER_BINARY) + " " +
-                          SourcePath("scripts/course-table") + " --skill expert --seeds 3 --tsv " +
-                          tsv + " > " + table + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(RunCourseTable("--skill expert --seeds 3 --tsv " + tsv, table), 0);
   const std::vector<std::string> lines = ReadLines(tsv);
   ASSERT_EQ(lines.size(), 1u + 3u * 16u);
   std::string notCleared;

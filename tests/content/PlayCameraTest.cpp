@@ -29,6 +29,7 @@
 #include "state/Road.h"
 #include "state/Tags.h"
 #include "support/DriverLeaks.h"
+#include "support/EmptyCourse.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -104,13 +105,7 @@ class PlayCameraTest : public WorldTest {
     renderer->SceneChanged();
     auto* spawn = scene().FindFirst<SpawnPoint>();
     if (!spawn) return nullptr;
-    spawn->listGimmicks.clear();
-    spawn->listObstacles.clear();
-    spawn->stageData->mobcar = 0;
-    spawn->meanderTrafficCar = Prefab();
-    spawn->goalDistance = 1000000;
-    Time::SetTimeScale(2.0f);
-    world.input().SetScriptedJoystick(Vec2(0.0f));
+    EmptyTheCourse(world, *spawn);
     GameObject* car = nullptr;
     for (int frame = 0; frame < 60 * 10 && !car; ++frame) {
       Step();

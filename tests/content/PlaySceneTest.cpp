@@ -39,6 +39,7 @@
 #include "state/Road.h"
 #include "state/SceneNames.h"
 #include "state/Tags.h"
+#include "support/EmptyCourse.h"
 #include "support/TestWorld.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
@@ -344,14 +345,7 @@ TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
 TEST_F(PlaySceneTest, TheRoadGrowsAheadInItsCycleAndWhatIsLeftBehindIsCleanedUp) {
   // A stage without events: the player's car drives straight on by itself.
   ASSERT_TRUE(world.LoadSceneNow("Jungle"));
-  auto* spawn = scene().FindFirst<SpawnPoint>();
-  spawn->listGimmicks.clear();
-  spawn->listObstacles.clear();
-  spawn->stageData->mobcar = 0;
-  spawn->meanderTrafficCar = Prefab();
-  spawn->goalDistance = 1000000;
-  Time::SetTimeScale(2.0f);
-  world.input().SetScriptedJoystick(Vec2(0.0f));
+  EmptyTheCourse(world, *scene().FindFirst<SpawnPoint>());
   std::vector<std::string> made;
   std::set<std::uint64_t> known;
   for (const auto& o : scene().objects())

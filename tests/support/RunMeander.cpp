@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/SourcePaths.h"
+
 namespace meander::test {
 
 namespace {
@@ -31,6 +33,15 @@ RunResult RunMeander(const std::string& args, const TempDir& dir) {
   r.out = Slurp(outFile);
   r.err = Slurp(errFile);
   return r;
+}
+
+int RunCourseTable(const std::string& args, const std::string& outFile) {
+  std::string cmd = "MEANDER_BIN=";
+  cmd += MEANDER_BINARY;
+  cmd += " " + SourcePath("scripts/course-table");
+  cmd += " " + args;
+  cmd += " > " + outFile + " 2>&1";
+  return std::system(cmd.c_str());
 }
 
 bool NoWindowHere(const RunResult& r) {

@@ -20,6 +20,10 @@ struct RunResult {
 /// in files of `dir`.
 RunResult RunMeander(const std::string& args, const TempDir& dir);
 
+/// Runs `scripts/course-table ARGS` on the built meander, with its table and messages in
+/// `outFile`: std::system's status, 0 when it succeeded.
+int RunCourseTable(const std::string& args, const std::string& outFile);
+
 /// A window run that could not open its window because this machine has no display or no
 /// OpenGL 3.3 (the game's one-line refusal, exit code 1): what a window test skips on, and only
 /// that.
