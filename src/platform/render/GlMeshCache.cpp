@@ -49,17 +49,26 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const MeshRef& mesh) {
     Free(it->second, bytes_);
     meshes_.erase(it);
   }
-  std::vector<Vertex> vertices(mesh->positions.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const Vec3 p = mesh->positions[i];
-    const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
-    const Vec3 c = i < mesh->colors.size() ? mesh->colors[i] : Vec3(1.0f);
-    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.x, c.y, c.z}};
-  }
   GpuMesh gpu;
   gpu.source = mesh;
-  gpu.indexCount = static_cast<int>(mesh->indices.size());
-  gpu.vertexCount = static_cast<int>(mesh->positions.size());
+  Upload(*mesh, gpu);
+  gpu.bytes = BytesOf(*mesh);
+  gpu.serial = uploads_;
+  bytes_ += gpu.bytes;
+  ++uploads_;
+  return &(meshes_[mesh.get()] = gpu);
+}
+
+void GlMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
+  std::vector<Vertex> vertices(mesh.positions.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const Vec3 p = mesh.positions[i];
+    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+    const Vec3 c = i < mesh.colors.size() ? mesh.colors[i] : Vec3(1.0f);
+    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.x, c.y, c.z}};
+  }
+  gpu.indexCount = static_cast<int>(mesh.indices.size());
+  gpu.vertexCount = static_cast<int>(mesh.positions.size());
   glGenVertexArrays(1, &gpu.vao);
   glGenBuffers(1, &gpu.vbo);
   glGenBuffers(1, &gpu.ibo);
@@ -69,8 +78,8 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const MeshRef& mesh) {
                vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-               mesh->indices.data(), GL_STATIC_DRAW);
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -86,11 +95,6 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const MeshRef& mesh) {
     glVertexAttribDivisor(loc, 1);
   }
   glBindVertexArray(0);
-  gpu.bytes = BytesOf(*mesh);
-  gpu.serial = uploads_;
-  bytes_ += gpu.bytes;
-  ++uploads_;
-  return &(meshes_[mesh.get()] = gpu);
 }
 
 void GlMeshCache::BindInstances(const GpuMesh& gpu, unsigned instanceBuffer, std::size_t offset) {
@@ -103,6 +107,28 @@ void GlMeshCache::BindInstances(const GpuMesh& gpu, unsigned instanceBuffer, std
   }
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offset + offsetof(MeshInstance, tint)));
+}
+
+void GlMeshCache::Forget() {
+  for (auto& [key, m] : meshes_)
+    m.vao = m.vbo = m.ibo = 0;
+}
+
+int GlMeshCache::Remake() {
+  int made = 0;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    const std::shared_ptr<const Mesh> mesh = it->second.source.lock();
+    if (!mesh) {
+      bytes_ -= std::min(bytes_, it->second.bytes);
+      it = meshes_.erase(it);
+      continue;
+    }
+    // The serial stays: meshes keep their drawing order, so the picture is the one before.
+    Upload(*mesh, it->second);
+    ++made;
+    ++it;
+  }
+  return made;
 }
 
 void GlMeshCache::Sweep() {

@@ -2,7 +2,9 @@
 // GPU copies of meshes, made the first time a mesh is asked for and kept while anything still
 // holds the mesh. Each copy has a vertex array with the mesh's positions, normals and colours
 // and the per-instance attributes (model matrix, tint) read from the renderer's instance buffer,
-// so every object sharing a mesh is drawn in one instanced call. Needs a current GL context.
+// so every object sharing a mesh is drawn in one instanced call. A lost context takes the copies
+// with it: Forget drops their names and Remake uploads again every mesh still held, from the
+// CPU's own data. Needs a current GL context.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,13 @@ class GlMeshCache {
   /// Frees the copies of meshes nobody holds any more.
   void Sweep();
   void Clear();
+  /// The context is gone: every copy's names are dropped, not deleted (the context that takes
+  /// its place may hand the same names out again). The meshes stay listed for Remake.
+  void Forget();
+  /// Uploads every listed mesh that is still held into the current context, each keeping its
+  /// serial (so they draw in the same order as before), and drops the rest. The upload count
+  /// stays: these are not meshes a template missed. Returns the meshes uploaded.
+  int Remake();
 
   std::size_t size() const { return meshes_.size(); }
   /// Vertex and index bytes held on the GPU.
@@ -53,6 +62,9 @@ class GlMeshCache {
   std::int64_t uploads() const { return uploads_; }
 
  private:
+  /// Makes `gpu`'s vertex array and buffers from `mesh`.
+  static void Upload(const Mesh& mesh, GpuMesh& gpu);
+
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::size_t bytes_ = 0;
   std::int64_t uploads_ = 0;

@@ -47,6 +47,13 @@ void GlPictureTextures::Prepare(float scale) {
   batchPending_ = true;
 }
 
+void GlPictureTextures::Forget() {
+  textures_.clear();
+  bytes_ = 0;
+  scale_ = 0.0f;
+  batchPending_ = false;
+}
+
 void GlPictureTextures::Upload(const std::string& name, const RgbaImage& image) {
   // Premultiplied already (by the library, in the jobs): filtering then never bleeds dark
   // fringes, and this thread only copies.

@@ -5,8 +5,9 @@
 // size, the old textures standing in until the new ones are ready) and uploaded one by one as
 // they come, a picture drawn before its turn made at once. A picture drawn noticeably
 // larger than its texture gets a sharper copy made by a job; the softer one shows meanwhile.
-// Textures hold premultiplied alpha, premultiplied by the library in the jobs. Needs a current
-// GL context; main thread only.
+// Textures hold premultiplied alpha, premultiplied by the library in the jobs. A lost context
+// takes the textures with it: after Forget the next Prepare streams the whole set again, as at
+// start-up. Needs a current GL context; main thread only.
 
 #include <cstddef>
 #include <map>
@@ -49,6 +50,11 @@ class GlPictureTextures {
   /// The texture for `name` to be drawn `pixelWidth` x `pixelHeight` pixels large; made now
   /// (on this thread) when the picture has none yet. Never null.
   const Texture* Get(std::string_view name, float pixelWidth, float pixelHeight);
+
+  /// The context is gone: every texture's name is dropped, not deleted (the context that takes
+  /// its place may hand the same names out again), and the next Prepare makes the set anew at
+  /// whatever scale it is asked for. Sharper copies on their way are kept.
+  void Forget();
 
   std::size_t count() const { return textures_.size(); }
   /// Bytes of texture memory (without mipmaps).

@@ -19,6 +19,9 @@ class GlShader {
   /// bodies with layout qualifiers.
   bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody);
   void Destroy();
+  /// Drops the program's name without deleting it: its context is gone, and the name may
+  /// already stand for another object of the context that replaced it.
+  void Forget() { program_ = 0; }
 
   /// The program object; 0 until built.
   unsigned id() const { return program_; }

@@ -78,15 +78,44 @@ bool Renderer::Init(World& world) {
   if (!pictures_) StartPictures(1.0f);
   // Read once here, so a name the list does not know is logged once.
   skipped_ = SkippedPassesFromEnvironment();
-  if (!scene_.Init(skipped_) || !ui_.Init(*pictures_, skipped_)) return false;
-  if (!copyShader_.Build("scale up", kCopyUpVertex, kCopyUpFragment)) return false;
-  glGenVertexArrays(1, &copyVao_);
+  if (!scene_.Init(skipped_) || !ui_.Init(*pictures_, skipped_) || !MakeCopyUp()) return false;
   preloaded_ = scene_.Preload(world, world.templates());
   // The first frame waits only for the pictures it draws (each made when first drawn); the
   // rest arrive over the next frames.
   pictures_->Poll(false);
   WarmUp(world);
   initialised_ = true;
+  return true;
+}
+
+bool Renderer::MakeCopyUp() {
+  if (!copyShader_.Build("scale up", kCopyUpVertex, kCopyUpFragment)) return false;
+  glGenVertexArrays(1, &copyVao_);
+  return true;
+}
+
+void Renderer::ContextLost() {
+  lost_ = true;
+  scene_.ForgetGl();
+  ui_.ForgetGl();
+  if (pictures_) pictures_->Forget();
+  copyShader_.Forget();
+  copyVao_ = 0;
+  fbo_ = colorTexture_ = depthBuffer_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+}
+
+bool Renderer::ContextRestored() {
+  if (!lost_) ContextLost();  // whatever was held belongs to the context before
+  remadeMeshes_ = 0;
+  if (!scene_.MakeGl(remadeMeshes_) || !ui_.MakeGl() || !MakeCopyUp()) {
+    // Half made is as good as lost: drawing with what failed would only log more.
+    ContextLost();
+    return false;
+  }
+  // The reduced target is made by the next frame that needs it, at the size it needs, and the
+  // pictures by the next frame's Prepare.
+  lost_ = false;
   return true;
 }
 
@@ -157,7 +186,7 @@ void Renderer::FrameWorked(double seconds) {
 }
 
 void Renderer::Finish() const {
-  glFinish();
+  if (!lost_) glFinish();
 }
 
 void Renderer::CopyUp(int width, int height) {
@@ -299,6 +328,7 @@ void Renderer::ClearBars(const Letterbox& box) {
 }
 
 void Renderer::Render(World& world, const Letterbox& box) {
+  if (lost_) return;
   box_ = box;
   quality_ = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
   if (governed_) {
@@ -318,6 +348,7 @@ void Renderer::Render(World& world, const Letterbox& box) {
 }
 
 void Renderer::Clear(const Letterbox& box) {
+  if (lost_) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, box.drawableWidth(), box.drawableHeight());
   glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1.0f);
@@ -326,7 +357,7 @@ void Renderer::Clear(const Letterbox& box) {
 
 bool Renderer::ReadPixels(RgbaImage& out) const {
   const int w = box_.width(), h = box_.height();
-  if (w <= 0 || h <= 0) return false;
+  if (lost_ || w <= 0 || h <= 0) return false;
   out.width = w;
   out.height = h;
   out.placeholder = false;

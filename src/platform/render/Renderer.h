@@ -17,6 +17,11 @@
 // Shaders are compiled and run once on every pipeline at Init, so the driver has built all its
 // variants before the first frame: nothing stalls the first time an explosion or a new template
 // shows. Main thread only; needs the GL context current from Init on.
+//
+// A browser may take the context away and give it back later, empty:
+//   renderer.ContextLost();       // every GL name dropped; nothing is drawn, no GL is called
+//   ... a new context current ...
+//   renderer.ContextRestored();   // everything made again from what the CPU holds
 
 #include <memory>
 
@@ -55,8 +60,23 @@ class Renderer {
   void Render(World& world, const Letterbox& box);
   /// Only clears the window to the bars' colour: the least a frame can draw.
   void Clear(const Letterbox& box);
-  /// The game's screen (without the bars) as drawn by the last Render, top row first.
+  /// The game's screen (without the bars) as drawn by the last Render, top row first; false
+  /// while the context is lost.
   bool ReadPixels(RgbaImage& out) const;
+
+  /// The GL context is gone, and every object in it: their names are dropped without deleting
+  /// them (the context given back may hand the same names out for new objects). Until
+  /// ContextRestored, Render, Clear, Finish and ReadPixels do nothing.
+  void ContextLost();
+  /// A new, empty context is current: the shaders, buffers and target are made again, every
+  /// mesh still in use is uploaded again from its CPU copy, the glyph atlas goes up whole, and
+  /// the pictures stream again as at start-up (those on screen made when first drawn). Shaders
+  /// are not warmed up again: the first frames may take longer. False (logged) when a shader
+  /// does not build; the renderer then stays lost.
+  bool ContextRestored();
+  bool contextLost() const { return lost_; }
+  /// Meshes uploaded again by the last ContextRestored.
+  int remadeMeshes() const { return remadeMeshes_; }
   /// The game's pictures (loaded by StartPictures).
   PictureLibrary& pictures() { return *library_; }
   /// A new scene is up: particles of the old one go.
@@ -90,6 +110,8 @@ class Renderer {
   std::int64_t meshUploads() { return scene_.meshes().uploads(); }
 
  private:
+  /// The shader and vertex array of the copy up.
+  bool MakeCopyUp();
   void EnsureTarget(int width, int height);
   void ReleaseTarget();
   /// The largest scale under 1 the current level can draw at (0: none, no target needed).
@@ -119,7 +141,9 @@ class Renderer {
   int targetWidth_ = 0;
   int targetHeight_ = 0;
   int preloaded_ = 0;
+  int remadeMeshes_ = 0;
   bool initialised_ = false;
+  bool lost_ = false;
   unsigned skipped_ = 0;  // SkippedPass bits a developer turned off
 };
 

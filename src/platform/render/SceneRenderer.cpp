@@ -300,6 +300,26 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(unsigned skippedPasses) {
   skipped_ = skippedPasses;
+  return MakeShadersAndBuffers();
+}
+
+void SceneRenderer::ForgetGl() {
+  for (GlShader* s : {&meshShader_, &meshLitShader_, &skyShader_, &shadowShader_, &particleShader_})
+    s->Forget();
+  instanceBuffer_ = skyVao_ = skyVbo_ = shadowVao_ = shadowVbo_ = 0;
+  particleVao_ = particleVbo_ = particleIbo_ = 0;
+  instanceCapacity_ = shadowCapacity_ = particleCapacity_ = 0;
+  meshes_.Forget();
+}
+
+bool SceneRenderer::MakeGl(int& meshes) {
+  meshes = 0;
+  if (!MakeShadersAndBuffers()) return false;
+  meshes = meshes_.Remake();
+  return true;
+}
+
+bool SceneRenderer::MakeShadersAndBuffers() {
   const std::string plain = (skipped_ & kSkipFog) ? "#define NO_FOG 1\n" : "";
   const std::string lit = plain + "#define POINT_LIGHTS 1\n";
   if (!meshShader_.Build("mesh", (plain + kMeshVertex).c_str(), (plain + kMeshFragment).c_str()) ||

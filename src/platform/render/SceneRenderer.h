@@ -7,7 +7,9 @@
 // Per frame: Draw gathers the main camera, the lights and every visible MeshRenderer, groups the
 // renderers by mesh and draws each group in one instanced call. Meshes are uploaded the first
 // time they are seen; Preload uploads every template's meshes ahead of play, so nothing new
-// needs uploading when a template first appears. Needs a current GL context from Init on.
+// needs uploading when a template first appears. Needs a current GL context from Init on; a
+// lost one is left with ForgetGl and replaced with MakeGl, the meshes going up again from the
+// CPU's copies.
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +65,12 @@ class SceneRenderer {
   /// Compiles the shaders and makes the buffers; false (logged) when a shader fails.
   /// `skippedPasses` (SkippedPass bits) leaves the passes it names out of every frame.
   bool Init(unsigned skippedPasses = 0);
+  /// The context is gone: the shaders', buffers' and meshes' names are dropped, not deleted
+  /// (the context that takes its place may hand the same names out again).
+  void ForgetGl();
+  /// Makes the shaders and buffers in the current context and uploads again every mesh the
+  /// cache still lists; false (logged) when a shader fails. Returns the meshes in `meshes`.
+  bool MakeGl(int& meshes);
   /// Uploads the meshes of every template of `templates` (built on an inactive scratch object
   /// of `world`, so no handler runs). Returns the number of meshes uploaded.
   int Preload(World& world, const TemplateLibrary& templates);
@@ -97,6 +105,9 @@ class SceneRenderer {
   struct ShadowVertex {
     float x, y, z, u, v, strength;
   };
+
+  /// The shaders and buffers, made in the current context.
+  bool MakeShadersAndBuffers();
 
   void SetUpView(Scene& scene, int width, int height);
   void Gather(Scene& scene, const QualityProfile& quality);

@@ -103,10 +103,21 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(GlPictureTextures& pictures, unsigned skippedPasses) {
   pictures_ = &pictures;
   skipped_ = skippedPasses;
-  if (!shader_.Build("ui", kUiVertex, kUiFragment)) return false;
+  if (!MakeGl()) return false;
   regular_.LoadDefault(FontWeight::Regular);
   bold_.LoadDefault(FontWeight::Bold);
+  return true;
+}
 
+void UiRenderer::ForgetGl() {
+  shader_.Forget();
+  vao_ = vbo_ = white_ = atlasTexture_ = 0;
+  vboCapacity_ = 0;
+  atlasWidth_ = atlasHeight_ = 0;
+}
+
+bool UiRenderer::MakeGl() {
+  if (!shader_.Build("ui", kUiVertex, kUiFragment)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -139,6 +150,8 @@ bool UiRenderer::Init(GlPictureTextures& pictures, unsigned skippedPasses) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // No size yet: the whole atlas goes up, whatever glyphs it held before.
+  atlasWidth_ = atlasHeight_ = 0;
   UploadAtlas();
   return true;
 }

@@ -8,7 +8,8 @@
 // Text comes from DejaVu Sans through a glyph atlas at the exact pixel size it is shown at
 // (sizes are snapped to a few steps while an element animates), so it stays sharp at any window
 // size. Laid-out text is kept per label until its text, size or box changes. Needs a current GL
-// context from Init on.
+// context from Init on; a lost one is left with ForgetGl and replaced with MakeGl, the glyphs
+// going up again from the atlas the CPU keeps.
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,12 @@ class UiRenderer {
   /// fonts are logged and leave text undrawn. `skippedPasses` (SkippedPass bits) leaves the
   /// screen elements out when it holds kSkipUi.
   bool Init(GlPictureTextures& pictures, unsigned skippedPasses = 0);
+  /// The context is gone: the shader's, buffers' and textures' names are dropped, not deleted
+  /// (the context that takes its place may hand the same names out again).
+  void ForgetGl();
+  /// Makes the shader, buffers and textures in the current context, the glyph atlas uploaded
+  /// whole from its CPU copy; false (logged) when the shader fails.
+  bool MakeGl();
 
   /// Draws the scene's joystick and screen layer into the bound framebuffer's viewport, which
   /// is the game's screen of `width` x `height` pixels.

@@ -26,6 +26,9 @@ class SdlEvents {
   static SdlEventResult Translate(const SDL_Event& event, DeviceInput& devices);
   /// The game's key for an SDL scancode; Key::Count for keys the game does not use.
   static Key KeyForScancode(int scancode);
+  /// True for what a player does with the keyboard, mouse, touch screen or a gamepad's controls
+  /// (not a gamepad coming or going, nor anything the window or the app does).
+  static bool IsPlayerInput(const SDL_Event& event);
 };
 
 }  // namespace meander

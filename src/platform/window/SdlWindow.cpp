@@ -150,10 +150,32 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
   SDL_StopTextInput();
   textInput_ = false;
   RefreshLetterbox(nullptr);
+  contextWatch_.Listen();
+  return true;
+}
+
+bool SdlWindow::ReplaceContext(std::string& error) {
+  if (!window_) {
+    error = "no window";
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  SetContextAttributes(gles_);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot make a new GL context: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  // The swap interval belongs to the context on some drivers.
+  if (!FrameLoop::PacedByHost()) SDL_GL_SetSwapInterval(swapInterval_);
   return true;
 }
 
 void SdlWindow::Close() {
+  contextWatch_.Stop();
   for (void* p : pads_)
     SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
   pads_.clear();
@@ -220,6 +242,7 @@ bool SdlWindow::PollEvents(DeviceInput& devices) {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (contextWatch_.lost() && SdlEvents::IsPlayerInput(e)) continue;
     switch (SdlEvents::Translate(e, devices)) {
       case SdlEventResult::Quit:
         open = false;
@@ -241,7 +264,7 @@ bool SdlWindow::PollEvents(DeviceInput& devices) {
 }
 
 void SdlWindow::Present() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (window_ && !contextWatch_.lost()) SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindow::SetTextInput(bool on) {

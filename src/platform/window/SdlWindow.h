@@ -11,6 +11,10 @@
 //   }
 //   window.Close();                          // or the destructor
 //
+// A browser may take the GL context away and give it back later (GlContextWatch, listening from
+// Open to Close). While it is away the player's input is dropped: whatever they touch on a blank
+// screen, they cannot see it.
+//
 // Only this class and SdlEvents know SDL; the rest of the engine sees DeviceInput and the
 // Letterbox.
 
@@ -20,6 +24,7 @@
 
 #include "platform/render/RgbaImage.h"
 #include "platform/system/Letterbox.h"
+#include "platform/window/GlContextWatch.h"
 
 struct SDL_Window;
 
@@ -59,11 +64,19 @@ class SdlWindow {
   void Close();
   bool isOpen() const { return window_ != nullptr; }
 
-  /// Hands every pending event to `devices` (and keeps the letterbox current); false once the
-  /// player asked to close the window.
+  /// Hands every pending event to `devices` (and keeps the letterbox current), but none of the
+  /// player's input while the GL context is lost; false once the player asked to close the
+  /// window.
   bool PollEvents(DeviceInput& devices);
-  /// Shows the frame drawn since the last call.
+  /// Shows the frame drawn since the last call; nothing while the GL context is lost.
   void Present();
+  /// Whether the GL context is there, and what became of it since the last frame.
+  GlContextWatch& contextWatch() { return contextWatch_; }
+  /// Drops the GL context and makes a new, empty one current in its place: every object of the
+  /// old one is gone, and its names may come back for new ones. What a browser's lost and
+  /// restored context comes to, for testing on a desktop what is made again after it. False
+  /// with `error` set when no new context can be had (the window is then closed).
+  bool ReplaceContext(std::string& error);
 
   /// Where the game's screen lies in the window now.
   const Letterbox& letterbox() const { return letterbox_; }
@@ -107,6 +120,7 @@ class SdlWindow {
   void* context_ = nullptr;
   std::vector<void*> pads_;  // SDL_GameController*
   Letterbox letterbox_;
+  GlContextWatch contextWatch_;
   int swapInterval_ = 0;
   int refreshRate_ = 60;
   float dpi_ = 160.0f;
