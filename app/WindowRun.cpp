@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <thread>
 
@@ -139,16 +140,24 @@ bool WindowRun::Frame(World& world, const Options& o) {
   const Clock::time_point start = Clock::now();
   if (frame_ == 0) last_ = start;
   if (!window_->PollEvents(*devices_)) return End(o);
+  const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last_), 0.0, kLongestRealFrame);
+  // Before the devices reach the world, so a loss pauses the stage in this very frame.
+  if (!FollowContext(dt)) {
+    exitCode_ = 1;
+    return false;
+  }
+  // Only frames drawn as play draws them tell the governor anything: one without a context
+  // draws nothing, and the one that made everything again is no measure of the next.
+  const bool drawing = !renderer_->contextLost() && !rebuilt_;
   SyncScreen(world);
   devices_->Apply(world);
   const bool paced = FrameLoop::PacedByHost();
-  if (paced && !fixed && frame_ > 0) {
+  if (paced && !fixed && frame_ > 0 && judgeLast_) {
     // The last frame is judged now that the host has called this one: in a browser its picture
     // is drawn in another process, and only a late call shows that it missed the display.
     renderer_->FrameWorked(
         paced_.Work(Seconds(start - last_), lastWork_, renderer_->governor().period()));
   }
-  const double dt = fixed ? o.frameDt : std::clamp(Seconds(start - last_), 0.0, kLongestRealFrame);
   last_ = start;
   world.Step(dt);
   JobQueue::Shared().Pump();  // where the background work runs a little each frame
@@ -175,11 +184,14 @@ bool WindowRun::Frame(World& world, const Options& o) {
     stats_.SetFirstFrame(FrameStats::SecondsSinceProcessStart());
     Host::FirstFrameShown();
   }
-  stats_.AddFrame(frame_, Seconds(shown - start), scale);
-  if (paced) {
-    lastWork_ = Seconds(shown - start);
-  } else {
-    renderer_->FrameWorked(Seconds((window_->vsync() ? drawn : shown) - start));
+  judgeLast_ = drawing;
+  if (drawing) {
+    stats_.AddFrame(frame_, Seconds(shown - start), scale);
+    if (paced) {
+      lastWork_ = Seconds(shown - start);
+    } else {
+      renderer_->FrameWorked(Seconds((window_->vsync() ? drawn : shown) - start));
+    }
   }
   if (!fixed && !FrameLoop::PacedByHost()) {
     // Where vsync is missing (or the display does not wait), keep to its refresh anyway.
@@ -192,6 +204,51 @@ bool WindowRun::Frame(World& world, const Options& o) {
     }
   }
   return true;
+}
+
+bool WindowRun::FollowContext(double dt) {
+  rebuilt_ = false;
+  const GlContextWatch::Changes c = window_->contextWatch().Frame(dt);
+  if (c.lost) {
+    Log::Warning("the GPU context was lost: nothing is drawn until the browser gives it back");
+    renderer_->ContextLost();
+    // As when the page goes to the background: a running stage pauses (the player could not
+    // see it), and whatever was held is let go.
+    devices_->FocusChanged(false);
+  }
+  if (restarting_) return true;  // the page is on its way out; nothing is drawn meanwhile
+  if (c.restored) {
+    const Clock::time_point begin = Clock::now();
+    if (!renderer_->ContextRestored()) {
+      Log::Error(
+          "the GPU context came back, but the shaders do not build in it: starting again "
+          "on the title page");
+      return Restart();
+    }
+    rebuilt_ = true;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "the GPU context came back: shaders, buffers and %d meshes made again in "
+                  "%.0f ms; the pictures follow",
+                  renderer_->remadeMeshes(), Seconds(Clock::now() - begin) * 1000.0);
+    Log::Info(line);
+  }
+  if (c.gaveUp) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "the GPU context has not come back in %.0f s: starting again on the title page",
+                  GlContextWatch::kGiveUpSeconds);
+    Log::Error(line);
+    return Restart();
+  }
+  return true;
+}
+
+bool WindowRun::Restart() {
+  restarting_ = true;
+  // Where nothing can start the game again (a desktop), the run ends: without a context it
+  // shows nothing.
+  return Host::Restart();
 }
 
 bool WindowRun::End(const Options& o) {

@@ -3,6 +3,10 @@
 // time (capped at the display's refresh; vsync where the display offers it), or at a fixed frame
 // length for --screenshot, so a screenshot of frame N repeats. The frames are called by
 // FrameLoop, which a browser drives.
+//
+// A browser may take the GL context away. The game's frames go on without drawing, a running
+// stage paused as when the page goes to the background, and everything is made again when the
+// context comes back; when it does not come back, the game starts again on its title page.
 
 #include <chrono>
 #include <memory>
@@ -46,6 +50,11 @@ class WindowRun {
   bool End(const Options& options);
   /// What the renderer drew in the last frame, for --stats.
   std::string DrawSummary() const;
+  /// Follows the GL context's loss and restore in this frame of `dt` seconds; false when the
+  /// run must end (no context, and no way to start again).
+  bool FollowContext(double dt);
+  /// Asks the host to start the game again; false where it cannot.
+  bool Restart();
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
@@ -55,7 +64,10 @@ class WindowRun {
   long frame_ = 0;
   double real_ = 0.0;
   std::chrono::steady_clock::time_point last_{};  // when the last frame started
-  double lastWork_ = 0.0;  // the last frame's work, judged when the host calls the next
+  double lastWork_ = 0.0;    // the last frame's work, judged when the host calls the next
+  bool judgeLast_ = false;   // whether the last frame drew as play does, for the governor
+  bool rebuilt_ = false;     // this frame made everything again in a context given back
+  bool restarting_ = false;  // the host is starting the game again
   PacedFrames paced_;
   int exitCode_ = 0;
 };

@@ -31,6 +31,17 @@ bool LaunchLink(const std::string& url, const std::string& opener, std::string& 
 /// do (the file is already on disk).
 void DataSaved();
 
+/// Starts the game again from the beginning, as if it had just been opened, with what it saved:
+/// the web reloads the page, without the address's switches that would open a stage or start
+/// the autopilot, once what DataSaved began has reached the browser's storage (waiting at most
+/// kRestartSaveWaitSeconds). The reload comes after this returns; frames may run meanwhile.
+/// False where there is no such thing (the desktop): the caller ends the run itself.
+bool Restart();
+/// How long Restart waits at most for the saved data to reach the browser's storage: a copy of
+/// the few kilobytes of progress takes milliseconds, so a copy this late has failed in the
+/// browser and will not finish.
+inline constexpr double kRestartSaveWaitSeconds = 3.0;
+
 /// True where a page receives what the game reports (web): trace lines then go to the page
 /// instead of a file.
 bool HasPage();

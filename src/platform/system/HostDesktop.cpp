@@ -91,6 +91,10 @@ bool LaunchLink(const std::string& url, const std::string& opener, std::string& 
 
 void DataSaved() {}
 
+bool Restart() {
+  return false;
+}
+
 bool HasPage() {
   return false;
 }

@@ -43,6 +43,40 @@ EM_JS(void, meander_sync_data, (), {
       });
 });
 
+// Reloads the page once the data folder's copy to IndexedDB has settled (the last save kept),
+// or after `waitMs`. Only the address's switches that change nothing of where the game starts
+// stay; the others (a stage, the autopilot) would only open what was there when it failed.
+EM_JS(void, meander_restart, (double waitMs), {
+  var since = performance.now();
+  var reload = function() {
+    var url = new URL(location.href);
+    var kept = new URLSearchParams();
+    ["trace", "stats", "seed"].forEach(function(name) {
+      if (url.searchParams.has(name)) kept.set(name, url.searchParams.get(name));
+    });
+    url.search = kept.toString();
+    url.hash = "";
+    // Replaced, not added: going back would only reach the page that failed.
+    if (url.href === location.href) {
+      location.reload();
+    } else {
+      location.replace(url.href);
+    }
+  };
+  var wait = function() {
+    var s = Module.meanderSyncState;
+    var saving = s && (s.busy || s.again);
+    if (!saving) return reload();
+    if (performance.now() - since >= waitMs) {
+      console.warn("meander: the saved game was still being copied to the browser's storage; " +
+                   "reloading without waiting longer");
+      return reload();
+    }
+    setTimeout(wait, 50);
+  };
+  wait();
+});
+
 EM_JS(void, meander_trace_line, (const char* line), {
   if (Module.meanderTrace) Module.meanderTrace(UTF8ToString(line));
 });
@@ -84,6 +118,11 @@ bool LaunchLink(const std::string& url, const std::string&, std::string& error) 
 
 void DataSaved() {
   meander_sync_data();
+}
+
+bool Restart() {
+  meander_restart(kRestartSaveWaitSeconds * 1000.0);
+  return true;
 }
 
 bool HasPage() {
