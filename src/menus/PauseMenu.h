@@ -129,6 +129,9 @@ class PauseMenu : public Component {
   void Pause();
   /// Shows the tutorial picture and its resume button in the pause panel.
   void ShowTutorial();
+  /// Starts DisplayGameOver as a routine of this menu, for a scene that ends its run its own
+  /// way; the game's own end of play starts it from ScoreManager.
+  void ShowGameOver(bool isWon);
   /// The end screen of the run: the stage-cleared button after a win, the game-over panel with
   /// a random comment after a loss.
   Routine DisplayGameOver(bool isWon);

@@ -43,6 +43,10 @@ void PauseMenu::ShowRandomComment(const std::vector<Comment>& comments,
   }
 }
 
+void PauseMenu::ShowGameOver(bool isWon) {
+  StartCoroutine(DisplayGameOver(isWon));
+}
+
 Routine PauseMenu::DisplayGameOver(bool isWon) {
   Log::Info(isWon ? "game over display: stage cleared" : "game over display: car wrecked");
   SetActive(bgBlur, true);

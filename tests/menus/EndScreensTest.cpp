@@ -41,7 +41,7 @@ class EndScreensTest : public MenuWorldTest {
     Step();  // the comment files are read at the end of the first frame
     run()->MarkEnded(won);
     run()->Freeze();
-    menu()->StartCoroutine(menu()->DisplayGameOver(won));
+    menu()->ShowGameOver(won);
   }
   /// A won run up to the result panel (the cleared button has slid in and was pressed).
   void ToResultPanel() {

@@ -5,6 +5,7 @@
 #include "menus/PauseMenu.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/Time.h"
+#include "play/ScoreAnimation.h"
 #include "play/ScoreManager.h"
 #include "play/StageRun.h"
 #include "state/Consts.h"
@@ -105,6 +106,17 @@ TEST_F(ScoreManagerTest, CountdownTicksEachRealSecondAndLosesTheRunOnceAtZero) {
   EXPECT_EQ(score->timeSeccond, 0);
   EXPECT_EQ(DisplayCount(), 1);
   EXPECT_TRUE(logs.Contains("game over display: car wrecked"));
+}
+
+TEST_F(ScoreManagerTest, ScoreAnimationRisesByValueTimesFrameTime) {
+  GameObject* o = scene().CreateObject("Bonus");
+  o->transform().SetPosition(Vec3(1, 2, 3));
+  o->AddComponent<ScoreAnimation>()->value = 4.0f;
+  Time::SetTimeScale(2.0f);
+  StepSeconds(0.5);  // one second of game time
+  EXPECT_NEAR(o->transform().position().y, 6.0f, 1e-4f);
+  EXPECT_EQ(o->transform().position().x, 1.0f);
+  EXPECT_EQ(o->transform().position().z, 3.0f);
 }
 
 }  // namespace
