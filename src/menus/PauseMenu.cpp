@@ -15,6 +15,7 @@
 namespace meander {
 
 using menu_steps::SetActive;
+using Holder = RunControl::Holder;
 
 void PauseMenu::Start() {
   StartCoroutine(StartUp());
@@ -87,7 +88,7 @@ void PauseMenu::PlayClick() {
 void PauseMenu::Pause() {
   if (isFinished()) return;
   if (soundManager) soundManager->PauseSound();
-  if (RunControl* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze(Holder::PausePanel);
   SetActive(bgBlur, true);
   SetActive(pauseMenu, true);
   SetActive(btnRetry, true);
@@ -104,7 +105,8 @@ void PauseMenu::Resume() {
   SetActive(bgBlur, false);
   SetActive(pauseMenu, false);
   if (soundManager) soundManager->ResumeSound();
-  if (RunControl* run = Run()) run->Unfreeze();
+  // Lets go of the pause only: a cut-in that was up when the panel opened finishes first.
+  if (RunControl* run = Run()) run->Unfreeze(Holder::PausePanel);
 }
 
 void PauseMenu::ShowTutorial() {
@@ -142,19 +144,17 @@ void PauseMenu::Exit() {
 
 void PauseMenu::OnInterstitialOpened() {
   if (soundManager) soundManager->PauseSound();
-  if (RunControl* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze(Holder::FullScreenAd);
 }
 
 void PauseMenu::OnInterstitialClosed() {
-  // A pause panel opened while the ad was up (the window lost its focus, Escape) keeps the game
-  // paused, music too, until the player resumes; the tutorial is shown inside that panel.
+  // The ad lets go of its own hold only: a pause panel (the tutorial is shown inside it) or the
+  // end screens go on holding the game as they did.
+  if (RunControl* run = Run()) run->Unfreeze(Holder::FullScreenAd);
+  // A pause panel opened while the ad was up (the window lost its focus, Escape) keeps the
+  // music paused too, until the player resumes.
   if (IsPausePanelOpen()) return;
   if (soundManager) soundManager->ResumeSound();
-  // Once play has ended the end screens hold the time scale the end of play gave them.
-  if (isFinished()) return;
-  // The tutorial picture counts as shown until the next pause (it stays on inside the hidden
-  // panel after a resume from it), and while it does the game stays frozen.
-  if (RunControl* run = Run(); run && !(imgTutorial && imgTutorial->activeSelf())) run->Unfreeze();
 }
 
 void PauseMenu::OnClickPause() {

@@ -8,9 +8,10 @@
 //   1. Start subscribes to the ad manager's five events and, on level 1 stage 1, opens the pause
 //      panel with the tutorial; at the end of the first frame the comment files are read.
 //   2. During play the pause button, Escape, or losing the window's focus open the pause panel
-//      (the run frozen); resume closes it (the run goes on). Retry, home and the skip-stage video
-//      leave the scene. A full-screen ad that closes over the open panel or the end screens
-//      leaves the game as they hold it: only the player's resume unfreezes a paused game.
+//      (the run held); resume closes it (the run goes on once nothing else holds it). Retry,
+//      home and the skip-stage video leave the scene. A full-screen ad that closes over the open
+//      panel or the end screens leaves the game as they hold it: only the player's resume lets
+//      go of a pause.
 //   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button (then
 //      the result panel, its stars filling one by one, and the next-stage button) or the
 //      game-over panel with how far the car got, the stage's best, the car that was driven and
@@ -21,8 +22,8 @@
 // sequence have one object to call; its code is kept by overlay: PauseMenu.cpp (pause panel,
 // tutorial, ads, leaving), PauseMenuEndScreens.cpp, PauseMenuReview.cpp, PauseMenuSkipStage.cpp.
 //
-// Every step freezes or goes on outright through the scene's RunControl: the menu keeps no count
-// of open ads.
+// The pause panel and a full-screen ad each hold the game still through the scene's RunControl
+// and let go of their own hold only; the run lets time go on once nothing holds it.
 
 #include <string>
 #include <vector>

@@ -12,6 +12,7 @@ namespace meander {
 
 using menu_steps::PlayMoveIn;
 using menu_steps::SetActive;
+using Holder = RunControl::Holder;
 
 void PauseMenu::OnClickSkipStage() {
   PlayClick();
@@ -36,7 +37,7 @@ void PauseMenu::OnClickWatchVideo() {
 
 void PauseMenu::OnRewaredSkipStageOpening() {
   if (soundManager) soundManager->PauseSound();
-  if (RunControl* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze(Holder::FullScreenAd);
 }
 
 void PauseMenu::OnRewaredSkipStageEarned() {
@@ -44,15 +45,14 @@ void PauseMenu::OnRewaredSkipStageEarned() {
 }
 
 void PauseMenu::OnRewaredSkipStageClosed() {
+  if (RunControl* run = Run()) run->Unfreeze(Holder::FullScreenAd);
   if (isRewaredSkipStage) {
     if (soundManager) soundManager->ResumeSound();
     GoToNextStage();
     return;
   }
   // Closed without the reward: the player is back on the pause panel the video was started
-  // from, so the game stays frozen and the music paused until they resume. A close reported
-  // late, after the player has already resumed, leaves the running game alone.
-  if (RunControl* run = Run(); run && IsPausePanelOpen()) run->Freeze();
+  // from, which holds the game still and the music paused until they resume.
 }
 
 }  // namespace meander

@@ -216,7 +216,7 @@ void PlayScreenManager::ShowRandomComment() {
 
 void PlayScreenManager::ShowCutIn() {
   if (gameState != GameState::STARTED_GAME) return;
-  if (StageRun* run = Run()) run->Freeze();
+  if (StageRun* run = Run()) run->Freeze(RunControl::Holder::CutIn);
   ParkCutIn();
   SetState(GameState::SHOW_CUT_IN);
   if (soundManager) soundManager->PlayCutInSE();
@@ -257,7 +257,7 @@ void PlayScreenManager::Update() {
       if (std::fabs(now.y - target.y) < kArrived) {
         SetState(GameState::STARTED_GAME);
         ShowRandomComment();
-        if (StageRun* run = Run()) run->Unfreeze();
+        if (StageRun* run = Run()) run->Unfreeze(RunControl::Holder::CutIn);
       }
       break;
     }

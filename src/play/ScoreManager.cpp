@@ -49,10 +49,10 @@ Routine ScoreManager::Finished(bool isWon) {
   co_await MyUtils::GetInstance()->WaitForRealSeconds(1.5f);
   if (run) run->SlowToNormal();
   co_await MyUtils::GetInstance()->WaitForRealSeconds(1.5f);
+  if (run) run->Freeze(RunControl::Holder::EndScreens);
   if (auto* menu = scene().FindFirst<PauseMenu>()) {
     menu->StartCoroutine(menu->DisplayGameOver(isWon));
   }
-  if (run) run->Freeze();
 }
 
 void ScoreManager::AddTime(bool half) {

@@ -40,7 +40,7 @@ class EndScreensTest : public MenuWorldTest {
   void EndRun(bool won) {
     Step();  // the comment files are read at the end of the first frame
     run()->MarkEnded(won);
-    run()->Freeze();
+    run()->Freeze(RunControl::Holder::EndScreens);
     menu()->ShowGameOver(won);
   }
   /// A won run up to the result panel (the cleared button has slid in and was pressed).
@@ -150,7 +150,7 @@ TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsI
     if (r.overtakes) run()->RequestCutIn();
     run()->EndRun(r.won);
     if (r.overtakeAfterEnd) run()->RequestCutIn();
-    run()->Freeze();
+    run()->Freeze(RunControl::Holder::EndScreens);
     menu()->StartCoroutine(menu()->DisplayGameOver(r.won));
 
     ASSERT_NE(run()->Result(), nullptr);
