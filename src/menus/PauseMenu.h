@@ -134,7 +134,7 @@ class PauseMenu : public Component {
   /// way; the game's own end of play starts it from ScoreManager.
   void ShowGameOver(bool isWon);
   /// The end screen of the run: the stage-cleared button after a win, the game-over panel with
-  /// a random comment after a loss.
+  /// a random comment after a loss. An open pause panel closes first.
   Routine DisplayGameOver(bool isWon);
   /// The result panel with the level's character and a random comment; 0.3 real seconds later
   /// the next-stage button (won) or the retry button. The earned stars fill meanwhile.

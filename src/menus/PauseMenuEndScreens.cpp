@@ -49,6 +49,14 @@ void PauseMenu::ShowGameOver(bool isWon) {
 
 Routine PauseMenu::DisplayGameOver(bool isWon) {
   Log::Info(isWon ? "game over display: stage cleared" : "game over display: car wrecked");
+  if (IsPausePanelOpen()) {
+    // The end screens take the pause panel's place: its Resume over them would lead nowhere.
+    SetActive(pauseMenu, false);
+    SetActive(bgBlurVideo, false);
+    SetActive(objWatchVideoPopup, false);
+    SetActive(textNoVideo, false);
+    if (RunControl* run = Run()) run->Unfreeze(RunControl::Holder::PausePanel);
+  }
   SetActive(bgBlur, true);
   if (isWon) {
     SetActive(btnClear, true);

@@ -390,6 +390,9 @@ void PlayScreenManager::UpdateGauge() {
 void PlayScreenManager::CheckGoal() {
   // A stage without a course record has no goal to reach.
   if (!spawnPoint || !spawnPoint->GetStageData()) return;
+  // A run lost with the car still on the road (out of time) is lost: its car rolling on over
+  // the line during the end of the run clears nothing.
+  if (const StageRun* run = Run(); run && run->HasEnded()) return;
   if (spawnPoint->GetCurrentDistance() < spawnPoint->GetGoalDistance()) return;
   SetState(GameState::END_GAME);
   GameController* game = GameController::GetInstance();

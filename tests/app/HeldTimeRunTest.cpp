@@ -1,5 +1,7 @@
 // Time held still through the meander executable, headless: a Resume tapped while the cut-in's
-// banner is up lets the banner finish before the cars move.
+// banner is up lets the banner finish before the cars move, and the garage's countdown counts
+// only the seconds the stage is played (not the start sequence, a pause or the tutorial), runs
+// out once, during play, and opens its game-over panel on a stage no panel covers.
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,9 @@ std::string Kind(const TraceEvent& e) {
 }
 bool IsState(const TraceEvent& e, const char* state) {
   return Kind(e) == "play_state" && e.json.value("state", "") == state;
+}
+bool IsLog(const TraceEvent& e, const char* prefix) {
+  return Kind(e) == "log" && e.json.value("text", "").rfind(prefix, 0) == 0;
 }
 
 /// Plays `args` headless with `input` scripted, in a fresh data directory holding `store` (a
@@ -70,6 +75,62 @@ TEST(HeldTimeRunTest, AResumeDuringTheCutInLetsTheBannerFinishBeforeTheCarsMove)
     }
   }
   EXPECT_EQ(scale, 2.0f) << "play did not go on when the banner was gone";
+}
+
+struct CountdownCase {
+  const char* name;
+  const char* args;
+  const char* input;
+  long resume;  // the frame of the scripted Resume that ends the hold
+};
+
+// The countdown's 30 seconds, in frames of 1/60 s of play.
+constexpr long kThirtySeconds = 1800;
+
+TEST(HeldTimeRunTest, TheCountdownCountsOnlyTheSecondsOfPlayAndRunsOutOnceInPlay) {
+  const CountdownCase cases[] = {
+      // The expert autopilot needs more than 30 s of play for level 1 stage 10; the pause comes
+      // in play and lasts 35 s.
+      {"paused in play", "--autopilot --level 1 --stage 10",
+       "{\"frame\":600,\"key\":\"escape\"}\n{\"frame\":2700,\"tap\":\"btnResume\"}\n", 2700},
+      // The first stage opens on the tutorial, held here for 40 s, before its start sequence;
+      // the car then crawls, so the stage lasts past the countdown.
+      {"the tutorial held", "--level 1 --stage 1 --frames 6000",
+       "{\"frame\":1,\"joystick\":[0,-0.5]}\n{\"frame\":2400,\"tap\":\"btnResume2\"}\n", 2400},
+  };
+  for (const CountdownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::vector<TraceEvent> events =
+        Play(dir, c.args, c.input, R"({"meander_settings":1,"ints":{"Difficulty":3}})");
+    long started = -1;
+    long paused = -1;  // the Escape of the first case
+    long lost = -1;
+    long shown = -1;
+    int finishes = 0;
+    for (const TraceEvent& e : events) {
+      if (started < 0 && IsState(e, "STARTED_GAME")) started = e.frame;
+      if (started >= 0 && paused < 0 && e.frame < c.resume && Kind(e) == "time_scale" &&
+          e.json.value("value", -1.0f) == 0.0f) {
+        paused = e.frame;
+      }
+      if (Kind(e) == "finish") {
+        ++finishes;
+        EXPECT_FALSE(e.json.value("won", true));
+        lost = e.frame;
+      }
+      if (IsLog(e, "game over display")) shown = e.frame;
+    }
+    ASSERT_EQ(finishes, 1) << "the countdown did not end the run once";
+    ASSERT_GT(started, 0);
+    // Out of time after the Resume, and only once 30 s of play were counted.
+    EXPECT_GT(lost, c.resume);
+    const long played = paused > 0 ? (paused - started) + (lost - c.resume) : lost - started;
+    EXPECT_NEAR(static_cast<double>(played), static_cast<double>(kThirtySeconds), 2.0);
+    // The game-over panel opens on the stage itself, three seconds on, with no pause panel.
+    EXPECT_GT(shown, lost);
+    EXPECT_NEAR(static_cast<double>(shown - lost), 180.0, 2.0);
+  }
 }
 
 }  // namespace
