@@ -81,12 +81,18 @@ bool PauseMenu::IsPausePanelOpen() const {
   return pauseMenu && pauseMenu->activeSelf();
 }
 
+bool PauseMenu::IsLeaving() const {
+  return leaving_;
+}
+
 void PauseMenu::PlayClick() {
   if (soundManager) soundManager->PlayBtnClickSE();
 }
 
 void PauseMenu::Pause() {
-  if (isFinished()) return;
+  // Nor once the scene is being left: the panel's buttons would come back over the loading
+  // label.
+  if (isFinished() || IsLeaving()) return;
   if (soundManager) soundManager->PauseSound();
   if (RunControl* run = Run()) run->Freeze(Holder::PausePanel);
   SetActive(bgBlur, true);
@@ -121,6 +127,8 @@ void PauseMenu::ShowTutorial() {
 }
 
 void PauseMenu::Retry(const std::string& sceneName) {
+  if (IsLeaving()) return;
+  leaving_ = true;
   TimeScale::Play();
   world().LoadScene(sceneName);
   GameController* progress = GameController::GetInstance();
@@ -130,6 +138,8 @@ void PauseMenu::Retry(const std::string& sceneName) {
 }
 
 void PauseMenu::Exit() {
+  if (IsLeaving()) return;
+  leaving_ = true;
   TimeScale::Play();
   SetActive(btnResume, false);
   SetActive(btnResume2, false);
@@ -163,12 +173,15 @@ void PauseMenu::OnClickPause() {
 }
 
 void PauseMenu::OnClickBack() {
+  if (IsLeaving()) return;
   PlayClick();
   GameController::GetInstance()->SetNeedShowInterstitialOnTop(Consts::STATE_ON);
   Exit();
 }
 
 void PauseMenu::OnClickRetry() {
+  // A second tap while the scene is going counts no second retry.
+  if (IsLeaving()) return;
   PlayClick();
   GameController* progress = GameController::GetInstance();
   progress->SetRetryCount(progress->GetRetryCount() + 1);

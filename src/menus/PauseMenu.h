@@ -23,7 +23,9 @@
 // tutorial, ads, leaving), PauseMenuEndScreens.cpp, PauseMenuReview.cpp, PauseMenuSkipStage.cpp.
 //
 // The pause panel and a full-screen ad each hold the game still through the scene's RunControl
-// and let go of their own hold only; the run lets time go on once nothing holds it.
+// and let go of their own hold only; the run lets time go on once nothing holds it. The first
+// press that leaves the scene (Retry, Next, Home, the skip-stage reward) wins: later ones do
+// nothing until the next scene runs.
 
 #include <string>
 #include <vector>
@@ -176,6 +178,11 @@ class PauseMenu : public Component {
   void ShowRunOnGameOver();
   /// The pause panel (plain or with the tutorial) is open.
   bool IsPausePanelOpen() const;
+  /// A press has already asked for another scene: every further way out of this one does
+  /// nothing, so a double tap can neither skip a stage nor count two retries.
+  bool IsLeaving() const;
+
+  bool leaving_ = false;
 };
 
 }  // namespace meander

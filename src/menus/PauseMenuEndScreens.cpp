@@ -151,11 +151,14 @@ Routine PauseMenu::FillStars(int stars) {
 }
 
 void PauseMenu::OnClickNextStage() {
+  // A second tap in the frame of the first would store the stage after next.
+  if (IsLeaving()) return;
   PlayClick();
   GoToNextStage();
 }
 
 void PauseMenu::GoToNextStage() {
+  if (IsLeaving()) return;
   GameController* progress = GameController::GetInstance();
   const int stage = progress->GetPlayingStage();
   if (stage >= Consts::MAX_STAGE_NUMBER) {

@@ -15,6 +15,7 @@ using menu_steps::SetActive;
 using Holder = RunControl::Holder;
 
 void PauseMenu::OnClickSkipStage() {
+  if (IsLeaving()) return;
   PlayClick();
   SetActive(bgBlurVideo, true);
   SetActive(objWatchVideoPopup, true);
@@ -28,6 +29,7 @@ void PauseMenu::OnClickCancelWatchVideo() {
 }
 
 void PauseMenu::OnClickWatchVideo() {
+  if (IsLeaving()) return;
   OnClickCancelWatchVideo();
   SetActive(textNoVideo, false);
   // The player asked for a video, not for play: without one they stay on the paused panel and
@@ -48,6 +50,8 @@ void PauseMenu::OnRewaredSkipStageClosed() {
   if (RunControl* run = Run()) run->Unfreeze(Holder::FullScreenAd);
   if (isRewaredSkipStage) {
     if (soundManager) soundManager->ResumeSound();
+    // Nothing, when the player has already left the scene by another button (a close reported
+    // late): the first way out wins.
     GoToNextStage();
     return;
   }
