@@ -83,8 +83,12 @@ void MainMenu::Start() {
     SettingsStore::SetInt(Consts::KEY_DIFFICULTY, 1);
     SettingsStore::SetFloat(Consts::KEY_MAX_STEER, 14.0f);
     SettingsStore::SetInt(Consts::KEY_ASPECT, 0);
-    SettingsStore::SetInt(Consts::KEY_MUSIC, kYes);
-    SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, 1.0f);
+    // The title's settings switch the music and set its volume with these same keys: a choice
+    // the player made there before the garage first ran is theirs to keep.
+    if (!SettingsStore::HasKey(Consts::KEY_MUSIC)) SettingsStore::SetInt(Consts::KEY_MUSIC, kYes);
+    if (!SettingsStore::HasKey(Consts::KEY_MUSIC_VOLUME)) {
+      SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, 1.0f);
+    }
     SettingsStore::SetInt(
         Consts::KEY_TOTAL_COINS,
         AddCoins(SettingsStore::GetInt(Consts::KEY_TOTAL_COINS, 0), startingScore));

@@ -15,6 +15,7 @@
 namespace meander {
 
 using menu_steps::SetActive;
+using Holder = RunControl::Holder;
 
 void PauseMenu::Start() {
   StartCoroutine(StartUp());
@@ -80,14 +81,20 @@ bool PauseMenu::IsPausePanelOpen() const {
   return pauseMenu && pauseMenu->activeSelf();
 }
 
+bool PauseMenu::IsLeaving() const {
+  return leaving_;
+}
+
 void PauseMenu::PlayClick() {
   if (soundManager) soundManager->PlayBtnClickSE();
 }
 
 void PauseMenu::Pause() {
-  if (isFinished()) return;
+  // Nor once the scene is being left: the panel's buttons would come back over the loading
+  // label.
+  if (isFinished() || IsLeaving()) return;
   if (soundManager) soundManager->PauseSound();
-  if (RunControl* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze(Holder::PausePanel);
   SetActive(bgBlur, true);
   SetActive(pauseMenu, true);
   SetActive(btnRetry, true);
@@ -104,7 +111,8 @@ void PauseMenu::Resume() {
   SetActive(bgBlur, false);
   SetActive(pauseMenu, false);
   if (soundManager) soundManager->ResumeSound();
-  if (RunControl* run = Run()) run->Unfreeze();
+  // Lets go of the pause only: a cut-in that was up when the panel opened finishes first.
+  if (RunControl* run = Run()) run->Unfreeze(Holder::PausePanel);
 }
 
 void PauseMenu::ShowTutorial() {
@@ -119,6 +127,8 @@ void PauseMenu::ShowTutorial() {
 }
 
 void PauseMenu::Retry(const std::string& sceneName) {
+  if (IsLeaving()) return;
+  leaving_ = true;
   TimeScale::Play();
   world().LoadScene(sceneName);
   GameController* progress = GameController::GetInstance();
@@ -128,6 +138,8 @@ void PauseMenu::Retry(const std::string& sceneName) {
 }
 
 void PauseMenu::Exit() {
+  if (IsLeaving()) return;
+  leaving_ = true;
   TimeScale::Play();
   SetActive(btnResume, false);
   SetActive(btnResume2, false);
@@ -142,19 +154,17 @@ void PauseMenu::Exit() {
 
 void PauseMenu::OnInterstitialOpened() {
   if (soundManager) soundManager->PauseSound();
-  if (RunControl* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze(Holder::FullScreenAd);
 }
 
 void PauseMenu::OnInterstitialClosed() {
-  // A pause panel opened while the ad was up (the window lost its focus, Escape) keeps the game
-  // paused, music too, until the player resumes; the tutorial is shown inside that panel.
+  // The ad lets go of its own hold only: a pause panel (the tutorial is shown inside it) or the
+  // end screens go on holding the game as they did.
+  if (RunControl* run = Run()) run->Unfreeze(Holder::FullScreenAd);
+  // A pause panel opened while the ad was up (the window lost its focus, Escape) keeps the
+  // music paused too, until the player resumes.
   if (IsPausePanelOpen()) return;
   if (soundManager) soundManager->ResumeSound();
-  // Once play has ended the end screens hold the time scale the end of play gave them.
-  if (isFinished()) return;
-  // The tutorial picture counts as shown until the next pause (it stays on inside the hidden
-  // panel after a resume from it), and while it does the game stays frozen.
-  if (RunControl* run = Run(); run && !(imgTutorial && imgTutorial->activeSelf())) run->Unfreeze();
 }
 
 void PauseMenu::OnClickPause() {
@@ -163,12 +173,15 @@ void PauseMenu::OnClickPause() {
 }
 
 void PauseMenu::OnClickBack() {
+  if (IsLeaving()) return;
   PlayClick();
   GameController::GetInstance()->SetNeedShowInterstitialOnTop(Consts::STATE_ON);
   Exit();
 }
 
 void PauseMenu::OnClickRetry() {
+  // A second tap while the scene is going counts no second retry.
+  if (IsLeaving()) return;
   PlayClick();
   GameController* progress = GameController::GetInstance();
   progress->SetRetryCount(progress->GetRetryCount() + 1);

@@ -8,9 +8,10 @@
 //   1. Start subscribes to the ad manager's five events and, on level 1 stage 1, opens the pause
 //      panel with the tutorial; at the end of the first frame the comment files are read.
 //   2. During play the pause button, Escape, or losing the window's focus open the pause panel
-//      (the run frozen); resume closes it (the run goes on). Retry, home and the skip-stage video
-//      leave the scene. A full-screen ad that closes over the open panel or the end screens
-//      leaves the game as they hold it: only the player's resume unfreezes a paused game.
+//      (the run held); resume closes it (the run goes on once nothing else holds it). Retry,
+//      home and the skip-stage video leave the scene. A full-screen ad that closes over the open
+//      panel or the end screens leaves the game as they hold it: only the player's resume lets
+//      go of a pause.
 //   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button (then
 //      the result panel, its stars filling one by one, and the next-stage button) or the
 //      game-over panel with how far the car got, the stage's best, the car that was driven and
@@ -21,8 +22,10 @@
 // sequence have one object to call; its code is kept by overlay: PauseMenu.cpp (pause panel,
 // tutorial, ads, leaving), PauseMenuEndScreens.cpp, PauseMenuReview.cpp, PauseMenuSkipStage.cpp.
 //
-// Every step freezes or goes on outright through the scene's RunControl: the menu keeps no count
-// of open ads.
+// The pause panel and a full-screen ad each hold the game still through the scene's RunControl
+// and let go of their own hold only; the run lets time go on once nothing holds it. The first
+// press that leaves the scene (Retry, Next, Home, the skip-stage reward) wins: later ones do
+// nothing until the next scene runs.
 
 #include <string>
 #include <vector>
@@ -129,8 +132,11 @@ class PauseMenu : public Component {
   void Pause();
   /// Shows the tutorial picture and its resume button in the pause panel.
   void ShowTutorial();
+  /// Starts DisplayGameOver as a routine of this menu, for a scene that ends its run its own
+  /// way; the game's own end of play starts it from ScoreManager.
+  void ShowGameOver(bool isWon);
   /// The end screen of the run: the stage-cleared button after a win, the game-over panel with
-  /// a random comment after a loss.
+  /// a random comment after a loss. An open pause panel closes first.
   Routine DisplayGameOver(bool isWon);
   /// The result panel with the level's character and a random comment; 0.3 real seconds later
   /// the next-stage button (won) or the retry button. The earned stars fill meanwhile.
@@ -172,6 +178,11 @@ class PauseMenu : public Component {
   void ShowRunOnGameOver();
   /// The pause panel (plain or with the tutorial) is open.
   bool IsPausePanelOpen() const;
+  /// A press has already asked for another scene: every further way out of this one does
+  /// nothing, so a double tap can neither skip a stage nor count two retries.
+  bool IsLeaving() const;
+
+  bool leaving_ = false;
 };
 
 }  // namespace meander

@@ -43,8 +43,20 @@ void PauseMenu::ShowRandomComment(const std::vector<Comment>& comments,
   }
 }
 
+void PauseMenu::ShowGameOver(bool isWon) {
+  StartCoroutine(DisplayGameOver(isWon));
+}
+
 Routine PauseMenu::DisplayGameOver(bool isWon) {
   Log::Info(isWon ? "game over display: stage cleared" : "game over display: car wrecked");
+  if (IsPausePanelOpen()) {
+    // The end screens take the pause panel's place: its Resume over them would lead nowhere.
+    SetActive(pauseMenu, false);
+    SetActive(bgBlurVideo, false);
+    SetActive(objWatchVideoPopup, false);
+    SetActive(textNoVideo, false);
+    if (RunControl* run = Run()) run->Unfreeze(RunControl::Holder::PausePanel);
+  }
   SetActive(bgBlur, true);
   if (isWon) {
     SetActive(btnClear, true);
@@ -139,11 +151,14 @@ Routine PauseMenu::FillStars(int stars) {
 }
 
 void PauseMenu::OnClickNextStage() {
+  // A second tap in the frame of the first would store the stage after next.
+  if (IsLeaving()) return;
   PlayClick();
   GoToNextStage();
 }
 
 void PauseMenu::GoToNextStage() {
+  if (IsLeaving()) return;
   GameController* progress = GameController::GetInstance();
   const int stage = progress->GetPlayingStage();
   if (stage >= Consts::MAX_STAGE_NUMBER) {

@@ -12,8 +12,10 @@ namespace meander {
 
 using menu_steps::PlayMoveIn;
 using menu_steps::SetActive;
+using Holder = RunControl::Holder;
 
 void PauseMenu::OnClickSkipStage() {
+  if (IsLeaving()) return;
   PlayClick();
   SetActive(bgBlurVideo, true);
   SetActive(objWatchVideoPopup, true);
@@ -27,6 +29,7 @@ void PauseMenu::OnClickCancelWatchVideo() {
 }
 
 void PauseMenu::OnClickWatchVideo() {
+  if (IsLeaving()) return;
   OnClickCancelWatchVideo();
   SetActive(textNoVideo, false);
   // The player asked for a video, not for play: without one they stay on the paused panel and
@@ -36,7 +39,7 @@ void PauseMenu::OnClickWatchVideo() {
 
 void PauseMenu::OnRewaredSkipStageOpening() {
   if (soundManager) soundManager->PauseSound();
-  if (RunControl* run = Run()) run->Freeze();
+  if (RunControl* run = Run()) run->Freeze(Holder::FullScreenAd);
 }
 
 void PauseMenu::OnRewaredSkipStageEarned() {
@@ -44,15 +47,16 @@ void PauseMenu::OnRewaredSkipStageEarned() {
 }
 
 void PauseMenu::OnRewaredSkipStageClosed() {
+  if (RunControl* run = Run()) run->Unfreeze(Holder::FullScreenAd);
   if (isRewaredSkipStage) {
     if (soundManager) soundManager->ResumeSound();
+    // Nothing, when the player has already left the scene by another button (a close reported
+    // late): the first way out wins.
     GoToNextStage();
     return;
   }
   // Closed without the reward: the player is back on the pause panel the video was started
-  // from, so the game stays frozen and the music paused until they resume. A close reported
-  // late, after the player has already resumed, leaves the running game alone.
-  if (RunControl* run = Run(); run && IsPausePanelOpen()) run->Freeze();
+  // from, which holds the game still and the music paused until they resume.
 }
 
 }  // namespace meander

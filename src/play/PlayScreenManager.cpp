@@ -216,7 +216,7 @@ void PlayScreenManager::ShowRandomComment() {
 
 void PlayScreenManager::ShowCutIn() {
   if (gameState != GameState::STARTED_GAME) return;
-  if (StageRun* run = Run()) run->Freeze();
+  if (StageRun* run = Run()) run->Freeze(RunControl::Holder::CutIn);
   ParkCutIn();
   SetState(GameState::SHOW_CUT_IN);
   if (soundManager) soundManager->PlayCutInSE();
@@ -257,7 +257,7 @@ void PlayScreenManager::Update() {
       if (std::fabs(now.y - target.y) < kArrived) {
         SetState(GameState::STARTED_GAME);
         ShowRandomComment();
-        if (StageRun* run = Run()) run->Unfreeze();
+        if (StageRun* run = Run()) run->Unfreeze(RunControl::Holder::CutIn);
       }
       break;
     }
@@ -390,6 +390,9 @@ void PlayScreenManager::UpdateGauge() {
 void PlayScreenManager::CheckGoal() {
   // A stage without a course record has no goal to reach.
   if (!spawnPoint || !spawnPoint->GetStageData()) return;
+  // A run lost with the car still on the road (out of time) is lost: its car rolling on over
+  // the line during the end of the run clears nothing.
+  if (const StageRun* run = Run(); run && run->HasEnded()) return;
   if (spawnPoint->GetCurrentDistance() < spawnPoint->GetGoalDistance()) return;
   SetState(GameState::END_GAME);
   GameController* game = GameController::GetInstance();

@@ -16,10 +16,12 @@
 //      once it is wrecked); at the goal the clear is stored, the next stage unlocked (below 16),
 //      the clear sound played, the music stopped and the player car's FinishGame(true) ends the
 //      run (END_GAME, final).
-//   4. ShowCutIn (asked by the meander car, honoured only while started) freezes the game: the
-//      banner slides down to the centre in 0.3 s, holds 1.0 s and slides out downwards in 0.3 s,
-//      all in real seconds so it runs at time scale 0 and lasts as long at any frame rate; then
-//      the run goes on and the state is back to started.
+//   4. ShowCutIn (asked by the meander car, honoured only while started) holds the game still:
+//      the banner slides down to the centre in 0.3 s, holds 1.0 s and slides out downwards in
+//      0.3 s, all in real seconds so it runs at time scale 0 and lasts as long at any frame rate;
+//      then the cut-in lets go (the run goes on unless a panel or an ad still holds it) and the
+//      state is back to started. A pause in between stops the banner where it is; after the
+//      player's Resume it finishes before the cars move.
 //
 // While the in-game menu's pause panel is open nothing advances. Screen positions are the screen
 // layer's pixels; the manager's own element sits at the bottom-left corner of the screen.

@@ -2,10 +2,15 @@
 // The end of a run and the seconds countdown of a play scene.
 //
 // Finished(isWon), started by the player car's FinishGame, lets the scene run on for 1.5 real
-// seconds, slows it to normal speed for 1.5 more, then opens the end screen and freezes time.
+// seconds, slows it to normal speed for 1.5 more, then opens the end screen, which holds time
+// still.
+//
 // The countdown runs only when the stored "Difficulty" is 3, which only the garage's mode menu
 // writes; in the stage game it never runs and the time bonuses of wrecked traffic only change a
-// number nobody shows. When it does run and reaches 0, the run is lost and the countdown ends.
+// number nobody shows. It counts real seconds of play only: from the moment the cars are on the
+// road (just after GO!), and never while the game stands still or after the run has ended, so a
+// paused or held stage cannot run out of time. When it reaches 0 the run is lost, once, and the
+// countdown ends.
 
 #include <string>
 
@@ -41,6 +46,8 @@ class ScoreManager : public Component {
 
  private:
   Routine Countdown();
+  /// Ends once the stage has been in play for `seconds` real seconds (one frame at least).
+  Routine WaitForPlayedSeconds(float seconds);
   void ShowTime(std::string text);
 
   std::string timeDownText_;

@@ -19,8 +19,6 @@ const char* StageRun::PhaseName(Phase phase) {
       return "Starting";
     case Phase::Playing:
       return "Playing";
-    case Phase::Frozen:
-      return "Frozen";
     case Phase::Won:
       return "Won";
     case Phase::Lost:
@@ -36,27 +34,34 @@ bool StageRun::HasEnded() const {
 }
 
 void StageRun::BeginPlay() {
+  // Whatever holds the game still when the start sequence ends goes on holding it; the cars
+  // move once it lets go.
   if (phase_ == Phase::Starting) phase_ = Phase::Playing;
-  // A full-screen ad can freeze the game in the very frame the start sequence ends; its close
-  // then comes back to play.
-  if (phase_ == Phase::Frozen && beforeFreeze_ == Phase::Starting) beforeFreeze_ = Phase::Playing;
 }
 
-void StageRun::Freeze() {
-  if (phase_ == Phase::Starting || phase_ == Phase::Playing) {
-    beforeFreeze_ = phase_;
-    phase_ = Phase::Frozen;
-  }
-  TimeScale::Freeze();
+void StageRun::Freeze(Holder who) {
+  holds_ = static_cast<std::uint8_t>(holds_ | Bit(who));
+  ApplyTimeScale();
 }
 
-void StageRun::Unfreeze() {
-  if (phase_ == Phase::Frozen) phase_ = beforeFreeze_;
-  TimeScale::Play();
+void StageRun::Unfreeze(Holder who) {
+  holds_ = static_cast<std::uint8_t>(holds_ & ~Bit(who));
+  ApplyTimeScale();
 }
 
 void StageRun::SlowToNormal() {
-  TimeScale::Normal();
+  slowed_ = true;
+  ApplyTimeScale();
+}
+
+void StageRun::ApplyTimeScale() const {
+  if (IsFrozen()) {
+    TimeScale::Freeze();
+  } else if (slowed_ && (phase_ == Phase::Won || phase_ == Phase::Lost)) {
+    TimeScale::Normal();
+  } else {
+    TimeScale::Play();
+  }
 }
 
 void StageRun::MarkEnded(bool isWon) {

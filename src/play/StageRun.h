@@ -5,18 +5,22 @@
 //
 //   Starting  the scene is up and the start sequence plays; no cars on the road yet.
 //   Playing   the start sequence is over (BeginPlay) and the cars drive.
-//   Frozen    a cut-in, the pause panel or a full-screen ad stops the game (Freeze); Unfreeze
-//             goes back to the phase it stopped.
 //   Won/Lost  the player's car ended the run (EndRun). The end-of-run sequence plays the scene
-//             on at the playing scale, then at the normal one, then freezes it under the end
-//             screens; a full-screen ad over them freezes only the clock, the run stays ended.
+//             on at the playing scale, then at the normal one (SlowToNormal); the end screens
+//             then hold it still.
 //   Left      a stage without a course record is left unplayed for the title.
+//
+// Apart from its phase, the run keeps who holds it still (RunControl::Holder): the cut-in, the
+// pause panel, a full-screen ad, the end screens. Each holds and lets go on its own, whatever
+// the order, and the game stands still while any of them holds it. ApplyTimeScale is the one
+// place the speed that follows from both is set.
 //
 // The run also keeps what its stars are made of: whether the meander car was overtaken while
 // the stage was played (its cut-in request says so), and, when the player's car ends the run,
 // how far along the spawner's course it got and who was ahead. From these it counts the run's
 // result once (state/RunResult.h) and raises the stage's stored bests.
 
+#include <cstdint>
 #include <optional>
 
 #include "state/RunControl.h"
@@ -25,20 +29,24 @@ namespace meander {
 
 class StageRun : public RunControl {
  public:
-  enum class Phase { Starting, Playing, Frozen, Won, Lost, Left };
+  enum class Phase { Starting, Playing, Won, Lost, Left };
 
   /// The run's name as the log and tests write it ("Playing", ...).
   static const char* PhaseName(Phase phase);
 
   Phase phase() const { return phase_; }
   bool HasEnded() const override;
+  /// Something holds the game still.
+  bool IsFrozen() const { return holds_ != 0; }
+  bool IsHeldBy(Holder who) const { return (holds_ & Bit(who)) != 0; }
+  /// The stage is being played this moment: past the start sequence, not ended, nothing holding
+  /// it still.
+  bool IsInPlay() const { return phase_ == Phase::Playing && !IsFrozen(); }
 
   /// The start sequence is over: the cars are on the road.
   void BeginPlay();
-  /// Stops the game (time scale 0). A run that has ended keeps its phase.
-  void Freeze() override;
-  /// Back to the phase Freeze stopped, at the playing speed.
-  void Unfreeze() override;
+  void Freeze(Holder who) override;
+  void Unfreeze(Holder who) override;
   /// The second part of the end-of-run sequence: the scene plays on at normal speed.
   void SlowToNormal();
   /// Marks the run ended, once; the first of a win and a loss holds.
@@ -55,12 +63,18 @@ class StageRun : public RunControl {
   const RunResult* Result() const override { return result_ ? &*result_ : nullptr; }
 
  private:
-  Phase phase_ = Phase::Starting;
+  static std::uint8_t Bit(Holder who) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(who));
+  }
+  /// Sets the game's speed from the holds and the phase: still while anything holds it, normal
+  /// once the end-of-run sequence has slowed down, else the playing speed.
+  void ApplyTimeScale() const;
   /// Counts the run from the spawner's cars and keeps the stage's bests; once, at its end.
   void CountResult(bool isWon);
 
-  /// The phase a freeze interrupted.
-  Phase beforeFreeze_ = Phase::Starting;
+  Phase phase_ = Phase::Starting;
+  std::uint8_t holds_ = 0;
+  bool slowed_ = false;
   bool overtook_ = false;
   std::optional<RunResult> result_;
 };

@@ -18,6 +18,19 @@ void FiniteTimeAction::StopAction() {
   m_State = State::DONE;
 }
 
+void FiniteTimeAction::Start() {
+  m_AnimationDone = false;
+  m_CompletionHandlerFired = false;
+  m_State = State::IDLE;
+}
+
+void FiniteTimeAction::Update() {
+  if (!m_CompletionHandlerFired && m_State == State::DONE) {
+    AnimationCompleteDelegate.Invoke();
+    m_CompletionHandlerFired = true;
+  }
+}
+
 Vec3 FiniteTimeAction::StepToward(Vec3 current, Vec3 target, float step) {
   Vec3 d = target - current;
   float dist = glm::length(d);

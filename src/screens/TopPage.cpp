@@ -178,6 +178,10 @@ Routine TopPage::GoToGamePlay(int stage) {
     }
   }
   if (!Progress()->IsStageUnlocked(level, stage)) co_return;
+  // The first stage tapped is the one played: a second tap in the same frame, before the
+  // overlay covers the buttons, would store its own stage over this one.
+  if (leaving_) co_return;
+  leaving_ = true;
 
   SetActive(bgOverlap, true);
   PlayState(bgOverlap, "FadeIn");
@@ -204,6 +208,7 @@ Routine TopPage::GoToGamePlay(int stage) {
 
   // Left up, the overlay would hide the title page for good: fade it back out instead.
   Log::Error("cannot start the stage: " + problem);
+  leaving_ = false;
   if (loading) loading->SetActive(false);
   PlayState(bgOverlap, "FadeOut");
   co_await Wait(kFadeSeconds);
@@ -331,6 +336,7 @@ void TopPage::OnClickTwitter() {
 }
 
 void TopPage::OnClickStage(int stage) {
+  if (leaving_) return;
   ClickSound();
   StartCoroutine(GoToGamePlay(stage));
 }

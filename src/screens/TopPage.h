@@ -8,8 +8,8 @@
 // in real seconds, so transitions keep their pace whatever the time scale.
 //
 // A tap on an unlocked stage fades the overlay in and, a second later, stores the playing level
-// and stage and loads the stage's scene. The chosen level is not kept in a field: it is the
-// picture the level image shows.
+// and stage and loads the stage's scene; the first such tap wins. The chosen level is not kept in a
+// field: it is the picture the level image shows.
 
 #include <vector>
 
@@ -117,6 +117,8 @@ class TopPage : public Component {
   void ShowStars(GameObject& mark, int stars) const;
 
   bool subscribed_ = false;
+  /// A stage's tap has started its scene's load; other stage taps do nothing until it runs.
+  bool leaving_ = false;
 };
 
 }  // namespace meander

@@ -7,6 +7,8 @@
 // A scene without a run (the title, the garage, a bare test scene) has no RunControl; a part
 // there skips these calls.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "state/RunResult.h"
 
@@ -14,6 +16,20 @@ namespace meander {
 
 class RunControl : public Component {
  public:
+  /// What can hold the game still while its stage is up. Each holds and lets go on its own, and
+  /// time runs again only once none holds it: a Resume tapped while the cut-in's banner is up
+  /// lets go of the pause, and the banner still finishes before the cars move.
+  enum class Holder : std::uint8_t {
+    /// The overtaking cut-in, while its banner slides in, holds and slides out.
+    CutIn,
+    /// The pause panel and everything opened inside it: the tutorial, the skip-stage offer.
+    PausePanel,
+    /// An interstitial or the rewarded video, from its opening to its close.
+    FullScreenAd,
+    /// The game-over and result screens, until the scene is left.
+    EndScreens,
+  };
+
   /// The run has ended (won, lost or left unplayed): nothing may pause it or bring a car back.
   virtual bool HasEnded() const = 0;
   /// The player's car ended the run, once: the end-of-run sequence and the end screens follow.
@@ -25,10 +41,12 @@ class RunControl : public Component {
   /// How far the ended run got and what it earned, counted once when it ended; nullptr while it
   /// runs, and for a run ended without a course to measure it on.
   virtual const RunResult* Result() const = 0;
-  /// Stops the game: a panel or a full-screen ad covers it.
-  virtual void Freeze() = 0;
-  /// The game goes on from where Freeze stopped it.
-  virtual void Unfreeze() = 0;
+  /// `who` holds the game still; holding again changes nothing.
+  virtual void Freeze(Holder who) = 0;
+  /// `who` lets go; the game goes on if nothing else holds it. The speed is set from the run's
+  /// holds either way, so a scene that opened frozen under the last scene's ad runs once it
+  /// closes.
+  virtual void Unfreeze(Holder who) = 0;
 };
 
 }  // namespace meander

@@ -278,7 +278,7 @@ class InGameMenuLayoutTest : public InGameMenuTest {
     if (name == "gameover" || name == "review" || name == "cleared" || name == "result") {
       StageRun& run = *world.scene()->FindFirst<StageRun>();
       run.MarkEnded(name != "gameover");
-      run.Freeze();
+      run.Freeze(RunControl::Holder::EndScreens);
       m.StartCoroutine(m.DisplayGameOver(name != "gameover"));
     }
     if (name == "result") {

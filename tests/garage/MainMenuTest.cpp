@@ -46,6 +46,37 @@ TEST_F(MainMenuTest, TheFirstRunWritesItsDefaultsOnceAndAddsTheStartingCoinsToWh
   EXPECT_EQ(TextOf("txtCoins"), "40");
 }
 
+TEST_F(MainMenuTest, TheFirstRunLeavesTheMusicAsTheTitlesSettingsLeftIt) {
+  // The title's settings panel stores the music switch and volume under the same keys; the
+  // garage's first run fills in only what was never set.
+  struct Case {
+    const char* name;
+    int music;  // -1: never set
+    float volume;
+    int musicAfter;
+    float volumeAfter;
+  };
+  const Case cases[] = {
+      {"a fresh store", -1, -1.0f, 3, 1.0f},
+      {"the music switched off", 0, -1.0f, 0, 1.0f},
+      {"the music turned down", -1, 0.2f, 3, 0.2f},
+      {"both", 0, 0.2f, 0, 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsStore::DeleteAll();
+    if (c.music >= 0) SettingsStore::SetInt(Consts::KEY_MUSIC, c.music);
+    if (c.volume >= 0.0f) SettingsStore::SetFloat(Consts::KEY_MUSIC_VOLUME, c.volume);
+    OpenGarage();
+    EXPECT_EQ(Int(Consts::KEY_FIRST_RUN), 3);
+    EXPECT_EQ(Int(Consts::KEY_DIFFICULTY), 1);  // the other defaults as ever
+    EXPECT_EQ(Int(Consts::KEY_MUSIC), c.musicAfter);
+    EXPECT_EQ(Float(Consts::KEY_MUSIC_VOLUME), c.volumeAfter);
+    // The garage's own volume slider shows what plays.
+    EXPECT_FLOAT_EQ(Named("sldMusicVolume")->GetComponent<Slider>()->value(), c.volumeAfter);
+  }
+}
+
 TEST_F(MainMenuTest, TheNativeSizeIsRecordedOnceAndTheResolutionAskedForAtEveryStart) {
   world.screen().SetSize(600, 1300);
   OpenGarage();

@@ -40,8 +40,8 @@ class EndScreensTest : public MenuWorldTest {
   void EndRun(bool won) {
     Step();  // the comment files are read at the end of the first frame
     run()->MarkEnded(won);
-    run()->Freeze();
-    menu()->StartCoroutine(menu()->DisplayGameOver(won));
+    run()->Freeze(RunControl::Holder::EndScreens);
+    menu()->ShowGameOver(won);
   }
   /// A won run up to the result panel (the cleared button has slid in and was pressed).
   void ToResultPanel() {
@@ -116,6 +116,36 @@ struct MeasuredRun {
   int bestStars;
 };
 
+TEST_F(EndScreensTest, ARunEndingBehindAnOpenPanelShowsItsEndScreenInThePanelsPlace) {
+  // Nothing of the game ends a paused run; should anything, the end of the run stands as still
+  // as the panel held it, and the end screen replaces the panel rather than opening over it.
+  enum class Panel { Plain, Tutorial, SkipOffer };
+  for (Panel panel : {Panel::Plain, Panel::Tutorial, Panel::SkipOffer}) {
+    SCOPED_TRACE(static_cast<int>(panel));
+    if (panel == Panel::Tutorial) {
+      Open(1, 1);
+    } else {
+      Open(2, 3);
+      Press("btnPause");
+      if (panel == Panel::SkipOffer) Press("btnStageSkip");
+    }
+    auto* score = world.scene()->CreateObject("ScoreManager")->AddComponent<ScoreManager>();
+    Step();
+    score->StartCoroutine(score->Finished(false));
+    for (int frame = 0; frame < 200; ++frame) {
+      Step();
+      ASSERT_EQ(Time::timeScale(), 0.0f) << "frame " << frame;
+    }
+    EXPECT_TRUE(On(&M::btnRetryGameOver));
+    EXPECT_FALSE(On(&M::pauseMenu));
+    EXPECT_FALSE(On(&M::objWatchVideoPopup));
+    EXPECT_FALSE(On(&M::bgBlurVideo));
+    EXPECT_TRUE(On(&M::bgBlur));
+    EXPECT_FALSE(run()->IsHeldBy(RunControl::Holder::PausePanel));
+    EXPECT_TRUE(run()->IsHeldBy(RunControl::Holder::EndScreens));
+  }
+}
+
 TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsItsBests) {
   const MeasuredRun runs[] = {
       {"first wreck", false, 250, false, false, false, 0, "25% OF THE WAY", "BEST 25%", 0, 25, 0},
@@ -150,7 +180,7 @@ TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsI
     if (r.overtakes) run()->RequestCutIn();
     run()->EndRun(r.won);
     if (r.overtakeAfterEnd) run()->RequestCutIn();
-    run()->Freeze();
+    run()->Freeze(RunControl::Holder::EndScreens);
     menu()->StartCoroutine(menu()->DisplayGameOver(r.won));
 
     ASSERT_NE(run()->Result(), nullptr);

@@ -249,7 +249,9 @@ TEST_F(PauseMenuTest, InterstitialFreezesTheStageAndItsCloseRestoresPlayUnlessAP
   const Case cases[] = {
       {"in play", 2, 3, false, Under::Play, 2.0f, true},
       {"on the tutorial", 1, 1, false, Under::Tutorial, 0.0f, false},
-      {"after resuming from the tutorial", 1, 1, true, Under::Play, 0.0f, true},
+      // The tutorial's picture stays on inside the hidden panel, but it is the panel that holds
+      // the game: once resumed, an ad's close brings play back.
+      {"after resuming from the tutorial", 1, 1, true, Under::Play, 2.0f, true},
       {"paused by focus loss under the ad", 2, 3, false, Under::PausePanel, 0.0f, false},
   };
   for (const Case& c : cases) {

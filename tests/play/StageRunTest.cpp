@@ -1,6 +1,9 @@
-// The run's phase through what a stage goes through: the start, freezes for a cut-in, a panel or
-// an ad, the end won or lost, and a stage left unplayed; and the speed each step leaves.
+// The run's phase through what a stage goes through: the start, the holds of the cut-in, the
+// pause panel, a full-screen ad and the end screens in every order they can overlap, the end won
+// or lost, and a stage left unplayed; and the speed each step leaves.
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,30 +17,50 @@ namespace meander::test {
 namespace {
 
 using Phase = StageRun::Phase;
+using Holder = RunControl::Holder;
 
-enum class Do { BeginPlay, Freeze, Unfreeze, Win, Lose, Leave, SlowToNormal };
+enum class Op { BeginPlay, Hold, LetGo, Win, Lose, Leave, SlowToNormal };
+struct Do {
+  Op op;
+  Holder who = Holder::CutIn;
+};
+constexpr Do kBegin{Op::BeginPlay};
+constexpr Do kWin{Op::Win};
+constexpr Do kLose{Op::Lose};
+constexpr Do kLeave{Op::Leave};
+constexpr Do kSlow{Op::SlowToNormal};
+constexpr Do Hold(Holder who) {
+  return {Op::Hold, who};
+}
+constexpr Do LetGo(Holder who) {
+  return {Op::LetGo, who};
+}
+constexpr Holder kCutIn = Holder::CutIn;
+constexpr Holder kPause = Holder::PausePanel;
+constexpr Holder kAd = Holder::FullScreenAd;
+constexpr Holder kEnd = Holder::EndScreens;
 
 void Apply(StageRun& run, Do step) {
-  switch (step) {
-    case Do::BeginPlay:
+  switch (step.op) {
+    case Op::BeginPlay:
       run.BeginPlay();
       break;
-    case Do::Freeze:
-      run.Freeze();
+    case Op::Hold:
+      run.Freeze(step.who);
       break;
-    case Do::Unfreeze:
-      run.Unfreeze();
+    case Op::LetGo:
+      run.Unfreeze(step.who);
       break;
-    case Do::Win:
+    case Op::Win:
       run.MarkEnded(true);
       break;
-    case Do::Lose:
+    case Op::Lose:
       run.MarkEnded(false);
       break;
-    case Do::Leave:
+    case Op::Leave:
       run.Leave();
       break;
-    case Do::SlowToNormal:
+    case Op::SlowToNormal:
       run.SlowToNormal();
       break;
   }
@@ -45,7 +68,9 @@ void Apply(StageRun& run, Do step) {
 
 class StageRunTest : public WorldTest {
  protected:
-  StageRunTest() {
+  StageRunTest() { Fresh(); }
+  void Fresh() {
+    if (run) scene().Destroy(&run->gameObject());
     TimeScale::Play();
     run = scene().CreateObject("StageRun")->AddComponent<StageRun>();
   }
@@ -53,7 +78,6 @@ class StageRunTest : public WorldTest {
 };
 
 TEST_F(StageRunTest, EachStepLeavesThePhaseAndTheSpeedItShould) {
-  using S = Do;
   struct Case {
     const char* name;
     std::vector<Do> steps;
@@ -62,52 +86,125 @@ TEST_F(StageRunTest, EachStepLeavesThePhaseAndTheSpeedItShould) {
   };
   const Case cases[] = {
       {"a new run is starting at the playing speed", {}, Phase::Starting, 2.0f},
-      {"the start sequence ends", {S::BeginPlay}, Phase::Playing, 2.0f},
-      {"a pause during the start sequence", {S::Freeze}, Phase::Frozen, 0.0f},
-      {"a resume goes back to the start sequence", {S::Freeze, S::Unfreeze}, Phase::Starting, 2.0f},
-      {"a cut-in during play", {S::BeginPlay, S::Freeze}, Phase::Frozen, 0.0f},
-      {"the cut-in ends", {S::BeginPlay, S::Freeze, S::Unfreeze}, Phase::Playing, 2.0f},
-      {"a second freeze keeps the phase the first one stopped",
-       {S::BeginPlay, S::Freeze, S::Freeze, S::Unfreeze},
+      {"the start sequence ends", {kBegin}, Phase::Playing, 2.0f},
+      {"a pause during the start sequence", {Hold(kPause)}, Phase::Starting, 0.0f},
+      {"a resume goes back to the start sequence",
+       {Hold(kPause), LetGo(kPause)},
+       Phase::Starting,
+       2.0f},
+      {"a cut-in during play", {kBegin, Hold(kCutIn)}, Phase::Playing, 0.0f},
+      {"the cut-in ends", {kBegin, Hold(kCutIn), LetGo(kCutIn)}, Phase::Playing, 2.0f},
+      {"a Resume during a cut-in leaves the cut-in holding",
+       {kBegin, Hold(kCutIn), Hold(kPause), LetGo(kPause)},
+       Phase::Playing,
+       0.0f},
+      {"... and play goes on once the cut-in is over",
+       {kBegin, Hold(kCutIn), Hold(kPause), LetGo(kPause), LetGo(kCutIn)},
        Phase::Playing,
        2.0f},
+      {"an ad closing over the pause panel leaves it paused",
+       {kBegin, Hold(kPause), Hold(kAd), LetGo(kAd)},
+       Phase::Playing,
+       0.0f},
+      {"a pause opened under an ad outlasts it",
+       {kBegin, Hold(kAd), Hold(kPause), LetGo(kAd)},
+       Phase::Playing,
+       0.0f},
+      {"the cut-in ending under an ad leaves the ad holding",
+       {kBegin, Hold(kCutIn), Hold(kAd), LetGo(kCutIn)},
+       Phase::Playing,
+       0.0f},
+      {"the pause panel opened twice lets go at its one resume",
+       {kBegin, Hold(kPause), Hold(kPause), LetGo(kPause)},
+       Phase::Playing,
+       2.0f},
+      {"letting go of what never held changes nothing",
+       {kBegin, Hold(kCutIn), LetGo(kAd), LetGo(kPause)},
+       Phase::Playing,
+       0.0f},
       {"the start sequence ends under an ad: its close comes back to play",
-       {S::Freeze, S::BeginPlay, S::Unfreeze},
+       {Hold(kAd), kBegin, LetGo(kAd)},
        Phase::Playing,
        2.0f},
-      {"a win", {S::BeginPlay, S::Win}, Phase::Won, 2.0f},
-      {"a loss", {S::BeginPlay, S::Lose}, Phase::Lost, 2.0f},
-      {"the first ending holds", {S::BeginPlay, S::Lose, S::Win}, Phase::Lost, 2.0f},
-      {"a win then the goal's loss changes nothing", {S::Win, S::Lose}, Phase::Won, 2.0f},
-      {"the end sequence slows to normal",
-       {S::BeginPlay, S::Win, S::SlowToNormal},
-       Phase::Won,
-       1.0f},
-      {"the end screens freeze the clock, the run stays ended",
-       {S::BeginPlay, S::Win, S::SlowToNormal, S::Freeze},
+      {"a win", {kBegin, kWin}, Phase::Won, 2.0f},
+      {"a loss", {kBegin, kLose}, Phase::Lost, 2.0f},
+      {"the first ending holds", {kBegin, kLose, kWin}, Phase::Lost, 2.0f},
+      {"a win then the goal's loss changes nothing", {kWin, kLose}, Phase::Won, 2.0f},
+      {"the end sequence slows to normal", {kBegin, kWin, kSlow}, Phase::Won, 1.0f},
+      {"the end screens hold the clock, the run stays ended",
+       {kBegin, kWin, kSlow, Hold(kEnd)},
        Phase::Won,
        0.0f},
-      {"an ad closing over the end screens does not bring play back",
-       {S::BeginPlay, S::Lose, S::Freeze, S::Unfreeze},
+      {"an ad in the end sequence gives it back its normal speed",
+       {kBegin, kLose, kSlow, Hold(kAd), LetGo(kAd)},
+       Phase::Lost,
+       1.0f},
+      {"an ad early in the end sequence gives it back the playing speed",
+       {kBegin, kLose, Hold(kAd), LetGo(kAd)},
        Phase::Lost,
        2.0f},
-      {"ended while frozen", {S::BeginPlay, S::Freeze, S::Lose}, Phase::Lost, 0.0f},
-      {"a stage without a course is left", {S::Leave}, Phase::Left, 2.0f},
-      {"leaving after the end keeps the ending", {S::Win, S::Leave}, Phase::Won, 2.0f},
-      {"no play begins after the end", {S::Lose, S::BeginPlay}, Phase::Lost, 2.0f},
+      {"an ad closing over the end screens does not bring play back",
+       {kBegin, kLose, kSlow, Hold(kEnd), Hold(kAd), LetGo(kAd)},
+       Phase::Lost,
+       0.0f},
+      {"ended while held", {kBegin, Hold(kCutIn), kLose}, Phase::Lost, 0.0f},
+      {"the end sequence slows nothing behind an open pause panel",
+       {kBegin, Hold(kPause), kLose, kSlow},
+       Phase::Lost,
+       0.0f},
+      {"a stage without a course is left", {kLeave}, Phase::Left, 2.0f},
+      {"leaving after the end keeps the ending", {kWin, kLeave}, Phase::Won, 2.0f},
+      {"no play begins after the end", {kLose, kBegin}, Phase::Lost, 2.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scene().Destroy(&run->gameObject());
-    TimeScale::Play();
-    run = scene().CreateObject("StageRun")->AddComponent<StageRun>();
+    Fresh();
     for (Do s : c.steps)
       Apply(*run, s);
     EXPECT_STREQ(StageRun::PhaseName(run->phase()), StageRun::PhaseName(c.phase));
     EXPECT_EQ(Time::timeScale(), c.timeScale);
     const bool ended = c.phase == Phase::Won || c.phase == Phase::Lost || c.phase == Phase::Left;
     EXPECT_EQ(run->HasEnded(), ended);
+    EXPECT_EQ(run->IsInPlay(), c.phase == Phase::Playing && c.timeScale > 0.0f);
   }
+}
+
+TEST_F(StageRunTest, TimeRunsOnlyOnceTheLastHolderLetsGoInEveryOrder) {
+  // Every order in which the four can take hold and let go, each letting go after it took hold:
+  // after every step the game stands still exactly while one of them still holds it.
+  const std::array<Holder, 4> holders = {kCutIn, kPause, kAd, kEnd};
+  std::vector<int> events = {0, 1, 2, 3, 4, 5, 6, 7};  // i < 4: holder i holds; else i - 4 goes
+  int orders = 0;
+  do {
+    bool valid = true;
+    for (int h = 0; h < 4 && valid; ++h) {
+      const auto hold = std::find(events.begin(), events.end(), h);
+      valid = hold < std::find(events.begin(), events.end(), h + 4);
+    }
+    if (!valid) continue;
+    ++orders;
+    Fresh();
+    run->BeginPlay();
+    std::array<bool, 4> held{};
+    std::string order;
+    for (int e : events) {
+      const int h = e % 4;
+      const bool holds = e < 4;
+      held[static_cast<std::size_t>(h)] = holds;
+      Apply(*run, holds ? Hold(holders[static_cast<std::size_t>(h)])
+                        : LetGo(holders[static_cast<std::size_t>(h)]));
+      order += (holds ? "+" : "-") + std::to_string(h) + " ";
+      const bool any = std::find(held.begin(), held.end(), true) != held.end();
+      ASSERT_EQ(Time::timeScale(), any ? 0.0f : 2.0f) << order;
+      ASSERT_EQ(run->IsFrozen(), any) << order;
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(run->IsHeldBy(holders[static_cast<std::size_t>(k)]),
+                  held[static_cast<std::size_t>(k)])
+            << order;
+      }
+    }
+  } while (std::next_permutation(events.begin(), events.end()));
+  EXPECT_EQ(orders, 2520);  // 8! / 2^4: the table really went through them all
 }
 
 TEST_F(StageRunTest, TheCarsAndTheMenuSeeTheRunThroughItsControl) {

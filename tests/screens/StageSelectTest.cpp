@@ -166,6 +166,54 @@ TEST_F(StageSelectTest, AnUnlockedStageLoadsItsSceneOneRealSecondAfterTheTapAtAn
   }
 }
 
+TEST_F(StageSelectTest, TheFirstUnlockedStageTappedIsTheOnePlayed) {
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool sameFrame;
+    int clicks;  // a press that does nothing does not click either
+  };
+  const Case cases[] = {
+      {"two stages in one frame", "btnStage2", "btnStage1", true, 1},
+      {"two stages a frame apart", "btnStage2", "btnStage1", false, 1},
+      {"one stage twice in one frame", "btnStage2", "btnStage2", true, 1},
+      {"a locked stage first leaves nothing", "btnStage3", "btnStage2", true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsStore::DeleteAll();
+    progress()->UnlockStage(1, 2);
+    OpenStagePage(1);
+    const int clicks = Clicks();
+    world.input().RequestTap(c.first);
+    if (!c.sameFrame) Step();
+    world.input().RequestTap(c.second);
+    Step();
+    EXPECT_EQ(Clicks(), clicks + c.clicks);
+    StepSeconds(1.1);
+    EXPECT_EQ(world.activeSceneName(), "Desert");
+    EXPECT_EQ(progress()->GetPlayingLevel(), 1);
+    EXPECT_EQ(progress()->GetPlayingStage(), 2);
+  }
+
+  // A stage that could not start left nothing: once the page is back, the next tap plays.
+  TempDir content;
+  std::filesystem::create_directories(content.File("data"));
+  std::ofstream(content.File("data/level1.json"))
+      << R"({"stages": [{"stage": 2, "background": "Desert", "bgm": "desert"}]})";
+  Resources::SetContentDir(content.path());
+  SettingsStore::DeleteAll();
+  progress()->UnlockStage(1, 2);
+  OpenStagePage(1);
+  Tap("btnStage1");
+  ASSERT_GE(TimeWhen([&] { return !Shown("bgOverlap"); }), 0.0);
+  Tap("btnStage2");
+  StepSeconds(1.1);
+  EXPECT_EQ(world.activeSceneName(), "Desert");
+  EXPECT_EQ(progress()->GetPlayingStage(), 2);
+}
+
 TEST_F(StageSelectTest, APictureThatIsNoLevelsStartsTheStageInLevelOne) {
   progress()->UnlockStage(1, 2);  // stage 2 is open in level 1 only
   OpenStagePage(3);

@@ -1,5 +1,5 @@
-// Timed UI moves: how long they take at any frame rate and time scale, and what a UI element's
-// move writes and compares.
+// Timed UI actions: how long moves and scales take at any frame rate and time scale, what a UI
+// element's move writes and compares, and how a sequence fires its members.
 
 #include <cmath>
 #include <string>
@@ -10,6 +10,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "screens/MoveTo.h"
+#include "screens/ScaleTo.h"
+#include "screens/SequenceActions.h"
 #include "support/TestWorld.h"
 
 namespace meander::test {
@@ -145,24 +147,156 @@ TEST_F(UiActionsTest, StopActionLeavesTheObjectWhereItIsAndIsDone) {
   EXPECT_NEAR(obj->transform().position().x, 22.0f, 1e-3f);
 }
 
-TEST_F(UiActionsTest, AFinishedMoveStaysEnabled) {
+TEST_F(UiActionsTest, FinishedScaleDisablesItselfAndFinishedMoveStaysEnabled) {
   GameObject* obj = scene().CreateObject("Thing");
   MoveTo* move = FireMove(obj, Vec3(0, 10, 0), 0.1f, true);
-  Step(10);
+  auto* scale = obj->AddComponent<ScaleTo>();
+  scale->scaleTarget = Vec3(2, 2, 2);
+  scale->duration = 0.1f;
+  scale->isFixedDeltaTime = true;
+  scale->FireAction();
+  // A step of 0.2 along the diagonal of all three axes: 5 x 1.73 frames.
+  EXPECT_EQ(FramesUntilDone(*scale), 9);
   EXPECT_TRUE(move->IsDone());
-  EXPECT_EQ(obj->transform().position(), Vec3(0, 10, 0));
+  EXPECT_EQ(obj->transform().localScale(), Vec3(2, 2, 2));
+  EXPECT_FALSE(scale->enabled());
   EXPECT_TRUE(move->enabled());
+}
+
+TEST_F(UiActionsTest, ScaleThatKeepsXStillFinishesByItsLargestComponent) {
+  GameObject* obj = scene().CreateObject("Thing");
+  auto* scale = obj->AddComponent<ScaleTo>();
+  scale->scaleTarget = Vec3(1, 3, 1);
+  scale->duration = 0.2f;
+  scale->isFixedDeltaTime = true;
+  scale->FireAction();
+  EXPECT_EQ(FramesUntilDone(*scale), 10);
+  EXPECT_EQ(obj->transform().localScale(), Vec3(1, 3, 1));
 }
 
 TEST_F(UiActionsTest, ZeroOrNegativeDurationLandsOnTheTargetAtTheFirstStep) {
   for (float duration : {0.0f, -1.0f}) {
     GameObject* obj = scene().CreateObject("Thing");
     MoveTo* move = FireMove(obj, Vec3(400, -30, 9), duration, false);
+    auto* scale = obj->AddComponent<ScaleTo>();
+    scale->scaleTarget = Vec3(0.5f);
+    scale->duration = duration;
+    scale->FireAction();
     Step();
     EXPECT_TRUE(move->IsDone());
+    EXPECT_TRUE(scale->IsDone());
     EXPECT_EQ(obj->transform().position(), Vec3(400, -30, 9));
+    EXPECT_EQ(obj->transform().localScale(), Vec3(0.5f));
     EXPECT_TRUE(std::isfinite(move->speed.x));
   }
+}
+
+class SequenceTest : public UiActionsTest {
+ protected:
+  MoveTo* IdleMove(GameObject* obj, Vec3 destination, float duration) {
+    auto* move = obj->AddComponent<MoveTo>();
+    move->destination = destination;
+    move->duration = duration;
+    move->isFixedDeltaTime = true;
+    return move;
+  }
+  int LogCount(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : logs.lines())
+      n += l.text == text ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(SequenceTest, MembersRunOneAfterAnotherAndTheLastIsLoggedOnce) {
+  GameObject* a = scene().CreateObject("A");
+  GameObject* b = scene().CreateObject("B");
+  MoveTo* first = IdleMove(a, Vec3(10, 0, 0), 0.1f);
+  MoveTo* second = IdleMove(b, Vec3(0, 10, 0), 0.1f);
+  // Created after its members, so it looks at them after they stepped in the same frame.
+  auto* seq = scene().CreateObject("Seq")->AddComponent<SequenceActions>();
+  seq->actions = {first, second};
+  Step();  // everything has started, idle
+  seq->FireAction();
+  EXPECT_EQ(first->m_State, FiniteTimeAction::State::ANIMATING);
+  EXPECT_EQ(second->m_State, FiniteTimeAction::State::IDLE);
+  Step(4);
+  EXPECT_FALSE(first->IsDone());
+  EXPECT_EQ(second->m_State, FiniteTimeAction::State::IDLE);
+  Step();
+  EXPECT_TRUE(first->IsDone());
+  EXPECT_EQ(seq->m_AnimatingIndex, 1);
+  EXPECT_EQ(second->m_State, FiniteTimeAction::State::ANIMATING);
+  EXPECT_EQ(b->transform().position(), Vec3(0));  // fired, moves from the next frame
+  Step(4);
+  EXPECT_FALSE(seq->IsDone());
+  EXPECT_EQ(LogCount("All action fired"), 0);
+  Step();
+  EXPECT_TRUE(second->IsDone());
+  EXPECT_TRUE(seq->IsDone());  // in the frame it finds its last member done
+  Step(10);
+  EXPECT_EQ(LogCount("All action fired"), 1);
+}
+
+TEST_F(SequenceTest, SequenceBeforeItsMembersFindsThemDoneOneFrameLater) {
+  auto* seq = scene().CreateObject("Seq")->AddComponent<SequenceActions>();
+  GameObject* a = scene().CreateObject("A");
+  MoveTo* only = IdleMove(a, Vec3(10, 0, 0), 0.04f);
+  seq->actions = {only};
+  Step();
+  seq->FireAction();
+  Step(2);
+  EXPECT_TRUE(only->IsDone());
+  EXPECT_FALSE(seq->IsDone());
+  Step();
+  EXPECT_TRUE(seq->IsDone());
+}
+
+TEST_F(SequenceTest, EmptyListIsDoneAtOnceAndEmptyEntriesAreSkipped) {
+  auto* empty = scene().CreateObject("Empty")->AddComponent<SequenceActions>();
+  empty->FireAction();
+  EXPECT_TRUE(empty->IsDone());
+
+  GameObject* a = scene().CreateObject("A");
+  MoveTo* only = IdleMove(a, Vec3(10, 0, 0), 0.04f);
+  GameObject* gone = scene().CreateObject("Gone");
+  Handle<FiniteTimeAction> destroyed = IdleMove(gone, Vec3(1, 0, 0), 1.0f);
+  auto* seq = scene().CreateObject("Seq")->AddComponent<SequenceActions>();
+  seq->actions = {nullptr, only, destroyed, nullptr};
+  scene().Destroy(gone);
+  Step();
+  seq->FireAction();
+  EXPECT_EQ(seq->m_AnimatingIndex, 1);
+  EXPECT_EQ(seq->GetAction(0), nullptr);
+  EXPECT_EQ(seq->GetAction(-1), nullptr);
+  EXPECT_EQ(seq->GetAction(4), nullptr);
+  EXPECT_EQ(seq->GetAction(1), only);
+  EXPECT_EQ(FramesUntilDone(*seq), 2);
+  EXPECT_EQ(LogCount("All action fired"), 1);
+}
+
+TEST_F(SequenceTest, ClassWideNotificationComesOnlyFromActionsKeepingTheBaseStep) {
+  int heard = 0;
+  int key = 0;
+  FiniteTimeAction::OnAnimationComplete handler(&key, [&heard] { ++heard; });
+  FiniteTimeAction::AnimationCompleteDelegate += handler;
+
+  GameObject* a = scene().CreateObject("A");
+  MoveTo* move = IdleMove(a, Vec3(1, 0, 0), 0.02f);
+  auto* plain = scene().CreateObject("Plain")->AddComponent<NotifyingAction>();
+  Step();
+  move->FireAction();
+  plain->FireAction();
+  Step(3);
+  EXPECT_TRUE(move->IsDone());
+  EXPECT_EQ(heard, 0);  // nothing done yet that keeps the base step
+  plain->StopAction();
+  Step(3);
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(plain->m_CompletionHandlerFired);
+
+  FiniteTimeAction::AnimationCompleteDelegate -= handler;
+  EXPECT_TRUE(FiniteTimeAction::AnimationCompleteDelegate.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/system/Random.h"
 #include "platform/system/Trace.h"
 #include "platform/time/Time.h"
+#include "screens/FiniteTimeAction.h"
 #include "state/Consts.h"
 
 namespace meander::test {
@@ -72,6 +73,7 @@ void ResetGlobals() {
   Resources::SetContentDir(MEANDER_TEST_SOURCE_DIR);
   Random::Seed(1);
   Time::Reset();
+  FiniteTimeAction::AnimationCompleteDelegate.Clear();
 }
 
 WorldTest::WorldTest() {

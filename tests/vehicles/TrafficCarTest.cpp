@@ -17,6 +17,7 @@
 #include "vehicles/CarLamps.h"
 #include "vehicles/LightFlasher.h"
 #include "vehicles/TrafficCar.h"
+#include "vehicles/TrafficCar_Wheel.h"
 #include "vehicles/Truck.h"
 
 namespace meander::test {
@@ -372,6 +373,33 @@ TEST_F(TrafficCarTest, TruckSpillsItsBoxesOnlyOnTheFirstHitByTraffic) {
   EXPECT_EQ(boxes.size(), 6u);
   EXPECT_FALSE(truck->GetComponent<Truck>()->hasCardboardBoxes);
   EXPECT_NEAR(load->transform().position().x, road::kLaneX[2], 0.05f);
+}
+
+TEST_F(TrafficCarTest, WheelDrivenTrafficPushesUnscaledAndTakesTorqueFromTheVerticalAxis) {
+  GameObject* o = scene().CreateObject("WheelCar");
+  auto* rb = o->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  auto* car = o->AddComponent<TrafficCar_Wheel>();
+  car->moveSpeed = 40.0f;
+  car->COM = scene().CreateObject("COM", o);
+  car->COM->transform().SetLocalPosition(Vec3(0, 0.5f, 0));
+  for (int i = 0; i < 4; ++i) {
+    auto* w = scene().CreateObject("Wheel", o)->AddComponent<WheelCollider>();
+    w->steerAngle = 15.0f;
+    car->wheel_Colliders.push_back(w);
+  }
+  Step();
+  EXPECT_EQ(rb->centerOfMass(), Vec3(0, 0.5f, 0));
+  EXPECT_EQ(rb->pendingForce(), Vec3(0, 0, 40));
+  for (auto& w : car->wheel_Colliders) {
+    EXPECT_EQ(w->steerAngle, 0.0f);
+    EXPECT_EQ(w->motorTorque, 0.0f);  // no key held: the axis reads 0
+  }
+  world.input().SetKeyHeld(Key::Up, true);
+  Step(30);
+  EXPECT_EQ(car->wheel_Colliders[2]->motorTorque, 40.0f);
+  EXPECT_EQ(car->wheel_Colliders[3]->motorTorque, 40.0f);
+  EXPECT_EQ(car->wheel_Colliders[0]->motorTorque, 0.0f);
 }
 
 TEST_F(TrafficCarTest, LightFlasherAlternatesInGameTimeAndLeavesTheTitleScene) {
