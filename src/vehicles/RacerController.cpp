@@ -13,6 +13,7 @@
 #include "platform/time/Time.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
+#include "state/RunControl.h"
 #include "state/SceneNames.h"
 #include "state/TimeScale.h"
 #include "vehicles/FrontCrash.h"
@@ -31,8 +32,10 @@ constexpr float kSkidFromDrive = 0.4f;
 }  // namespace
 
 void RacerController::Awake() {
-  // A car is created where the game runs at the playing speed; its speeds are tuned for it.
-  TimeScale::Play();
+  // A car is created where the game runs at the playing speed; its speeds are tuned for it. In
+  // a stage the run owns the speed: whatever holds the game still (an ad that opened as the start
+  // sequence ended) goes on holding it, and the car waits with the rest.
+  if (!scene().FindFirst<RunControl>()) TimeScale::Play();
   racerMode = SettingsStore::GetInt(Consts::KEY_REALISTIC_CONTROL, 0) == 3 ? RacerMode::Realistic
                                                                            : RacerMode::Simple;
   // The wheel model needs its four wheels; a car built without them drives the simple way.

@@ -117,5 +117,23 @@ TEST_F(PlayHoldsTest, ACutInEndingUnderAFullScreenAdLeavesTheGameToTheAd) {
   EXPECT_EQ(Time::timeScale(), 2.0f);
 }
 
+TEST_F(PlayHoldsTest, AHoldTakenAsTheStartSequenceEndsHoldsTheNewCarToo) {
+  // A full-screen ad (its opened event) holds the game in the frame the start icon has slid
+  // away, before the cars are made: the player's car, made in the next frame, must not set the
+  // game going under it.
+  GameController::GetInstance()->SetPlayingLevel(1);
+  GameController::GetInstance()->SetPlayingStage(2);
+  TimeScale::Play();
+  ASSERT_TRUE(world.LoadSceneNow(scene_names::kDesert));
+  ASSERT_TRUE(StepUntil([&] { return screen().gameState == State::START_GAME; }, 10.0));
+  run().Freeze(RunControl::Holder::FullScreenAd);
+  StepSeconds(0.5);
+  EXPECT_EQ(screen().gameState, State::STARTED_GAME);
+  EXPECT_NE(world.scene()->FindWithTag("Player"), nullptr);
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "the new car set the game going under the ad";
+  run().Unfreeze(RunControl::Holder::FullScreenAd);
+  EXPECT_EQ(Time::timeScale(), 2.0f);
+}
+
 }  // namespace
 }  // namespace meander::test

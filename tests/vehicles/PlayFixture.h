@@ -16,6 +16,7 @@
 #include "play/StageRun.h"
 #include "screens/SoundManager.h"
 #include "state/Tags.h"
+#include "state/TimeScale.h"
 #include "support/TestWorld.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraShake.h"
@@ -29,6 +30,9 @@ class PlayFixture : public WorldTest {
 
   /// Builds the play scene's objects into the current scene.
   void BuildPlayScene() {
+    // A stage is always entered at the playing speed: the title page and the menus set it as
+    // they load one, and its run keeps it from then on.
+    TimeScale::Play();
     GameObject* road = scene().CreateObject("Road");
     road->SetTag(tags::kRoad);
     road->transform().SetPosition(Vec3(0, 0, 400));
