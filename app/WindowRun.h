@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "FrameStats.h"
 #include "platform/render/FrameGovernor.h"
+#include "platform/system/Screen.h"
 
 namespace meander {
 
@@ -52,6 +53,8 @@ class WindowRun {
   std::unique_ptr<DeviceInput> devices_;
   FrameStats stats_;
   bool clearOnly_ = false;
+  bool attached_ = false;
+  ScreenInsets safeArea_;  // --safe-area, in window units
   long frame_ = 0;
   double real_ = 0.0;
   std::chrono::steady_clock::time_point last_{};  // when the last frame started

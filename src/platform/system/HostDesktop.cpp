@@ -99,4 +99,10 @@ void SendTraceLine(std::string_view) {}
 
 void FirstFrameShown() {}
 
+bool PageSafeArea(ScreenInsets&) {
+  return false;
+}
+
+void OfferScreenDescription(ScreenDescriber, void*) {}
+
 }  // namespace meander::Host
