@@ -15,6 +15,7 @@ import path from 'node:path';
 
 import { assemble } from '../assemble.mjs';
 import { kPhone, launchBrowser } from './browser.mjs';
+import { register as registerLayout } from './layout.mjs';
 import { startServer } from './server.mjs';
 import { register as registerUnit } from './unit.mjs';
 
@@ -580,6 +581,9 @@ function registerBrowser(site, shared) {
       fs.rmSync(work, { recursive: true, force: true });
     }
   });
+
+  registerLayout(test, { shared, openPhone, requireGame, waitForEvent, traceLength, sleep,
+                         assertNoErrors });
 }
 
 // -- measurements -------------------------------------------------------------------------------
