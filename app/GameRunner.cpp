@@ -58,6 +58,8 @@ bool Done(const Options& o, long frame, double real) {
 struct GameSession final : FrameLoop::Body {
   explicit GameSession(Options options) : o(std::move(options)) {}
   ~GameSession() override {
+    // The page must not reach the world once it starts going (members go in reverse order).
+    if (window) window->Detach();
     // The ad manager's ads belong to this run's SDK, which ends here.
     MyAdManager::ResetInstance();
     Trace::Close();

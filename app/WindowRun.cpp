@@ -47,7 +47,7 @@ WindowRun::WindowRun()
       devices_(std::make_unique<DeviceInput>()) {}
 
 WindowRun::~WindowRun() {
-  if (attached_) Host::OfferScreenDescription(nullptr, nullptr);
+  Detach();
   // GL objects go while their context is still there.
   renderer_.reset();
   window_.reset();
@@ -107,6 +107,11 @@ bool WindowRun::Attach(World& world, std::string& error) {
   Host::OfferScreenDescription(Describe, &world);
   attached_ = true;
   return true;
+}
+
+void WindowRun::Detach() {
+  if (attached_) Host::OfferScreenDescription(nullptr, nullptr);
+  attached_ = false;
 }
 
 void WindowRun::SceneLoaded() {

@@ -35,6 +35,8 @@ class WindowRun {
   bool Attach(World& world, std::string& error);
   /// A new scene was built.
   void SceneLoaded();
+  /// Stops offering the page what is on the world's screen: before the world goes.
+  void Detach();
   /// Runs one frame; false once the game quits, the window closes, the frames or seconds of the
   /// options have passed, or the screenshot is written. exitCode() then tells how it ended.
   bool Frame(World& world, const Options& options);
