@@ -422,13 +422,11 @@ bool Autopilot::InView(Vec3 center, float radius) const {
   const Camera& cam = *camera_;
   Vec3 d = cam.transform().InverseTransformPoint(center);
   if (d.z < cam.nearClip - radius || d.z > kSight + radius) return false;
-  const Screen& screen = world_->screen();
-  const float aspect = static_cast<float>(std::max(screen.width(), 1)) /
-                       static_cast<float>(std::max(screen.height(), 1));
-  const float tanV = std::tan(cam.fieldOfView * 0.5f * math::kDegToRad);
-  const float tanH = tanV * aspect;
+  // The reference view, which every screen shows whole: what it sees must not change with the
+  // shape of the screen, or neither would the play.
+  const Camera::View view = cam.ReferenceView();
   const float slack = radius * 1.2f;
-  return std::fabs(d.x) <= d.z * tanH + slack && std::fabs(d.y) <= d.z * tanV + slack;
+  return std::fabs(d.x) <= d.z * view.right + slack && std::fabs(d.y) <= d.z * view.top + slack;
 }
 
 void Autopilot::Look(Scene& scene, const GameObject& player, float gameDt) {

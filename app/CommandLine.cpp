@@ -81,6 +81,39 @@ CLI::Validator SizeValidator() {
       "WxH");
 }
 
+// Four distances from 0 to 8192 separated by commas, in the order top, right, bottom, left.
+bool ParseInsets(const std::string& s, std::array<float, 4>& out) {
+  std::array<float, 4> v{};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::size_t comma = s.find(',', start);
+    if ((comma == std::string::npos) != (i + 1 == v.size())) return false;
+    const std::string part = s.substr(start, comma == std::string::npos ? comma : comma - start);
+    // Plain decimals only: no signs, exponents, "inf" or "nan".
+    if (part.empty() || part.find_first_not_of("0123456789.") != std::string::npos) return false;
+    try {
+      std::size_t used = 0;
+      v[i] = std::stof(part, &used);
+      if (used != part.size() || !(v[i] >= 0.0f && v[i] <= 8192.0f)) return false;
+    } catch (const std::exception&) {
+      return false;
+    }
+    start = comma + 1;
+  }
+  out = v;
+  return true;
+}
+
+CLI::Validator InsetsValidator() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        std::array<float, 4> v{};
+        if (ParseInsets(s, v)) return {};
+        return "expected TOP,RIGHT,BOTTOM,LEFT, four numbers from 0 to 8192, got \"" + s + "\"";
+      },
+      "T,R,B,L");
+}
+
 // Like `mkdir -p`: the directory and its parents, so a fresh data directory can be named.
 bool MakeDirectory(const std::string& dir, std::string& error) {
   if (dir.empty()) {
@@ -172,8 +205,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->needs(shot);
   std::string size;
-  app.add_option("--size", size, "Window size WIDTHxHEIGHT (default 450x975)")
+  app.add_option("--size", size,
+                 "Window size WIDTHxHEIGHT (default 450x975); headless, the screen's size in "
+                 "pixels")
       ->check(SizeValidator());
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Pretend to a phone's notch and home indicator: the safe area lies TOP,RIGHT,"
+                 "BOTTOM,LEFT inside the window's edges (window units; headless, pixels)")
+      ->check(InsetsValidator());
   app.add_flag(
       "--stats", o.stats,
       "Print frame time (median, p99), time to the first frame and peak memory at the end");
@@ -224,6 +264,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
   }
   if (!size.empty()) ParseSize(size, o.windowWidth, o.windowHeight);
+  if (!safeArea.empty()) ParseInsets(safeArea, o.safeArea);
   return {o, 0};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the `meander` executable.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,8 +29,11 @@ struct Options {
   std::string exportSoundsDir;  // write the game's clips as WAV files here and exit
   std::string screenshotPath;   // write a PNG of frame `atFrame` of a window run and exit
   long atFrame = 1;
-  int windowWidth = 450;  // window size in window units (--size WxH)
+  int windowWidth = 450;  // window size in window units (--size WxH); headless, the screen's
   int windowHeight = 975;
+  // --safe-area T,R,B,L: a notch and a home indicator to pretend to, in window units (headless,
+  // screen pixels): how far the safe area lies inside the top, right, bottom and left edges
+  std::array<float, 4> safeArea{};
   bool stats = false;          // print frame-time, start-up and memory figures at the end
   bool clearOnly = false;      // each frame only clears and shows the window (a yardstick)
   bool fixedScale = false;     // draw the 3D scene at the quality level's own scale, ungoverned

@@ -58,6 +58,8 @@ bool Done(const Options& o, long frame, double real) {
 struct GameSession final : FrameLoop::Body {
   explicit GameSession(Options options) : o(std::move(options)) {}
   ~GameSession() override {
+    // The page must not reach the world once it starts going (members go in reverse order).
+    if (window) window->Detach();
     // The ad manager's ads belong to this run's SDK, which ends here.
     MyAdManager::ResetInstance();
     Trace::Close();
@@ -161,6 +163,12 @@ int RunGame(const Options& options) {
   }
 
   World& world = session->world.emplace();  // restarts the clock
+  if (!windowed) {
+    // The screen a headless run lays its scenes out for (a window keeps its own current).
+    world.screen().SetSize(o.windowWidth, o.windowHeight);
+    world.screen().SetSafeAreaInsets({o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]});
+    world.screen().SetDpi(world.screen().layoutDpi());
+  }
   session->audioSession.emplace();
   // Screenshots are of pictures: they need no sound, and the clip worker would only take CPU.
   if (windowed && o.screenshotPath.empty()) GameAudio::Open(&world.mainThread());

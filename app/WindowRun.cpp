@@ -19,6 +19,7 @@
 #include "platform/system/Host.h"
 #include "platform/system/JobQueue.h"
 #include "platform/system/Log.h"
+#include "platform/ui/ScreenDescription.h"
 #include "platform/window/SdlWindow.h"
 
 namespace meander {
@@ -35,8 +36,9 @@ double Seconds(Clock::duration d) {
 // long, so the game does not leap ahead.
 constexpr double kLongestRealFrame = 0.25;
 
-// The width of a typical phone's portrait screen in density-independent pixels.
-constexpr float kPortraitWidthDp = 411.0f;
+std::string Describe(void* world) {
+  return DescribeScreen(*static_cast<World*>(world));
+}
 
 }  // namespace
 
@@ -46,6 +48,7 @@ WindowRun::WindowRun()
       devices_(std::make_unique<DeviceInput>()) {}
 
 WindowRun::~WindowRun() {
+  Detach();
   // GL objects go while their context is still there.
   renderer_.reset();
   window_.reset();
@@ -62,9 +65,12 @@ bool WindowRun::Open(const Options& o, std::string& error) {
 #endif
   // The pictures are drawn for the screen the window will most likely have; a high-DPI display
   // asks for a sharper set once the window is up.
+  safeArea_ = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
   const Letterbox expected(o.windowWidth, o.windowHeight, o.windowWidth, o.windowHeight);
-  renderer_->StartPictures(static_cast<float>(expected.width()) /
-                           static_cast<float>(Screen::kDefaultWidth));
+  Screen likely;
+  likely.SetSize(expected.width(), expected.height());
+  likely.SetSafeAreaInsets(expected.ScreenInsetsFor(safeArea_));
+  renderer_->StartPictures(likely.layoutScale());
   WindowSettings settings;
   settings.width = o.windowWidth;
   settings.height = o.windowHeight;
@@ -98,7 +104,15 @@ bool WindowRun::Attach(World& world, std::string& error) {
 #ifdef __GLIBC__
   malloc_trim(0);  // what the picture workers freed
 #endif
+  // A page's tests ask where the screen elements are (nothing on the desktop).
+  Host::OfferScreenDescription(Describe, &world);
+  attached_ = true;
   return true;
+}
+
+void WindowRun::Detach() {
+  if (attached_) Host::OfferScreenDescription(nullptr, nullptr);
+  attached_ = false;
 }
 
 void WindowRun::SceneLoaded() {
@@ -113,10 +127,20 @@ void WindowRun::SyncScreen(World& world) {
     devices_->SetLetterbox(window_->letterbox());
   }
   const Letterbox& box = window_->letterbox();
-  world.screen().SetSize(box.width(), box.height());
-  // The layout is a phone's: its density follows the screen's width, as a phone's would, not
-  // the desktop monitor's (so a banner of 320 dp spans most of the width, as on a phone).
-  world.screen().SetDpi(160.0f * static_cast<float>(box.width()) / kPortraitWidthDp);
+  Screen& screen = world.screen();
+  screen.SetSize(box.width(), box.height());
+  // A page tells where its notch and home indicator are; a desktop window has none, unless a
+  // developer pretends to one.
+  ScreenInsets insets = safeArea_;
+  ScreenInsets page;
+  if (Host::PageSafeArea(page)) {
+    insets = {std::max(insets.top, page.top), std::max(insets.right, page.right),
+              std::max(insets.bottom, page.bottom), std::max(insets.left, page.left)};
+  }
+  screen.SetSafeAreaInsets(box.ScreenInsetsFor(insets));
+  // The layout is a phone's: its density follows the layout, as a phone's would, not the
+  // desktop monitor's (so a banner of 320 dp spans most of the width, as on a phone).
+  screen.SetDpi(screen.layoutDpi());
 }
 
 bool WindowRun::WriteScreenshot(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "CommandLine.h"
 #include "FrameStats.h"
 #include "platform/render/FrameGovernor.h"
+#include "platform/system/Screen.h"
 
 namespace meander {
 
@@ -38,6 +39,8 @@ class WindowRun {
   bool Attach(World& world, std::string& error);
   /// A new scene was built.
   void SceneLoaded();
+  /// Stops offering the page what is on the world's screen: before the world goes.
+  void Detach();
   /// Runs one frame; false once the game quits, the window closes, the frames or seconds of the
   /// options have passed, or the screenshot is written. exitCode() then tells how it ended.
   bool Frame(World& world, const Options& options);
@@ -61,6 +64,8 @@ class WindowRun {
   std::unique_ptr<DeviceInput> devices_;
   FrameStats stats_;
   bool clearOnly_ = false;
+  bool attached_ = false;
+  ScreenInsets safeArea_;  // --safe-area, in window units
   long frame_ = 0;
   double real_ = 0.0;
   std::chrono::steady_clock::time_point last_{};  // when the last frame started

@@ -21,11 +21,12 @@ void AdsDemo::Register(World& world) {
     AdsDemo* demo = scene.CreateObject("AdsDemo")->AddComponent<AdsDemo>();
 
     Canvas* canvas = UiBuilder::CreateCanvas(scene, "Canvas");
-    GameObject* root = &canvas->gameObject();
-    UiBuilder::CreateStretched(scene, "imgBackground", root)
+    UiBuilder::CreateStretched(scene, "imgBackground", &canvas->gameObject())
         ->gameObject()
         .AddComponent<Image>()
         ->color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    GameObject* root =
+        &UiBuilder::CreateSafeArea(scene, "safeArea", &canvas->gameObject())->gameObject();
     UiBuilder::CreateText(scene, "txtTitle", root, ElementSpec::At({0, 700}, {900, 160}),
                           "Ads demo", 96, Color(1, 1, 1, 1));
     Handle<AdsDemo> d = demo;

@@ -558,7 +558,11 @@ void BuildLoading(Garage& g) {
 void BuildGarage(Scene& scene) {
   Garage g{scene};
   BuildMenuObjects(g, BuildShowroom(scene));
-  g.root = &UiBuilder::CreateCanvas(scene, "Canvas")->gameObject();
+  // The garage's menus are drawn for a 1080 x 2340 screen: they keep that as their smallest
+  // layout, fitted into the safe area, rather than the shorter one of the stage game's screens.
+  Canvas* canvas = UiBuilder::CreateCanvas(scene, "Canvas");
+  canvas->referenceResolution = Vec2(1080.0f, 2340.0f);
+  g.root = &canvas->gameObject();
   BuildDragArea(g);
   BuildGaragePage(g);
   BuildLevelPage(g);

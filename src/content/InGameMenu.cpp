@@ -21,12 +21,16 @@ namespace meander {
 
 namespace {
 
-// The pictures are drawn for a 450-unit-wide screen; the canvas is laid out 1080 wide.
+// The pictures are drawn for a 450-unit-wide screen; the canvas is laid out at least 1080 wide
+// and 1920 high, and every panel fits that in the safe area.
 constexpr float kPictureScale = 2.4f;
 // How far left of its place a panel or popup starts when it slides in.
 constexpr float kSlideDistance = 1300.0f;
-// Room left at the top of the screen for the phone's status bar.
-constexpr float kTopMargin = 140.0f;
+// Room left between the top of the safe area and the result panel.
+constexpr float kTopMargin = 40.0f;
+// The result panel's picture, and how far its middle lies below the top of the safe area.
+const Vec2 kResultPicture{360, 460};
+const float kResultMiddle = kTopMargin + kResultPicture.y * kPictureScale * 0.5f;
 
 const Color kInk{0.17f, 0.18f, 0.26f, 1.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -87,9 +91,14 @@ void OnClick(Button* button, Handle<PauseMenu> menu, std::function<void(PauseMen
 // Each panel below is built under the menu's root, in the order they are drawn, and hands its
 // parts to the menu; Build hides them once all are made.
 
+/// A dim over the whole screen, under the notch too, while the menu itself keeps to the safe area.
+GameObject* Dim(Scene& scene, const char* name, GameObject* root) {
+  return &UiBuilder::CreateSafeArea(scene, name, root, true)->gameObject();
+}
+
 // Behind everything of the menu: the dimmed game, which also keeps taps off the play screen.
 void BuildBackdrop(Scene& scene, GameObject* root, PauseMenu& menu) {
-  GameObject* bgBlur = &UiBuilder::CreateStretched(scene, "bgBlur", root)->gameObject();
+  GameObject* bgBlur = Dim(scene, "bgBlur", root);
   bgBlur->AddComponent<Image>()->color = kDim;
   menu.bgBlur = bgBlur;
 }
@@ -115,7 +124,7 @@ void BuildTutorial(Scene& scene, GameObject* panel, Text* heading, PauseMenu& me
 void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   Handle<PauseMenu> m = &menu;
   GameObject* panel = &UiBuilder::Picture(scene, "pauseMenu", root,
-                                          ElementSpec::At({0, 40}, {900, 1640}), "panel", true)
+                                          ElementSpec::At({0, 0}, {900, 1640}), "panel", true)
                            ->gameObject();
   menu.pauseMenu = panel;
   GameObject* ribbon =
@@ -154,7 +163,7 @@ void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu) {
 // The skip-stage offer, over the pause panel; returns the character drawn on it.
 Image* BuildWatchVideoPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
   Handle<PauseMenu> m = &menu;
-  GameObject* bgBlurVideo = &UiBuilder::CreateStretched(scene, "bgBlurVideo", root)->gameObject();
+  GameObject* bgBlurVideo = Dim(scene, "bgBlurVideo", root);
   bgBlurVideo->AddComponent<Image>()->color = kDim;
   menu.bgBlurVideo = bgBlurVideo;
   GameObject* video =
@@ -171,10 +180,10 @@ Image* BuildWatchVideoPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
       scene, "videoPopupCharObject", video,
       ElementSpec::At(OnPicture(kPopupPicture, {55, 238}), {168, 168}), "img_oldman_1");
   Button* watch = MenuButton(scene, "btnWatchVideo", video,
-                             ElementSpec::At(OnPicture(kPopupPicture, {150, 238}), {264, 110}),
+                             ElementSpec::At(OnPicture(kPopupPicture, {150, 238}), {264, 140}),
                              "btn_wide_green", "WATCH", 48);
   Button* notNow = MenuButton(scene, "btnCancelWatchVideo", video,
-                              ElementSpec::At(OnPicture(kPopupPicture, {265, 238}), {264, 110}),
+                              ElementSpec::At(OnPicture(kPopupPicture, {265, 238}), {264, 140}),
                               "btn_wide_grey", "NOT NOW", 40);
   OnClick(watch, m, [](PauseMenu& p) { p.OnClickWatchVideo(); });
   OnClick(notNow, m, [](PauseMenu& p) { p.OnClickCancelWatchVideo(); });
@@ -225,31 +234,37 @@ Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   return character;
 }
 
-// The stage-cleared button slides from the left to its anchor, the screen's centre. It is drawn
-// a little narrower than the review popup, which hides it until answered after stage 10.
+// The stage-cleared button slides from the left to its anchor, the middle of where the result
+// panel comes. It is drawn a little narrower than the review popup, which hides it until answered
+// after stage 10.
 void BuildStageClearedButton(Scene& scene, GameObject* root, PauseMenu& menu) {
   const Vec2 picture{360, 150};
   const float fit = 340.0f / 360.0f;
+  const Vec2 size = PictureSize(picture.x, picture.y) * fit;
+  // The menu slides the button to its anchor; a holder keeps that anchor under the result panel
+  // however tall the screen.
+  GameObject* slot =
+      &UiBuilder::CreateElement(scene, "slotClear", root,
+                                ElementSpec::Anchored({0.5f, 1.0f}, {0, -kResultMiddle}, size))
+           ->gameObject();
   Button* clear =
-      MenuButton(scene, "btnClear", root,
-                 ElementSpec::At({-2 * kSlideDistance, 0}, PictureSize(picture.x, picture.y) * fit),
+      MenuButton(scene, "btnClear", slot, ElementSpec::At({-2 * kSlideDistance, 0}, size),
                  "btn_clear", "STAGE CLEAR!", 60, kWhite, OnPicture(picture, {209, 79}) * fit);
   menu.btnClear = &clear->gameObject();
   OnClick(clear, &menu, [](PauseMenu& p) { p.OnClickBtnClear(true); });
 }
 
 // The result panel covers the cleared button, so it is pressed only once. It hangs from the top
-// of the screen, below the status bar, to keep its next button clear of the medium rectangle ad
-// at the bottom even on the shortest phones.
+// of the safe area, to keep its next button clear of the medium rectangle ad at the bottom even
+// on the shortest phones.
 void BuildResultPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   Handle<PauseMenu> m = &menu;
-  const Vec2 picture{360, 460};
+  const Vec2 picture = kResultPicture;
   const Vec2 size = PictureSize(picture.x, picture.y);
   GameObject* result =
-      &UiBuilder::Picture(
-           scene, "objResult", root,
-           ElementSpec::Anchored({0.5f, 1.0f}, {0, -(kTopMargin + size.y * 0.5f)}, size),
-           "panel_result", true)
+      &UiBuilder::Picture(scene, "objResult", root,
+                          ElementSpec::Anchored({0.5f, 1.0f}, {0, -kResultMiddle}, size),
+                          "panel_result", true)
            ->gameObject();
   menu.objResult = result;
   UiBuilder::Label(scene, "txtResultTitle", result,
@@ -301,12 +316,15 @@ void BuildResultPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
 // character drawn on it.
 Image* BuildReviewPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
   Handle<PauseMenu> m = &menu;
+  // Where the cleared button rests, which it covers.
+  const Vec2 at{0, -kResultMiddle};
   GameObject* review =
-      &UiBuilder::Picture(scene, "objReview", root,
-                          ElementSpec::At({0, 0}, PictureSize(kPopupPicture.x, kPopupPicture.y)),
-                          "popup_review", true)
+      &UiBuilder::Picture(
+           scene, "objReview", root,
+           ElementSpec::Anchored({0.5f, 1.0f}, at, PictureSize(kPopupPicture.x, kPopupPicture.y)),
+           "popup_review", true)
            ->gameObject();
-  SlidesIn(*review, {0, 0});
+  SlidesIn(*review, at);
   menu.objReview = review;
   UiBuilder::Label(scene, "txtReviewQuestion", review,
                    ElementSpec::At(OnPicture(kPopupPicture, {170, 140}), {620, 240}),
@@ -315,10 +333,10 @@ Image* BuildReviewPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
       scene, "reviewCharObject", review,
       ElementSpec::At(OnPicture(kPopupPicture, {55, 238}), {168, 168}), "img_oldman_1");
   Button* agree = MenuButton(scene, "btnReviewApp", review,
-                             ElementSpec::At(OnPicture(kPopupPicture, {150, 238}), {264, 110}),
+                             ElementSpec::At(OnPicture(kPopupPicture, {150, 238}), {264, 140}),
                              "btn_wide_green", "REVIEW", 48);
   Button* later = MenuButton(scene, "btnCancelReviewApp", review,
-                             ElementSpec::At(OnPicture(kPopupPicture, {265, 238}), {264, 110}),
+                             ElementSpec::At(OnPicture(kPopupPicture, {265, 238}), {264, 140}),
                              "btn_wide_grey", "LATER", 48);
   OnClick(agree, m, [](PauseMenu& p) { p.OnClickReviewApp(); });
   OnClick(later, m, [](PauseMenu& p) { p.OnClickCancelReviewApp(); });
@@ -327,7 +345,7 @@ Image* BuildReviewPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
 
 // In front of everything while the next scene loads: the level's picture and a tip.
 void BuildLoadingLabel(Scene& scene, GameObject* root, PauseMenu& menu) {
-  GameObject* loading = &UiBuilder::CreateStretched(scene, "exitLoadingText", root)->gameObject();
+  GameObject* loading = Dim(scene, "exitLoadingText", root);
   // The title's loading page has the same night blue.
   loading->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.14f, 1.0f);
   LoadingCard* card = LoadingCard::Build(scene, loading, kPictureScale, "Loading...");
@@ -343,7 +361,8 @@ PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
   if (!canvas) {
     canvas = &UiBuilder::CreateCanvas(scene, "MenuCanvas", kOwnCanvasSortingOrder)->gameObject();
   }
-  GameObject* root = &UiBuilder::CreateStretched(scene, "InGameMenu", canvas)->gameObject();
+  // The menu's panels keep to the safe area; its dims reach over the whole screen.
+  GameObject* root = &UiBuilder::CreateSafeArea(scene, "InGameMenu", canvas)->gameObject();
   auto* menu = root->AddComponent<PauseMenu>();
   menu->soundManagerObject = refs.soundManagerObject;
   menu->commentSprites = {{"img_oldman_1"}, {"img_oldman_2"}, {"img_oldman_3"}};

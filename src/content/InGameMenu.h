@@ -9,8 +9,10 @@
 // btnCancelWatchVideo (objWatchVideoPopup). The three character pictures that the play screen
 // sets are gameOverCharObject, reviewCharObject and videoPopupCharObject.
 //
-// The layout is for a phone held upright (the canvas's portrait reference size). The panels and
-// popups slide in with "LevelMoveInFromLeft" on real time, since they show while time stands.
+// The layout is for a phone held upright: every panel fits the smallest safe area (1080 x 1920
+// canvas units) and keeps to the safe area, while the dims behind them cover the whole screen.
+// The panels and popups slide in with "LevelMoveInFromLeft" on real time, since they show while
+// time stands.
 
 namespace meander {
 

@@ -39,11 +39,14 @@ namespace names = course_templates;
 
 namespace {
 
-// Layout units of the play screen's canvas (a 1080 x 2340 portrait screen); the pictures are
-// drawn for a 450-wide screen, so their sizes are scaled by 2.4.
+// Layout units of the play screen's canvas (at least 1080 x 1920, UiBuilder::CreateCanvas); the
+// pictures are drawn for a 450-wide screen, so their sizes are scaled by 2.4.
 constexpr float kPictureScale = 2.4f;
-// Where the start countdown sits, from the screen's centre.
-constexpr float kCountdownY = 740.0f;
+// The start countdown's middle, down from the top of the safe area on the smallest and on the
+// reference screen; and the start icon's, up from the screen's middle.
+constexpr float kCountdownFromTopShort = 325.0f;
+constexpr float kCountdownFromTop = 430.0f;
+constexpr float kStartIconY = 212.0f;
 
 Vec2 Picture(float w, float h) {
   return Vec2(w, h) * kPictureScale;
@@ -53,7 +56,8 @@ Vec2 Picture(float w, float h) {
 // third just above the joystick's pad and the rest of the screen is road ahead, converging to a
 // horizon in the top third. CameraFollow keeps x and y and follows z, so the camera stays over
 // the middle of the road: the wide field of view is what keeps the whole car on screen at either
-// drive limit, even on the narrowest screen the letterbox allows.
+// drive limit. A taller screen than the reference shows more road ahead and sky above the same
+// view, so the car keeps its place over the joystick's pad.
 constexpr float kCameraHeight = 41.0f;
 constexpr float kCameraPitch = 20.75f;
 constexpr float kCameraFieldOfView = 76.0f;
@@ -73,6 +77,7 @@ GameObject* BuildCameraRig(Scene& scene) {
   camera->isMain = true;
   camera->fieldOfView = kCameraFieldOfView;
   camera->farClip = 1500.0f;
+  camera->tallScreenAnchor = 0.0f;
   cam->AddComponent<CameraShake>()->parent = anchor;
   return rig;
 }
@@ -123,10 +128,14 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
   m->spawnPointObject = spawn;
   m->cutInSprites = {{"img_oldman_1"}, {"img_oldman_2"}, {"img_oldman_3"}};
 
+  // What the player must see or reach keeps clear of a notch and the home indicator; the slides
+  // (start icon, cut-in) cross the whole screen.
+  GameObject* safe = &UiBuilder::CreateSafeArea(scene, "safeArea", canvas)->gameObject();
+
   // The bar ends short of the pause button in the top-right corner, so its goal flag shows.
   constexpr float kGaugeScale = 0.88f;
   RectTransform* gauge = UiBuilder::CreateElement(
-      scene, "Gauge", canvas, ElementSpec::Anchored({0.5f, 1}, {-120, -150}, {720, 100}));
+      scene, "Gauge", safe, ElementSpec::Anchored({0.5f, 1}, {-120, -150}, {720, 100}));
   Image* bar =
       UiBuilder::Picture(scene, "GaugeBar", &gauge->gameObject(),
                          ElementSpec::At({0, 0}, Picture(340, 36) * kGaugeScale), "img_gauge_bar");
@@ -136,18 +145,26 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
   m->gaugeBgObject = &bar->gameObject();
   m->gaugePointObject = &point->gameObject();
 
-  ui.countdown = UiBuilder::Label(scene, "timeDownTXT", canvas,
+  ui.countdown = UiBuilder::Label(scene, "timeDownTXT", safe,
                                   ElementSpec::Anchored({0.5f, 1}, {0, -300}, {400, 130}), "", 96,
                                   {1, 1, 1, 1});
 
-  ui.pause = UiBuilder::PictureButton(scene, "btnPause", canvas,
+  ui.pause = UiBuilder::PictureButton(scene, "btnPause", safe,
                                       ElementSpec::Anchored({1, 1}, {-140, -150}, Picture(96, 96)),
                                       "btn_pause");
 
-  Image* start = UiBuilder::Picture(
-      scene, "StartIcon", canvas,
-      ElementSpec::At({-540 - Picture(240, 240).x * 0.5f - 40, 250}, Picture(240, 240)),
-      "img_start_icon");
+  // The icon waits off the left edge. The manager slides it to the middle at the speed that
+  // takes 0.3 s, then at that speed on off the right edge: the slide out takes as long on every
+  // screen only when the wait is as far from the middle, in proportion to half the screen plus
+  // the icon's width, as on the reference screen (868 units, against 540 + 576 there). So the
+  // start, and all that follows in the run, comes on the same frame at every shape.
+  const Vec2 iconSize = Picture(240, 240);
+  constexpr float kWaitShare = 868.0f / (540.0f + 576.0f);
+  Image* start =
+      UiBuilder::Picture(scene, "StartIcon", canvas,
+                         ElementSpec::Anchored({0.5f * (1.0f - kWaitShare), 0.5f},
+                                               {-kWaitShare * iconSize.x, kStartIconY}, iconSize),
+                         "img_start_icon");
   // Shown when the start sequence begins.
   start->gameObject().SetActive(false);
   m->startIconObject = start;
@@ -159,7 +176,10 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
   constexpr int kCountdownSize = 300;
   constexpr Vec2 kCountdownBox{900, 420};
   RectTransform* countdown = UiBuilder::CreateElement(
-      scene, "StartCountdown", canvas, ElementSpec::At({0, kCountdownY}, kCountdownBox));
+      scene, "StartCountdown", safe,
+      ElementSpec::Spread(0, UiBuilder::kCanvasMinHeight, kCountdownFromTopShort,
+                          Screen::kDefaultHeight * kPictureScale, kCountdownFromTop,
+                          kCountdownBox));
   Text* shadow = UiBuilder::Label(scene, "StartCountdownShadow", &countdown->gameObject(),
                                   ElementSpec::At({12, -14}, kCountdownBox), "", kCountdownSize,
                                   {0.05f, 0.04f, 0.1f, 0.6f});

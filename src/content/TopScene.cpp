@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/system/QualitySettings.h"
 #include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -48,6 +49,17 @@ const Color kNight{0.07f, 0.09f, 0.14f, 1.0f};
 // The plate of the help's star rule, in the help picture's green.
 const Color kRulePlate{0.18f, 0.54f, 0.24f, 0.95f};
 const Vec2 kScreen{TopScene::kWidth, TopScene::kHeight};
+// The pages are laid out for the smallest safe area (450 x 800, a 9:16 phone) and for the
+// reference screen (450 x 975), and spread in proportion on any other height.
+constexpr float kShort = TopScene::kShortHeight;
+constexpr float kTall = TopScene::kHeight;
+// The lowest buttons of each page clear the banner along the bottom (50 dp: 62.5 units).
+
+/// `size`, centred at `x` across and `fromTopShort` / `fromTopTall` below the page's top on the
+/// smallest and the reference page (ElementSpec::Spread).
+ElementSpec Spread(float x, float fromTopShort, float fromTopTall, Vec2 size) {
+  return ElementSpec::Spread(x, kShort, fromTopShort, kTall, fromTopTall, size);
+}
 
 constexpr float kOverlayFadeSeconds = 0.5f;
 constexpr float kStageFadeSeconds = 0.3f;
@@ -69,11 +81,15 @@ class Builder {
     page_->starNotEarned = {"img_star_empty"};
 
     Canvas* canvas = UiBuilder::CreateCanvas(s_, "Canvas");
-    canvas->referenceResolution = kScreen;
+    canvas->referenceResolution = Vec2(TopScene::kWidth, TopScene::kShortHeight);
     root_ = &canvas->gameObject();
-    Image* background =
-        UiBuilder::CreateStretched(s_, "imgBackground", root_)->gameObject().AddComponent<Image>();
-    background->sprite.name = "bg_title";
+    // The title's picture covers the screen whatever its shape, under the notch too: cropped at
+    // the sides or the top and bottom, never stretched.
+    GameObject* background = &UiBuilder::CreateElement(s_, "imgBackground", root_)->gameObject();
+    background->AddComponent<Image>()->sprite.name = "bg_title";
+    background->AddComponent<AspectRatioFitter>()->aspectRatio = kScreen.x / kScreen.y;
+    // The pages' buttons and texts keep clear of a notch and the home indicator.
+    safe_ = &UiBuilder::CreateSafeArea(s_, "safeArea", root_)->gameObject();
 
     BuildTopPage();
     BuildLevelPage();
@@ -90,7 +106,7 @@ class Builder {
   }
 
   GameObject* Page(const char* name, bool shown) {
-    GameObject* obj = &UiBuilder::CreateStretched(s_, name, root_)->gameObject();
+    GameObject* obj = &UiBuilder::CreateStretched(s_, name, safe_)->gameObject();
     obj->SetActive(shown);
     return obj;
   }
@@ -129,18 +145,30 @@ class Builder {
   /// A ribbon with a caption, centred at (dx, dy) in `parent`.
   Text* Ribbon(const std::string& name, GameObject* parent, const std::string& caption,
                const char* sprite, float w, float h, float dx, float dy, int size) {
-    Image* ribbon = UiBuilder::Picture(s_, name, parent, ElementSpec::At(dx, dy, w, h), sprite);
+    return Ribbon(name, parent, caption, sprite, ElementSpec::At(dx, dy, w, h), size);
+  }
+  Text* Ribbon(const std::string& name, GameObject* parent, const std::string& caption,
+               const char* sprite, const ElementSpec& spec, int size) {
+    Image* ribbon = UiBuilder::Picture(s_, name, parent, spec, sprite);
     return UiBuilder::Label(s_, "txt" + name.substr(3), &ribbon->gameObject(),
-                            ElementSpec::At(0, 3, w - 70.0f, h * 0.7f), caption, size, kWhite);
+                            ElementSpec::At(0, 3, spec.size.x - 70.0f, spec.size.y * 0.7f), caption,
+                            size, kWhite);
   }
 
-  /// A full-screen shade, hidden at first, that takes the taps meant for what lies behind it,
-  /// holding a panel of `w` x `h`.
+  /// An empty element `spec` places, to hold one that slides: the page slides its elements by
+  /// their local positions, which only a holder's centre keeps wherever the holder is anchored.
+  GameObject* Slot(const std::string& name, GameObject* parent, const ElementSpec& spec) {
+    return &UiBuilder::CreateElement(s_, name, parent, spec)->gameObject();
+  }
+
+  /// A full-screen shade (under the notch too), hidden at first, that takes the taps meant for
+  /// what lies behind it, holding a panel of `w` x `h` in the middle of the safe area.
   GameObject* Modal(const char* name, const char* panelName, GameObject* parent, float w, float h,
                     GameObject*& panel) {
-    GameObject* shade = &UiBuilder::CreateStretched(s_, name, parent)->gameObject();
+    GameObject* shade = &UiBuilder::CreateSafeArea(s_, name, parent, true)->gameObject();
     shade->AddComponent<Image>()->color = kDim;
-    panel = &UiBuilder::Picture(s_, panelName, shade, ElementSpec::At(0, 0, w, h), "panel", true)
+    GameObject* safe = &UiBuilder::CreateSafeArea(s_, "safeArea", shade)->gameObject();
+    panel = &UiBuilder::Picture(s_, panelName, safe, ElementSpec::At(0, 0, w, h), "panel", true)
                  ->gameObject();
     shade->SetActive(false);
     return shade;
@@ -152,18 +180,18 @@ class Builder {
     GameObject* top = Page("topPageParent", true);
     page_->topPageParent = top;
 
-    UiBuilder::Picture(s_, "imgLogo", top, ElementSpec::ByCorner(kScreen, {25, 90}, {400, 170}),
-                       "img_logo");
+    // A column from the logo down to the row of small buttons, clear of the banner, that
+    // spreads out on a taller screen.
+    UiBuilder::Picture(s_, "imgLogo", top, Spread(0, 145, 175, {400, 170}), "img_logo");
 
-    Button* start =
-        PageButton("btnStart", top, ElementSpec::ByCorner(kScreen, {75, 578}, {300, 110}),
-                   "btn_start", &TopPage::OnClickStartGame);
+    Button* start = PageButton("btnStart", top, Spread(0, 585, 633, {300, 110}), "btn_start",
+                               &TopPage::OnClickStartGame);
     UiBuilder::Label(s_, "txtStart", &start->gameObject(), ElementSpec::At(40, 4, 190, 90), "START",
                      34, kWhite);
 
     // One button with two faces; the page shows the one that matches the sound state.
-    Button* sound = PageButton("btnSound", top, ElementSpec::ByCorner(kScreen, {35, 715}, {80, 80}),
-                               "", &TopPage::OnClickSound);
+    auto row = [](float x) { return Spread(x, 690, 755, {80, 80}); };
+    Button* sound = PageButton("btnSound", top, row(-150), "", &TopPage::OnClickSound);
     sound->GetComponent<Image>()->color = kClear;
     page_->btnSoundOn = &UiBuilder::Picture(s_, "btnSoundOn", &sound->gameObject(),
                                             ElementSpec::At(0, 0, 80, 80), "btn_sound_on")
@@ -171,12 +199,9 @@ class Builder {
     page_->btnSoundOff = &UiBuilder::Picture(s_, "btnSoundOff", &sound->gameObject(),
                                              ElementSpec::At(0, 0, 80, 80), "btn_sound_off")
                               ->gameObject();
-    Button* info = PageButton("btnInfo", top, ElementSpec::ByCorner(kScreen, {135, 715}, {80, 80}),
-                              "btn_info", &TopPage::OnClickInfo);
-    PageButton("btnTopAds", top, ElementSpec::ByCorner(kScreen, {235, 715}, {80, 80}),
-               "btn_top_ads", &TopPage::OnClickTopAds);
-    PageButton("btnTwitter", top, ElementSpec::ByCorner(kScreen, {335, 715}, {80, 80}),
-               "btn_social", &TopPage::OnClickTwitter);
+    Button* info = PageButton("btnInfo", top, row(-50), "btn_info", &TopPage::OnClickInfo);
+    PageButton("btnTopAds", top, row(50), "btn_top_ads", &TopPage::OnClickTopAds);
+    PageButton("btnTwitter", top, row(150), "btn_social", &TopPage::OnClickTwitter);
 
     // Corner buttons keep to their corner on screens taller or wider than the reference.
     Button* openSettings =
@@ -270,8 +295,7 @@ class Builder {
   // usable while it shows.
   GameObject* BuildHelp(GameObject* top) {
     GameObject* help =
-        &UiBuilder::CreateElement(s_, "helpPanel", top,
-                                  ElementSpec::ByCorner(kScreen, {55, 276}, {340, 292}))
+        &UiBuilder::CreateElement(s_, "helpPanel", top, Spread(0, 378, 422, {340, 292}))
              ->gameObject();
     help->AddComponent<StartingHelp>();
     UiBuilder::Picture(s_, "imgHelp", help, ElementSpec::At(0, 36, 280, 221), "img_help", true);
@@ -302,23 +326,25 @@ class Builder {
                        ElementSpec::ByCorner(size, {30, y}, {150, 40}), caption, 20, kInk,
                        TextAlignment::Left);
     };
+    // A finger's size on the smallest phone: 56 units are 44 CSS pixels there.
+    const Vec2 switchSize{112, 56};
     auto toggle = [&](const char* name, float y) {
       Image* back = UiBuilder::Picture(
-          s_, name, panel, ElementSpec::ByCorner(size, {234, y}, {96, 48}), "toggle_off", true);
+          s_, name, panel, ElementSpec::ByCorner(size, {220, y}, switchSize), "toggle_off", true);
       auto* t = back->gameObject().AddComponent<Toggle>();
       t->graphic = UiBuilder::Picture(s_, "imgOn", &back->gameObject(),
-                                      ElementSpec::At(0, 0, 96, 48), "toggle_on");
+                                      ElementSpec::At({0, 0}, switchSize), "toggle_on");
       // What a new player hears, so opening the panel on a fresh store changes nothing.
       t->SetIsOnWithoutNotify(true);
       return t;
     };
     row("Music", 64);
-    settings->Music = toggle("toggleMusic", 60);
+    settings->Music = toggle("toggleMusic", 56);
     settings->Music->onValueChanged.Add([handle](bool) {
       if (handle) handle->Set_Music();
     });
     row("Effects", 124);
-    settings->Effect = toggle("toggleEffect", 120);
+    settings->Effect = toggle("toggleEffect", 116);
     settings->Effect->onValueChanged.Add([handle](bool) {
       if (handle) handle->Set_Effect();
     });
@@ -343,7 +369,7 @@ class Builder {
     constexpr float kTrack = 290.0f;
     Image* hit =
         UiBuilder::CreateImage(s_, "sliderMusicVolume", panel,
-                               ElementSpec::ByCorner(size, {35, 290}, {kTrack, 44}), kClear);
+                               ElementSpec::ByCorner(size, {35, 284}, {kTrack, 56}), kClear);
     auto* slider = hit->gameObject().AddComponent<Slider>();
     slider->SetRange(0.0f, 1.0f);
     slider->SetValueWithoutNotify(1.0f);
@@ -419,17 +445,21 @@ class Builder {
   void BuildLevelPage() {
     GameObject* levels = Page("selectLevelPageParent", false);
     page_->selectLevelPageParent = levels;
-    Ribbon("imgSelectLevelRibbon", levels, "SELECT LEVEL", "ribbon_blue", 320, 84, 0, 430, 30);
+    Ribbon("imgSelectLevelRibbon", levels, "SELECT LEVEL", "ribbon_blue",
+           Spread(0, 48, 57, {320, 84}), 30);
 
+    // Three to a column between the ribbon and the back button, on the smallest page too.
+    const Vec2 size{292, 175};
     Handle<GameObject>* slots[] = {&page_->objLevel1, &page_->objLevel2, &page_->objLevel3};
     for (int level = 1; level <= 3; ++level) {
       std::string n = std::to_string(level);
-      float y = 120.0f + static_cast<float>(level - 1) * 236.0f;
-      Button* b =
-          PageButton("btnLevel" + n, levels, ElementSpec::ByCorner(kScreen, {45, y}, {360, 216}),
-                     "img_level_" + n, &TopPage::OnClickLevel, level);
+      const auto i = static_cast<float>(level - 1);
+      GameObject* slot =
+          Slot("slotLevel" + n, levels, Spread(0, 196 + i * 180, 215 + i * 230, size));
+      Button* b = PageButton("btnLevel" + n, slot, ElementSpec::At({0, 0}, size), "img_level_" + n,
+                             &TopPage::OnClickLevel, level);
       Ribbon("imgLevel" + n + "Ribbon", &b->gameObject(), "LEVEL " + n, "ribbon_blue", 200, 50, 0,
-             100, 22);
+             81, 22);
       *slots[level - 1] = &b->gameObject();
     }
     // Kept to the bottom-left corner, as the corner buttons of the top page are.
@@ -444,24 +474,26 @@ class Builder {
     GameObject* stages = Page("selectStagePageParent", false);
     page_->selectStagePageParent = stages;
 
+    const Vec2 size{350, 210};
+    GameObject* slot = Slot("slotCharacter", stages, Spread(0, 141, 190, size));
     Image* picture =
-        UiBuilder::Picture(s_, "imgCharacter", stages,
-                           ElementSpec::ByCorner(kScreen, {25, 70}, {400, 240}), "img_level_1");
+        UiBuilder::Picture(s_, "imgCharacter", slot, ElementSpec::At({0, 0}, size), "img_level_1");
     page_->imgCharacter = &picture->gameObject();
     levelPicture_ = picture;
     Text* caption = Ribbon("imgCharacterRibbon", &picture->gameObject(), "LEVEL 1", "ribbon_blue",
-                           280, 64, 0, 118, 28);
+                           280, 64, 0, 103, 28);
     auto* follow = picture->gameObject().AddComponent<LevelCaption>();
     follow->picture = picture;
     follow->levelSprites = page_->imgLevelSprites;
     follow->label = caption;
 
+    // Four rows of four between the picture and the back button.
     for (int stage = 1; stage <= Consts::MAX_STAGE_NUMBER; ++stage) {
-      int i = stage - 1;
-      float x = 37.0f + static_cast<float>(i % 4) * 98.0f;
-      float y = 346.0f + static_cast<float>(i / 4) * 100.0f;
+      const int i = stage - 1;
+      const float x = -147.0f + static_cast<float>(i % 4) * 98.0f;
+      const float row = static_cast<float>(i / 4) * 100.0f;
       page_->objStages.push_back(
-          StageButton(stages, stage, ElementSpec::ByCorner(kScreen, {x, y}, {88, 88})));
+          StageButton(stages, stage, Spread(x, 317 + row, 390 + row, {88, 88})));
     }
     PageButton("btnBackOnSelectStagePage", stages,
                ElementSpec::Anchored({0, 0}, {54, 101}, {76, 76}), "btn_back",
@@ -523,6 +555,7 @@ class Builder {
   TopPage* page_ = nullptr;
   SoundManager* sound_ = nullptr;
   GameObject* root_ = nullptr;
+  GameObject* safe_ = nullptr;
   Image* levelPicture_ = nullptr;
 };
 

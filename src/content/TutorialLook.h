@@ -14,8 +14,9 @@ class TutorialLook : public Component {
  public:
   static constexpr const char* kPausedHeading = "PAUSED";
   static constexpr const char* kTutorialHeading = "HOW TO PLAY";
-  /// The size of the panel's resume button beside the tutorial, against its own.
-  static constexpr float kResumeScale = 0.6f;
+  /// The size of the panel's resume button beside the tutorial, against its own: its caption
+  /// still reads at the smallest text size there.
+  static constexpr float kResumeScale = 0.7f;
 
   Handle<Text> heading;
   /// The pause panel's resume button (btnResume).

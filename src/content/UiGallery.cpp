@@ -61,19 +61,19 @@ void Build(Scene& scene) {
   for (int i = 0; i < 4; ++i) {
     Text* t = UiBuilder::CreateText(
         scene, "txtSize" + std::to_string(sizes[i]), root,
-        ElementSpec::At({0, -480.0f - 130.0f * static_cast<float>(i)}, {1000, 120}),
+        ElementSpec::At({0, -330.0f - 120.0f * static_cast<float>(i)}, {1000, 120}),
         std::to_string(sizes[i]) + " units: Meander 0123", sizes[i], Color(0.1f, 0.12f, 0.2f, 1));
     t->alignment =
         i == 1 ? TextAlignment::Left : (i == 2 ? TextAlignment::Right : TextAlignment::Center);
   }
   // Half faded as a group, and a picture turned a little.
   RectTransform* faded =
-      UiBuilder::CreateElement(scene, "grpFaded", root, ElementSpec::At({-300, -1020}, {300, 200}));
+      UiBuilder::CreateElement(scene, "grpFaded", root, ElementSpec::At({-300, -840}, {300, 200}));
   faded->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
   UiBuilder::CreateImage(scene, "imgFaded", &faded->gameObject(),
                          ElementSpec::At({0, 0}, {300, 200}), Color(), "btn_wide_orange");
   Image* turned = UiBuilder::CreateImage(
-      scene, "imgTurned", root, ElementSpec::At({300, -1020}, {200, 200}), Color(), "img_loading");
+      scene, "imgTurned", root, ElementSpec::At({300, -840}, {200, 200}), Color(), "img_loading");
   turned->transform().SetLocalRotation(math::Euler(0, 0, 30));
 }
 

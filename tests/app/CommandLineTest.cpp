@@ -70,6 +70,14 @@ TEST(CommandLineTest, BadArgumentsPrintOneLineAndExitWithTwo) {
       "--scale 0.8 --fixed-scale",
       "--headless --frames 1 --jobs threads",
       "--headless --frames 1 --jobs",
+      // A safe area is four plain distances, top, right, bottom and left.
+      "--headless --frames 1 --safe-area 47,0,34",
+      "--headless --frames 1 --safe-area 47,0,34,0,0",
+      "--headless --frames 1 --safe-area 47,0,-34,0",
+      "--headless --frames 1 --safe-area 47,0,nan,0",
+      "--headless --frames 1 --safe-area 47,,34,0",
+      "--headless --frames 1 --safe-area 1e3,0,0,0",
+      "--headless --frames 1 --safe-area 9000,0,0,0",
   };
   for (const char* args : cases) {
     SCOPED_TRACE(args);

@@ -1,8 +1,9 @@
 // The play scenes' camera in a real GL context (SDL's offscreen driver): the player's car, steered
-// to either drive limit or kept in the middle, is drawn whole, in the screen's lower third and
-// clear of the on-screen joystick's pad, at the narrowest and the widest screen the game draws
-// on without bars, for every car the garage sells. The car's pixels are the ones that change
-// when its meshes are hidden, so the framing is read off the picture itself.
+// to either drive limit or kept in the middle, is drawn whole, in the lower third of the safe area
+// and clear of the on-screen joystick's pad, on every portrait shape the game draws whole (a 3:4
+// tablet to a 9:22 phone, a notched phone among them), for every car the garage sells. The car's
+// pixels are the ones that change when its meshes are hidden, so the framing is read off the
+// picture itself.
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,6 @@
 
 namespace meander::test {
 namespace {
-
-constexpr int kScreenHeight = 975;
-
-// The extremes of the window shapes the game draws on whole: a window any narrower or wider
-// is letterboxed to the layout's own shape.
-int ScreenWidthAtAspect(float relative) {
-  const float exact = kScreenHeight * Letterbox::kLayoutAspect * relative;
-  return static_cast<int>(relative < 1.0f ? std::ceil(exact) : std::floor(exact));
-}
 
 /// The box around the pixels that differ between two pictures, y from the top.
 struct Extent {
@@ -83,18 +75,20 @@ class PlayCameraTest : public WorldTest {
     window.Close();
   }
 
-  /// Opens a window of `width` x 975; false where no GL context can be had.
-  bool Open(int width, std::string& error) {
+  /// Opens a window of `width` x `height` whose safe area lies `insets` inside its edges; false
+  /// where no GL context can be had.
+  bool Open(int width, int height, ScreenInsets insets, std::string& error) {
     renderer.reset();
     window.Close();
     WindowSettings settings;
     settings.width = width;
-    settings.height = kScreenHeight;
+    settings.height = height;
     settings.vsync = false;
     if (!window.Open(settings, error)) return false;
     world.screen().SetSize(window.letterbox().width(), window.letterbox().height());
+    world.screen().SetSafeAreaInsets(insets);
     renderer = std::make_unique<Renderer>();
-    renderer->StartPictures(static_cast<float>(window.letterbox().width()) / 450.0f);
+    renderer->StartPictures(world.screen().layoutScale());
     EXPECT_TRUE(renderer->Init(world));
     return true;
   }
@@ -144,10 +138,14 @@ class PlayCameraTest : public WorldTest {
 TEST_F(PlayCameraTest, TheCarIsWholeInTheLowerThirdAboveTheJoystickAtBothLimitsOnEveryShape) {
   struct Shape {
     const char* what;
-    int width;
+    int width, height;
+    ScreenInsets insets;
   };
-  const Shape shapes[] = {{"narrowest", ScreenWidthAtAspect(1.0f - Letterbox::kAspectTolerance)},
-                          {"widest", ScreenWidthAtAspect(1.0f + Letterbox::kAspectTolerance)}};
+  const Shape shapes[] = {{"the reference", 450, 975, {}},
+                          {"a 9:16 phone", 360, 640, {}},
+                          {"a notched phone", 390, 844, {47, 0, 34, 0}},
+                          {"a 9:22 phone", 450, 1100, {}},
+                          {"a 3:4 tablet", 768, 1024, {}}};
   struct Place {
     const char* what;
     float steer;
@@ -160,16 +158,19 @@ TEST_F(PlayCameraTest, TheCarIsWholeInTheLowerThirdAboveTheJoystickAtBothLimitsO
   ASSERT_FALSE(cars.empty());
   bool first = true;
   for (const Shape& shape : shapes) {
-    SCOPED_TRACE(std::string(shape.what) + " screen, " + std::to_string(shape.width) + " x " +
-                 std::to_string(kScreenHeight));
+    SCOPED_TRACE(std::string(shape.what) + ", " + std::to_string(shape.width) + " x " +
+                 std::to_string(shape.height));
     std::string error;
-    const bool opened = Open(shape.width, error);
+    const bool opened = Open(shape.width, shape.height, shape.insets, error);
     // Only a machine with no GL context at all skips: once one window opened, a shape that
     // does not is a fault.
     if (!opened && first) GTEST_SKIP() << "no GL context here: " << error;
     ASSERT_TRUE(opened) << error;
     first = false;
     ASSERT_FALSE(window.letterbox().hasBars());
+    // The safe area, y from the top as the picture has it.
+    const float safeTop = shape.insets.top;
+    const float safeBottom = static_cast<float>(shape.height) - shape.insets.bottom;
     for (std::size_t id = 0; id < cars.size(); ++id) {
       SCOPED_TRACE(cars[id]);
       SettingsStore::SetInt(Consts::KEY_CAR_ID, static_cast<int>(id));
@@ -184,18 +185,22 @@ TEST_F(PlayCameraTest, TheCarIsWholeInTheLowerThirdAboveTheJoystickAtBothLimitsO
         const RgbaImage without = Draw();
         ShowMeshes(*car, true);
         ASSERT_EQ(with.width, shape.width);
-        ASSERT_EQ(with.height, kScreenHeight);
+        ASSERT_EQ(with.height, shape.height);
         const Extent e = Difference(with, without);
-        ASSERT_GT(e.pixels, 500) << "the car is not drawn";
+        ASSERT_GT(e.pixels, 300) << "the car is not drawn";
         // Whole: no pixel of it on a side of the screen, where the rest of it would be cut off.
         EXPECT_GT(e.left, 0);
         EXPECT_LT(e.right, shape.width - 1);
-        EXPECT_GE(e.top, kScreenHeight * 2 / 3) << "the car reaches above the lower third";
+        EXPECT_GE(static_cast<float>(e.top), safeTop + (safeBottom - safeTop) * 2.0f / 3.0f)
+            << "the car reaches above the lower third";
         auto* stick = scene().FindFirst<OnScreenJoystick>();
         ASSERT_NE(stick, nullptr);
         const float stickTop =
-            static_cast<float>(kScreenHeight) - (stick->padCentre().y + stick->padRadius());
+            static_cast<float>(shape.height) - (stick->padCentre().y + stick->padRadius());
         EXPECT_LT(static_cast<float>(e.bottom), stickTop) << "the car reaches into the joystick";
+        EXPECT_LE(static_cast<float>(shape.height) - (stick->padCentre().y - stick->padRadius()),
+                  safeBottom)
+            << "the joystick's pad reaches under the home indicator";
       }
     }
   }

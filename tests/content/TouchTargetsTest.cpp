@@ -61,7 +61,7 @@ TEST_F(TouchTargetsTest, EveryControlIsAtLeastAFingerWide) {
   world.SetSceneLoadedHook([](Scene& s) { s.System<UiLayer>(); });
   // The phone screen a 540 x 1170 window lays the game out on.
   world.screen().SetSize(540, 1170);
-  world.screen().SetDpi(160.0f * 540.0f / 411.0f);
+  world.screen().SetDpi(world.screen().layoutDpi());  // as the window sets it
   for (const std::string& name : world.scenes().Names()) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(world.LoadSceneNow(name));

@@ -13,9 +13,9 @@ namespace {
 class DeviceInputTest : public WorldTest {
  protected:
   DeviceInputTest() {
-    // A window twice as wide as the game's portrait screen: bars left and right.
-    devices.SetLetterbox(Letterbox(900, 975, 900, 975));
-    world.screen().SetSize(450, 975);
+    // A window wider than the widest portrait shape (3:4): bars left and right.
+    devices.SetLetterbox(Letterbox(1750, 1000, 1750, 1000));
+    world.screen().SetSize(750, 1000);
   }
   /// Hands the devices to the world and runs one frame.
   void Frame() {
@@ -130,18 +130,18 @@ TEST_F(DeviceInputTest, TheStickAndTheLeftTriggerDriveTheJoystick) {
 }
 
 TEST_F(DeviceInputTest, TheMouseIsAFingerOnTheGamesScreenNotOnTheBars) {
-  // The game's screen is the middle 450 of the 900-wide window: window x 225 is its left edge.
-  devices.MouseButton(true, Vec2(325, 875));
+  // The game's screen is the middle 750 of the 1750-wide window: window x 500 is its left edge.
+  devices.MouseButton(true, Vec2(600, 900));
   Frame();
   ASSERT_EQ(world.input().touchCount(), 1);
   EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Began);
   EXPECT_EQ(world.input().GetTouch(0).position, Vec2(100, 100));  // y up from the bottom
-  devices.MouseMoved(Vec2(345, 865), Vec2(20, -10));
+  devices.MouseMoved(Vec2(620, 890), Vec2(20, -10));
   Frame();
   EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(world.input().GetTouch(0).position, Vec2(120, 110));
   EXPECT_FLOAT_EQ(world.input().GetAxis("Mouse X"), 2.0f);
-  devices.MouseButton(false, Vec2(345, 865));
+  devices.MouseButton(false, Vec2(620, 890));
   Frame();
   ASSERT_EQ(world.input().touchCount(), 1);
   EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Ended);
@@ -153,8 +153,8 @@ TEST_F(DeviceInputTest, TheMouseIsAFingerOnTheGamesScreenNotOnTheBars) {
   EXPECT_EQ(world.input().touchCount(), 0);
   devices.MouseButton(false, Vec2(100, 500));
   // A click quicker than a frame is still a touch that begins and then ends.
-  devices.MouseButton(true, Vec2(450, 500));
-  devices.MouseButton(false, Vec2(450, 500));
+  devices.MouseButton(true, Vec2(875, 500));
+  devices.MouseButton(false, Vec2(875, 500));
   Frame();
   ASSERT_EQ(world.input().touchCount(), 1);
   EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Began);
@@ -168,7 +168,7 @@ TEST_F(DeviceInputTest, TouchFingersAreReportedInFractionsOfTheWindow) {
   devices.FingerDown(556, Vec2(0.3f, 0.9f));
   Frame();
   ASSERT_EQ(world.input().touchCount(), 2);
-  EXPECT_EQ(world.input().GetTouch(0).position, Vec2(225.0f, 487.5f));
+  EXPECT_EQ(world.input().GetTouch(0).position, Vec2(375.0f, 500.0f));
   EXPECT_NE(world.input().GetTouch(0).fingerId, world.input().GetTouch(1).fingerId);
   devices.FingerUp(555, Vec2(0.5f, 0.5f));
   Frame();
@@ -204,7 +204,7 @@ class FocusListener : public Component {
 TEST_F(DeviceInputTest, LosingTheFocusTellsTheSceneAndLetsGoOfEverything) {
   auto* listener = scene().CreateObject("Listener")->AddComponent<FocusListener>();
   devices.KeyChanged(Key::Up, true);
-  devices.MouseButton(true, Vec2(450, 500));
+  devices.MouseButton(true, Vec2(875, 500));
   devices.GamepadAxisMoved(3, GamepadAxis::LeftX, 1.0f);
   Frame();
   ASSERT_TRUE(world.input().GetKey(Key::Up));

@@ -58,12 +58,25 @@
 
   // -- canvas size ------------------------------------------------------------------------------
 
-  // The game's screen is portrait, 450 x 975 in its own layout units.
+  // The shapes the game draws whole, to every edge, as the desktop window does: a tablet's 3:4 to
+  // a tall phone's 9:22. A screen outside them gets the nearest of them, centred.
+  const kNarrowest = 9 / 22;
+  const kWidest = 3 / 4;
+  // A landscape screen keeps the game's reference portrait shape (450 x 975 in its layout
+  // units), centred with bars beside it, and asks to be turned.
   const kAspect = 450 / 975;
 
-  // A screen about as tall as wide or wider gets the game's shape centred with bars beside it,
-  // as the desktop window does; a portrait phone's screen is the canvas, and the game itself
-  // absorbs the small difference of shape.
+  // How far the notch, rounded corners and home indicator reach into the canvas, in CSS pixels:
+  // the game draws its picture under them and keeps its buttons clear (HostWeb.cpp reads this).
+  const safeArea = { top: 0, right: 0, bottom: 0, left: 0 };
+  const probe = document.getElementById('safe-area');
+  function safeInsets() {
+    const style = getComputedStyle(probe);
+    const px = (value) => Math.max(0, parseFloat(value) || 0);
+    return { top: px(style.paddingTop), right: px(style.paddingRight),
+             bottom: px(style.paddingBottom), left: px(style.paddingLeft) };
+  }
+
   function layout() {
     const w = stage.clientWidth;
     const h = stage.clientHeight;
@@ -72,20 +85,31 @@
     let ch = h;
     if (landscape) {
       cw = Math.min(w, Math.round(h * kAspect));
-      ch = h;
+    } else if (w > h * kWidest) {
+      cw = Math.round(h * kWidest);
+    } else if (w < h * kNarrowest) {
+      ch = Math.round(w / kNarrowest);
     }
+    const left = Math.round((w - cw) / 2);
+    const top = Math.round((h - ch) / 2);
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
-    canvas.style.left = Math.round((w - cw) / 2) + 'px';
-    canvas.style.top = Math.round((h - ch) / 2) + 'px';
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
     const dpr = window.devicePixelRatio || 1;
     const pw = Math.max(1, Math.round(cw * dpr));
     const ph = Math.max(1, Math.round(ch * dpr));
     // Setting the size clears the drawing buffer, so only a real change does.
     if (canvas.width !== pw) canvas.width = pw;
     if (canvas.height !== ph) canvas.height = ph;
+    // A bar already keeps that much of an inset off the canvas.
+    const insets = safeInsets();
+    safeArea.top = Math.max(0, insets.top - top);
+    safeArea.bottom = Math.max(0, insets.bottom - (h - top - ch));
+    safeArea.left = Math.max(0, insets.left - left);
+    safeArea.right = Math.max(0, insets.right - (w - left - cw));
     upright.hidden = !landscape;
-    upright.style.width = Math.max(0, Math.round((w - cw) / 2)) + 'px';
+    upright.style.width = Math.max(0, left) + 'px';
   }
 
   let dprQuery = null;
@@ -204,6 +228,7 @@
   Object.assign(Module, {
     canvas,
     arguments: args,
+    meanderSafeArea: safeArea,
     preRun: [].concat(Module.preRun || [], [mountSavedProgress]),
     print(line) {
       keep(output.stdout, line);

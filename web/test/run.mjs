@@ -16,6 +16,7 @@ import path from 'node:path';
 import { assemble } from '../assemble.mjs';
 import { kPhone, launchBrowser } from './browser.mjs';
 import { register as registerGlContext } from './glcontext.mjs';
+import { register as registerLayout } from './layout.mjs';
 import { startServer } from './server.mjs';
 import { register as registerUnit } from './unit.mjs';
 
@@ -584,6 +585,8 @@ function registerBrowser(site, shared) {
 
   registerGlContext(test, { withPhone, url, requireGame, waitForEvent, traceLength, tap, tapButton,
                             sleep, screenFigures, assertTitleShown, assertNoErrors, kTitleSky });
+  registerLayout(test, { shared, openPhone, requireGame, waitForEvent, traceLength, sleep,
+                         assertNoErrors });
 }
 
 // -- measurements -------------------------------------------------------------------------------

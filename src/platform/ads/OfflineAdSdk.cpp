@@ -27,6 +27,9 @@ namespace {
 // In front of any canvas of the game.
 constexpr int kBannerSortingOrder = 30000;
 constexpr int kOverlaySortingOrder = 31000;
+// The full-screen ad's picture, drawn for a 960 x 2080 card, as large as the smallest safe area
+// (1080 x 1920 units) holds it with the countdown below it.
+constexpr float kCardScale = 0.82f;
 // Real seconds are sums of frame lengths; a little slack keeps 60 frames of 1/60 s at 1 second.
 constexpr double kSlack = 1e-9;
 
@@ -257,16 +260,20 @@ void OfflineAdSdk::Core::BuildFullScreenView() {
   // Covers the whole screen and so takes every tap that misses the buttons.
   RectTransform* backdrop = UiBuilder::CreateStretched(s, "imgAdBackdrop", root);
   backdrop->gameObject().AddComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.92f);
+  // The rest keeps clear of a notch and the home indicator.
+  GameObject* safe = &UiBuilder::CreateSafeArea(s, "safeArea", root)->gameObject();
 
-  // The house ad's picture fills the portrait screen; the app's name sits on its label plate.
+  // The house ad's picture fills the portrait screen, as much of it as the shortest safe area
+  // leaves beside the countdown; the app's name sits on its label plate.
   const std::string& app = ad.backend.creative;
   Button* card =
-      UiBuilder::PictureButton(s, "btnAdInstall", root, ElementSpec::At({0, 40}, {960, 2080}),
+      UiBuilder::PictureButton(s, "btnAdInstall", safe, ElementSpec::At({0, 40}, {960, 2080}),
                                rewarded ? "ad_video" : "ad_interstitial", {}, [viewHandle] {
                                  if (!viewHandle) return;
                                  if (auto h = viewHandle->host.lock()) h->AdTapped(*viewHandle);
                                });
   GameObject* cardObj = &card->gameObject();
+  cardObj->transform().SetLocalScale(Vec3(kCardScale, kCardScale, 1.0f));
   // On the plate the frame leaves for it, above the name.
   AppPicture(s, cardObj, ad.backend.creativePicture, rewarded ? Vec2(0, 335) : Vec2(0, 400),
              rewarded ? 560.0f : 600.0f);
@@ -278,13 +285,13 @@ void OfflineAdSdk::Core::BuildFullScreenView() {
   UiBuilder::CreateText(s, "txtAdBody", cardObj, ElementSpec::At({0, -305}, {820, 70}),
                         rewarded ? "Watch to the end for your reward" : "Tap to get it free", 44,
                         ink);
-  Text* countdown =
-      UiBuilder::Label(s, "txtAdCountdown", root, ElementSpec::At({0, -1110}, {1000, 90}), "", 48,
-                       Color(1.0f, 1.0f, 1.0f, 1.0f));
+  Text* countdown = UiBuilder::Label(s, "txtAdCountdown", safe,
+                                     ElementSpec::Anchored({0.5f, 0.0f}, {0, 60}, {1000, 90}), "",
+                                     48, Color(1.0f, 1.0f, 1.0f, 1.0f));
   view->countdownText = countdown;
 
   Button* close = UiBuilder::PictureButton(
-      s, "btnAdClose", root, ElementSpec::Anchored({1, 1}, {-40, -40}, {140, 140}, {1, 1}),
+      s, "btnAdClose", safe, ElementSpec::Anchored({1, 1}, {-40, -40}, {140, 140}, {1, 1}),
       "btn_close", {}, [viewHandle] {
         if (!viewHandle) return;
         if (auto h = viewHandle->host.lock()) h->CloseTapped(*viewHandle);
@@ -313,12 +320,14 @@ void OfflineAdSdk::Core::BuildBannerView(const std::shared_ptr<AdObject>& ad,
   view->host = weak_from_this();
   view->ad = ad;
   Handle<AdScreenView> viewHandle = view;
+  // At the edge of the safe area, clear of a notch and the home indicator.
+  GameObject* safe = &UiBuilder::CreateSafeArea(s, "safeArea", root)->gameObject();
 
   AdDimensions d = AdSizeDimensions(banner->size());
   bool top = banner->position() == AdPosition::Top;
   Vec2 edge = top ? Vec2(0.5f, 1.0f) : Vec2(0.5f, 0.0f);
   const Vec2 size(static_cast<float>(d.width), static_cast<float>(d.height));
-  Button* body = UiBuilder::PictureButton(s, rect ? "btnAdRectangle" : "btnAdBanner", root,
+  Button* body = UiBuilder::PictureButton(s, rect ? "btnAdRectangle" : "btnAdBanner", safe,
                                           ElementSpec::Anchored(edge, {0, 0}, size, edge),
                                           rect ? "ad_rectangle" : "ad_banner", {}, [viewHandle] {
                                             if (!viewHandle) return;

@@ -26,13 +26,26 @@ OnScreenJoystick::Source OnScreenJoystick::source() const {
 }
 
 float OnScreenJoystick::ScreenScale() const {
-  return static_cast<float>(std::max(world().screen().width(), 1)) /
-         static_cast<float>(Screen::kDefaultWidth);
+  // As the 3D view is fitted (Camera): the reference screen as large as fits into the safe
+  // area, so the pad keeps its place below the car on every shape.
+  const ScreenRect safe = world().screen().safeArea();
+  return std::max(std::min(safe.width / static_cast<float>(Screen::kDefaultWidth),
+                           safe.height / static_cast<float>(Screen::kDefaultHeight)),
+                  1e-3f);
+}
+
+Vec2 OnScreenJoystick::RestCentre() const {
+  const ScreenRect safe = world().screen().safeArea();
+  const float k = ScreenScale();
+  // Centred across the safe area as the view is; up from its bottom edge.
+  return {safe.x + safe.width * 0.5f +
+              (centre.x - static_cast<float>(Screen::kDefaultWidth) * 0.5f) * k,
+          safe.y + centre.y * k};
 }
 
 Vec2 OnScreenJoystick::padCentre() const {
   Refresh();
-  return finger_ >= 0 ? landing_ : centre * ScreenScale();
+  return finger_ >= 0 ? landing_ : RestCentre();
 }
 
 float OnScreenJoystick::padRadius() const {
@@ -53,7 +66,7 @@ void OnScreenJoystick::Refresh() const {
     return;
   }
   const float r = padRadius();
-  const Vec2 rest = centre * ScreenScale();
+  const Vec2 rest = RestCentre();
   const Touch* held = nullptr;
   for (const Touch& t : input.touches()) {
     if (finger_ >= 0 && t.fingerId == finger_) {

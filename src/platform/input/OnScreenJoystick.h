@@ -11,7 +11,8 @@
 //   3. a gamepad's stick (the window applies the stick's dead zone);
 //   4. the keyboard axes "Horizontal" and "Vertical" (arrows and WASD), so a desktop player
 //      steers and brakes without a finger.
-// Sizes are layout pixels of the 450 x 975 reference screen and scale with the screen's width.
+// Sizes are pixels of the 450 x 975 reference screen, which is fitted into the screen's safe area
+// as the 3D view is (Camera): the pad sits as far below the player's car on every shape.
 
 #include <cstdint>
 
@@ -24,7 +25,8 @@ class OnScreenJoystick : public Component {
  public:
   enum class Source : std::uint8_t { None, Script, Finger, Gamepad, Keyboard };
 
-  /// Centre of the pad at rest, in reference pixels from the bottom-left corner.
+  /// Centre of the pad at rest, in reference pixels from the bottom-left corner (on a screen of
+  /// another shape: up from the safe area's bottom edge, and off its middle across).
   Vec2 centre{225.0f, 160.0f};
   /// Radius of the pad in reference pixels; a finger this far from the centre is at full
   /// deflection.
@@ -54,6 +56,7 @@ class OnScreenJoystick : public Component {
  private:
   void Refresh() const;
   float ScreenScale() const;
+  Vec2 RestCentre() const;
 
   mutable Vec2 value_{0.0f};
   mutable Vec2 landing_{0.0f};

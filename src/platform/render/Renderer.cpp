@@ -337,7 +337,8 @@ void Renderer::Render(World& world, const Letterbox& box) {
         pinned_ > 0.0f ? governor_.NearestInRange(pinned_) : governor_.scale();
   }
   if (pictures_) {
-    pictures_->Prepare(static_cast<float>(box.width()) / static_cast<float>(Screen::kDefaultWidth));
+    // Screen pixels per unit of the 450-wide layout the pictures are drawn for.
+    pictures_->Prepare(world.screen().layoutScale());
     pictures_->Poll(false);
   }
   if (Scene* scene = world.scene()) {

@@ -461,9 +461,23 @@ void SceneRenderer::SetUpView(Scene& scene, int width, int height) {
   view[3][0] = -glm::dot(cameraRight_, cameraPos_);
   view[3][1] = -glm::dot(cameraUp_, cameraPos_);
   view[3][2] = glm::dot(cameraForward_, cameraPos_);
-  const float aspect =
-      static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
-  const Mat4 projection = glm::perspective(fov * math::kDegToRad, aspect, nearClip, farClip);
+  // The reference view fitted into the safe area, the screen around it filled (Camera). The
+  // target may be drawn smaller than the screen: the safe area is scaled with it.
+  const float w = static_cast<float>(std::max(width, 1));
+  const float h = static_cast<float>(std::max(height, 1));
+  Camera::View v;
+  if (camera) {
+    const Screen& screen = scene.world().screen();
+    const ScreenRect safe = screen.safeArea();
+    const float kx = w / static_cast<float>(std::max(screen.width(), 1));
+    const float ky = h / static_cast<float>(std::max(screen.height(), 1));
+    v = camera->ViewFor(w, h, {safe.x * kx, safe.y * ky, safe.width * kx, safe.height * ky});
+  } else {
+    const float tanV = std::tan(fov * 0.5f * math::kDegToRad);
+    v = {-tanV * w / h, tanV * w / h, -tanV, tanV};
+  }
+  const Mat4 projection = glm::frustum(v.left * nearClip, v.right * nearClip, v.bottom * nearClip,
+                                       v.top * nearClip, nearClip, farClip);
   viewProj_ = projection * view;
   invViewProj_ = glm::inverse(viewProj_);
   // Gribb and Hartmann: the six clip planes from the rows of the matrix.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/Screen.h"
+
 namespace meander::Host {
 
 /// Seconds since the process (desktop) or the page's navigation (web) started: what a player
@@ -49,5 +51,14 @@ bool HasPage();
 void SendTraceLine(std::string_view line);
 /// Tells the page that the first frame is on the screen (the loading bar goes).
 void FirstFrameShown();
+
+/// The safe area the page found for the game's canvas (web: the CSS safe-area insets that fall
+/// on the canvas, in CSS pixels); false where there is no page to ask (desktop).
+bool PageSafeArea(ScreenInsets& insets);
+/// What the page may ask the game about its screen, as JSON (web: `Module.meanderScreen()`
+/// calls `describe(context)` and parses what it returns); `describe` null takes it back. The
+/// desktop keeps nothing. One at a time: the window run offers it while it runs.
+using ScreenDescriber = std::string (*)(void* context);
+void OfferScreenDescription(ScreenDescriber describe, void* context);
 
 }  // namespace meander::Host

@@ -103,4 +103,10 @@ void SendTraceLine(std::string_view) {}
 
 void FirstFrameShown() {}
 
+bool PageSafeArea(ScreenInsets&) {
+  return false;
+}
+
+void OfferScreenDescription(ScreenDescriber, void*) {}
+
 }  // namespace meander::Host

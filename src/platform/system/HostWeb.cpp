@@ -84,7 +84,54 @@ EM_JS(void, meander_trace_line, (const char* line), {
 EM_JS(void, meander_first_frame, (), {
   if (Module.meanderFirstFrame) Module.meanderFirstFrame();
 });
+
+// The page's shell.js keeps Module.meanderSafeArea current ({top, right, bottom, left} in CSS
+// pixels of the canvas); anything else there reads as no safe area.
+EM_JS(int, meander_page_safe_area, (float* out), {
+  var s = Module.meanderSafeArea;
+  if (!s) return 0;
+  var sides = [ s.top, s.right, s.bottom, s.left ];
+  for (var i = 0; i < 4; ++i) {
+    var v = Number(sides[i]);
+    HEAPF32[(out >> 2) + i] = isFinite(v) && v > 0 ? v : 0;
+  }
+  return 1;
+});
+
+EM_JS(void, meander_offer_screen, (int offered), {
+  if (!offered) {
+    delete Module.meanderScreen;
+    return;
+  }
+  Module.meanderScreen = function() {
+    var text = _meander_describe_screen();
+    return text ? JSON.parse(UTF8ToString(text)) : null;
+  };
+});
 // clang-format on
+
+namespace {
+
+// The page can only call in through a global entry point, so what it may ask for is kept here,
+// set and taken back by the one window run there is.
+struct Offered {
+  meander::Host::ScreenDescriber describe = nullptr;
+  void* context = nullptr;
+  std::string text;  // the last answer, alive until the page has read it
+};
+Offered& TheOffered() {
+  static Offered offered;
+  return offered;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* meander_describe_screen() {
+  Offered& o = TheOffered();
+  if (!o.describe) return nullptr;
+  o.text = o.describe(o.context);
+  return o.text.c_str();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void meander_sync_data_again() {
   meander_sync_data();
@@ -136,6 +183,21 @@ void SendTraceLine(std::string_view line) {
 
 void FirstFrameShown() {
   meander_first_frame();
+}
+
+bool PageSafeArea(ScreenInsets& insets) {
+  float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  if (meander_page_safe_area(v) == 0) return false;
+  insets = {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+void OfferScreenDescription(ScreenDescriber describe, void* context) {
+  Offered& o = TheOffered();
+  o.describe = describe;
+  o.context = context;
+  if (!describe) o.text.clear();
+  meander_offer_screen(describe ? 1 : 0);
 }
 
 }  // namespace meander::Host

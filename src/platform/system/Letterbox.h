@@ -1,27 +1,30 @@
 #pragma once
-// Where the game's portrait screen sits in a window of any shape: the largest rectangle of the
-// layout's aspect that fits the window's drawable area, centred, with bars on the two sides
-// that are left over. Also maps window points (what the window system reports for the mouse and
-// touches: top-left origin, y down, in window units that may differ from drawable pixels on a
-// high-DPI display) to screen pixels of the game (bottom-left origin of the letterboxed area,
-// y up, in drawable pixels).
+// Where the game's screen sits in a window of any shape. Every portrait shape from a tablet's 3:4
+// to a tall phone's 9:22 is the game's screen whole; a window outside that range gets the
+// nearest shape in it, centred, with bars on the two sides left over. Also maps window points
+// (what the window system reports for the mouse and touches: top-left origin, y down, in window
+// units that may differ from drawable pixels on a high-DPI display) to screen pixels of the game
+// (bottom-left origin of the game's screen, y up, in drawable pixels), and the window's safe-area
+// insets to the game's screen.
 
 #include "platform/core/Math.h"
+#include "platform/system/Screen.h"
 
 namespace meander {
 
 class Letterbox {
  public:
-  /// The reference aspect (width / height) of the game's layout, 450 x 975.
-  static constexpr float kLayoutAspect = 450.0f / 975.0f;
-  /// Windows whose aspect is this close (relative) to the layout's get no bars.
+  /// The shapes (width / height) drawn whole: a tall phone's 9:22 to a tablet's 3:4.
+  static constexpr float kNarrowestAspect = 9.0f / 22.0f;
+  static constexpr float kWidestAspect = 3.0f / 4.0f;
+  /// Windows whose aspect is this close (relative) to the range get no bars.
   static constexpr float kAspectTolerance = 0.01f;
 
   Letterbox() = default;
-  /// Fits `aspect` into a window of `windowWidth` x `windowHeight` units whose drawable area is
-  /// `drawableWidth` x `drawableHeight` pixels.
+  /// Fits a screen of an aspect from `narrowest` to `widest` into a window of `windowWidth` x
+  /// `windowHeight` units whose drawable area is `drawableWidth` x `drawableHeight` pixels.
   Letterbox(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
-            float aspect = kLayoutAspect);
+            float narrowest = kNarrowestAspect, float widest = kWidestAspect);
 
   /// The game's screen in drawable pixels, measured from the drawable's bottom-left corner.
   int x() const { return x_; }
@@ -41,6 +44,9 @@ class Letterbox {
   Vec2 NormalizedToScreen(Vec2 fraction) const;
   /// True when `screenPoint` lies on the game's screen, not on a bar.
   bool OnScreen(Vec2 screenPoint) const;
+  /// The insets of the game's screen, in its pixels, that keep it clear of what lies
+  /// `windowInsets` (window units) inside the window's edges: a bar already keeps that much away.
+  ScreenInsets ScreenInsetsFor(const ScreenInsets& windowInsets) const;
 
  private:
   int x_ = 0;

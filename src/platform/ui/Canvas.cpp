@@ -21,6 +21,12 @@ Canvas::Layout Canvas::Compute() const {
   if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0.0f ||
       referenceResolution.y <= 0.0f) {
     l.scale = scaleFactor > 0.0f ? scaleFactor : 1.0f;
+  } else if (screenMatchMode == ScreenMatchMode::Expand) {
+    // The safe area, not the whole screen: what the layout must hold has to fit where buttons
+    // may go, and only backdrops reach under a notch.
+    const ScreenRect safe = screen.safeArea();
+    l.scale = std::max(
+        std::min(safe.width / referenceResolution.x, safe.height / referenceResolution.y), 1e-4f);
   } else {
     float logW = std::log2(w / referenceResolution.x);
     float logH = std::log2(h / referenceResolution.y);

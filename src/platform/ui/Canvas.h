@@ -3,10 +3,13 @@
 // reference units that a canvas scale maps onto screen pixels.
 //
 // With ScaleWithScreenSize (the default) the layout is made for `referenceResolution` (a portrait
-// phone screen) and scaled to the screen: the scale blends the width ratio and the height ratio
-// (in log space) by `matchWidthOrHeight` (0 follows the width, 1 the height). With
+// phone screen) and scaled to the screen. With the screen match mode MatchWidthOrHeight the scale
+// blends the width ratio and the height ratio (in log space) by `matchWidthOrHeight` (0 follows
+// the width, 1 the height); with Expand the reference resolution is the smallest layout, fitted
+// whole into the screen's safe area, so the layout is never smaller than it either way and grows
+// into the rest of the screen (the game's canvases, see UiBuilder::CreateCanvas). With
 // ConstantPixelSize the scale is `scaleFactor`. The canvas sits at the screen's centre with its
-// pivot there; its children's world positions are screen pixels.
+// pivot there and covers the whole screen; its children's world positions are screen pixels.
 //
 // A canvas must be a root object. Canvases are drawn in `sortingOrder` (then creation order), so
 // a canvas with a higher order lies in front and gets taps first. When the screen size changes,
@@ -19,8 +22,10 @@ namespace meander {
 class Canvas : public RectTransform {
  public:
   enum class ScaleMode { ScaleWithScreenSize, ConstantPixelSize };
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   Vec2 referenceResolution{1080.0f, 2340.0f};
   float matchWidthOrHeight = 0.5f;
   float scaleFactor = 1.0f;
@@ -30,8 +35,9 @@ class Canvas : public RectTransform {
   float canvasScale() const;
   /// The canvas size in layout units (the screen size divided by the scale).
   Vec2 canvasSize() const { return ComputeSize(); }
-  /// Re-reads the screen size and the scale settings and lays the canvas out again, keeping the
-  /// anchored positions of every element under it. Returns whether anything changed.
+  /// Re-reads the screen size, its safe area and the scale settings and lays the canvas out
+  /// again, keeping the anchored positions of every element under it. Returns whether anything
+  /// changed.
   bool Refresh();
 
   void Awake() override;

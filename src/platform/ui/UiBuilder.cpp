@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 
 namespace meander {
@@ -12,8 +13,21 @@ namespace meander {
 Canvas* UiBuilder::CreateCanvas(Scene& scene, std::string name, int sortingOrder) {
   GameObject* obj = scene.CreateObject(std::move(name));
   auto* canvas = obj->AddComponent<Canvas>();
+  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+  canvas->referenceResolution = Vec2(kCanvasWidth, kCanvasMinHeight);
   canvas->sortingOrder = sortingOrder;
+  canvas->Refresh();
   return canvas;
+}
+
+RectTransform* UiBuilder::CreateSafeArea(Scene& scene, std::string name, GameObject* parent,
+                                         bool wholeScreen) {
+  RectTransform* rect = CreateStretched(scene, std::move(name), parent);
+  auto* area = rect->gameObject().AddComponent<SafeArea>();
+  area->wholeScreen = wholeScreen;
+  // Now, not only when it wakes: what is built under it next is laid out in it.
+  area->Fit();
+  return rect;
 }
 
 RectTransform* UiBuilder::CreateElement(Scene& scene, std::string name, GameObject* parent,

@@ -35,6 +35,17 @@ struct ElementSpec {
   static ElementSpec Anchored(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
     return {position, size, anchor, pivot};
   }
+  /// Centred across at `x` from the parent's centre, and as far down the parent as a layout
+  /// drawn for two heights puts it: its centre `fromTopShort` below the top of a parent
+  /// `shortHeight` high and `fromTopTall` below the top of one `tallHeight` high, in proportion
+  /// between and beyond. So a column laid out for the smallest and the reference screen spreads
+  /// into any height instead of leaving the room it gains at one end.
+  static ElementSpec Spread(float x, float shortHeight, float fromTopShort, float tallHeight,
+                            float fromTopTall, Vec2 size) {
+    const float a = (fromTopTall - fromTopShort) / (tallHeight - shortHeight);
+    const float b = fromTopShort - a * shortHeight;
+    return {{x, -b}, size, {0.5f, 1.0f - a}};
+  }
   /// Placed by its top-left corner in a parent of `parentSize`, y down, as layouts drawn on
   /// paper give it; anchored at the parent's centre, where anchored and local positions agree.
   static ElementSpec ByCorner(Vec2 parentSize, Vec2 corner, Vec2 size) {
@@ -46,8 +57,19 @@ struct ElementSpec {
 
 class UiBuilder {
  public:
-  /// A root canvas laid out for the default portrait reference size.
+  /// The smallest layout of the game's canvases, in their units (2.4 to a unit of the 450-wide
+  /// reference screen the pictures are drawn for): a 9:16 phone's.
+  static constexpr float kCanvasWidth = 1080.0f;
+  static constexpr float kCanvasMinHeight = 1920.0f;
+
+  /// A root canvas over the whole screen, laid out for a screen of at least kCanvasWidth x
+  /// kCanvasMinHeight units fitted into its safe area (Canvas, Expand), so it grows into a
+  /// taller or wider screen.
   static Canvas* CreateCanvas(Scene& scene, std::string name, int sortingOrder = 0);
+  /// An element covering the screen's safe area under `parent` (the canvas, or an element over
+  /// the whole screen), or with `wholeScreen` the whole screen wherever `parent` is (SafeArea).
+  static RectTransform* CreateSafeArea(Scene& scene, std::string name, GameObject* parent,
+                                       bool wholeScreen = false);
   /// An empty element under `parent`.
   static RectTransform* CreateElement(Scene& scene, std::string name, GameObject* parent,
                                       const ElementSpec& spec = {});

@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -10,13 +11,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutFitter.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 
 namespace meander {
 
 UiLayer::UiLayer(Scene& scene) : SceneSystem(scene) {
   canvases_.reserve(8);
   sorted_.reserve(8);
+  fitters_.reserve(16);
   nodes_.reserve(256);
   draw_.reserve(256);
   presses_.reserve(10);
@@ -31,6 +35,16 @@ void UiLayer::AddCanvas(Canvas* canvas) {
 void UiLayer::RemoveCanvas(Canvas* canvas) {
   std::erase(canvases_, canvas);
   std::erase(sorted_, canvas);
+}
+
+void UiLayer::AddFitter(LayoutFitter* fitter) {
+  if (std::find(fitters_.begin(), fitters_.end(), fitter) == fitters_.end()) {
+    fitters_.push_back(fitter);
+  }
+}
+
+void UiLayer::RemoveFitter(LayoutFitter* fitter) {
+  std::erase(fitters_, fitter);
 }
 
 void UiLayer::Visit(GameObject& object, float alpha, bool blocks, int sortingOrder) {
@@ -143,8 +157,8 @@ Selectable* UiLayer::FindTappable(std::string_view name, std::string* why, Vec2&
   int top = HitNode(centre);
   if (top > target.subtreeEnd) {
     if (why) {
-      *why = "covered by \"" + nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() +
-             "\"";
+      *why =
+          "covered by \"" + nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() + "\"";
     }
     return nullptr;
   }
@@ -169,6 +183,38 @@ bool UiLayer::TapByName(std::string_view name) {
   if (keep) keep->OnPointerClick(centre);
   if (keep) keep->OnPointerUp(centre);
   return true;
+}
+
+void UiLayer::ListScreenElements(std::vector<ScreenElement>& out) {
+  Rebuild();
+  const Screen& screen = scene().world().screen();
+  const auto w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+  for (const Node& n : nodes_) {
+    if (n.groupAlpha <= 0.0f) continue;
+    GameObject& obj = n.rect->gameObject();
+    ScreenElement e;
+    e.object = &obj;
+    const auto* text = obj.GetComponent<Text>();
+    if (text && text->enabled() && !text->text.empty() && text->color.a > 0.0f) {
+      e.kind = ScreenElement::Kind::Text;
+      e.textSize = static_cast<float>(text->fontSize) * std::fabs(obj.transform().lossyScale().y);
+    } else if (auto* control = obj.GetComponent<Selectable>();
+               n.takesTaps && control && control->enabled() && control->IsInteractable()) {
+      e.kind = ScreenElement::Kind::Control;
+    } else {
+      continue;
+    }
+    Vec3 c[4];
+    n.rect->GetWorldCorners(c);
+    Vec2 low(c[0]), high(c[0]);
+    for (const Vec3& p : c) {
+      low = glm::min(low, Vec2(p));
+      high = glm::max(high, Vec2(p));
+    }
+    if (high.x <= 0.0f || high.y <= 0.0f || low.x >= w || low.y >= h) continue;  // off screen
+    e.rect = {low.x, low.y, high.x - low.x, high.y - low.y};
+    out.push_back(e);
+  }
 }
 
 void UiLayer::HandleTouches() {
@@ -221,6 +267,9 @@ void UiLayer::HandleTouches() {
 void UiLayer::BeginFrame() {
   for (Canvas* c : canvases_) {
     if (!c->IsDestroyed()) c->Refresh();
+  }
+  for (LayoutFitter* f : fitters_) {
+    if (!f->IsDestroyed() && f->isActiveAndEnabled()) f->Fit();
   }
   Input& input = scene().world().input();
   if (!input.touches().empty() || !presses_.empty()) HandleTouches();

@@ -3,9 +3,10 @@
 // the taps.
 //
 // Each frame:
-//   1. BeginFrame: canvases follow the screen size (elements keep their anchored positions); the
-//      touches of this frame and the scripted taps by element name are delivered to the
-//      controls (Selectable) they hit.
+//   1. BeginFrame: canvases follow the screen size, then the fitters (LayoutFitter: the safe
+//      areas, ...) lay their elements out (elements keep their anchored positions); the touches of
+//      this frame and the scripted taps by element name are delivered to the controls (Selectable)
+//      they hit.
 //   2. LateUpdate: the draw list is rebuilt for the renderer: canvases by sorting order (then
 //      creation order), within a canvas depth first in child order, so a later element is drawn
 //      over an earlier one. Inactive objects and disabled graphics are left out.
@@ -24,10 +25,12 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/system/Screen.h"
 
 namespace meander {
 
 class Canvas;
+class LayoutFitter;
 class Graphic;
 class RectTransform;
 class Selectable;
@@ -46,12 +49,26 @@ class UiLayer : public SceneSystem {
     int canvasSortingOrder = 0;
   };
 
+  /// Something a player sees or can tap, as ListScreenElements finds it.
+  struct ScreenElement {
+    enum class Kind : std::uint8_t { Control, Text };
+    Kind kind = Kind::Control;
+    const GameObject* object = nullptr;
+    /// The bounds of its rectangle in screen pixels (bottom-left origin, y up).
+    ScreenRect rect;
+    /// Texts: the height of a line in screen pixels.
+    float textSize = 0.0f;
+  };
+
   explicit UiLayer(Scene& scene);
 
   // Canvas side.
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
   const std::vector<Canvas*>& canvases() const { return canvases_; }
+  // Fitter side: fitted after the canvases, in the order they woke (parents first).
+  void AddFitter(LayoutFitter* fitter);
+  void RemoveFitter(LayoutFitter* fitter);
 
   /// The elements to draw this frame, back to front (rebuilt in LateUpdate).
   const std::vector<DrawItem>& drawList() const { return draw_; }
@@ -67,6 +84,10 @@ class UiLayer : public SceneSystem {
   bool TapByName(std::string_view name);
   /// Whether TapByName would reach a control now (active, shown, not covered, interactable).
   bool CanTapByName(std::string_view name);
+  /// What is on the screen now, to check a layout by: every control a finger could tap (active,
+  /// shown, interactable, covered or not) and every text that shows, each at least partly on the
+  /// screen, in drawing order.
+  void ListScreenElements(std::vector<ScreenElement>& out);
 
   void BeginFrame() override;
   void LateUpdate() override;
@@ -94,6 +115,7 @@ class UiLayer : public SceneSystem {
 
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;
+  std::vector<LayoutFitter*> fitters_;
   std::vector<Node> nodes_;
   std::vector<DrawItem> draw_;
   std::vector<Press> presses_;

@@ -1,6 +1,7 @@
 // Taps with the mouse on a window of any shape and pixel density reach the element under the
 // pointer: the window's points go through the letterbox to the game's screen pixels, the canvas
-// scales its layout to that screen, and the bars take no taps.
+// scales its layout to that screen, and the bars take no taps. The letterbox draws every portrait
+// shape from 3:4 to 9:22 whole, and hands the window's safe area on to the game's screen.
 
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ TEST_F(UiHitScalingTest, AClickAtAnElementsWindowPointTapsThatElement) {
   };
   const Case cases[] = {
       {"the layout's own shape", 450, 975, 450, 975},
+      {"a 9:16 phone", 360, 640, 360, 640},
+      {"a tablet", 768, 1024, 768, 1024},
       {"wide: bars left and right", 1200, 975, 1200, 975},
       {"tall: bars above and below", 450, 1400, 450, 1400},
       {"high-DPI, twice the pixels", 450, 975, 900, 1950},
@@ -94,22 +97,60 @@ TEST_F(UiHitScalingTest, AClickAtAnElementsWindowPointTapsThatElement) {
   }
 }
 
-TEST_F(UiHitScalingTest, TheLetterboxKeepsThePortraitShapeCentred) {
-  const Letterbox wide(1200, 975, 1200, 975);
-  EXPECT_EQ(wide.height(), 975);
-  EXPECT_EQ(wide.width(), 450);
-  EXPECT_EQ(wide.x(), 375);
-  EXPECT_EQ(wide.y(), 0);
-  const Letterbox tall(450, 1400, 450, 1400);
-  EXPECT_EQ(tall.width(), 450);
-  EXPECT_EQ(tall.height(), 975);
-  EXPECT_EQ(tall.y(), 212);
+TEST(LetterboxTest, EveryPortraitShapeFromThreeByFourToNineByTwentyTwoIsDrawnWhole) {
+  struct Case {
+    const char* what;
+    int w, h;
+    int width, height, x, y;  // the game's screen in the window
+  };
+  const Case cases[] = {
+      {"the reference screen", 450, 975, 450, 975, 0, 0},
+      {"a 9:16 phone's tab", 360, 640, 360, 640, 0, 0},
+      {"a tall phone", 412, 915, 412, 915, 0, 0},
+      {"a tablet, 3:4", 768, 1024, 768, 1024, 0, 0},
+      {"9:22 exactly", 450, 1100, 450, 1100, 0, 0},
+      {"a hair wider than 3:4 (rounding)", 604, 800, 604, 800, 0, 0},
+      {"wider than 3:4: bars left and right", 1200, 975, 731, 975, 234, 0},
+      {"a square window", 800, 800, 600, 800, 100, 0},
+      {"taller than 9:22: bars above and below", 450, 1400, 450, 1100, 0, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Letterbox box(c.w, c.h, c.w, c.h);
+    EXPECT_EQ(box.width(), c.width);
+    EXPECT_EQ(box.height(), c.height);
+    EXPECT_EQ(box.x(), c.x);
+    EXPECT_EQ(box.y(), c.y);
+    EXPECT_EQ(box.hasBars(), c.width != c.w || c.height != c.h);
+  }
   const Letterbox dense(450, 975, 900, 1950);
   EXPECT_FALSE(dense.hasBars());
   EXPECT_EQ(dense.pixelRatio(), Vec2(2.0f));
   EXPECT_EQ(dense.WindowToScreen(Vec2(0, 0)), Vec2(0, 1950));  // top-left of the window
-  // Within a hundredth of the layout's shape there are no bars (a phone's rounding).
-  EXPECT_FALSE(Letterbox(452, 975, 452, 975).hasBars());
+}
+
+TEST(LetterboxTest, TheWindowsSafeAreaReachesTheGamesScreenInItsPixelsLessWhatABarKeepsAway) {
+  struct Case {
+    const char* what;
+    int w, h, dw, dh;
+    ScreenInsets window;  // window units
+    ScreenInsets screen;  // the game's screen pixels
+  };
+  const Case cases[] = {
+      {"a notched phone at 3x", 390, 844, 1170, 2532, {47, 0, 34, 0}, {141, 0, 102, 0}},
+      {"no notch", 360, 640, 360, 640, {}, {}},
+      {"bars above and below take the insets", 450, 1400, 450, 1400, {47, 0, 34, 0}, {}},
+      {"a bar narrower than the inset", 450, 1200, 450, 1200, {147, 0, 34, 0}, {97, 0, 0, 0}},
+      {"a side notch beside a bar", 1200, 975, 1200, 975, {0, 300, 21, 200}, {0, 65, 21, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenInsets got = Letterbox(c.w, c.h, c.dw, c.dh).ScreenInsetsFor(c.window);
+    EXPECT_FLOAT_EQ(got.top, c.screen.top);
+    EXPECT_FLOAT_EQ(got.right, c.screen.right);
+    EXPECT_FLOAT_EQ(got.bottom, c.screen.bottom);
+    EXPECT_FLOAT_EQ(got.left, c.screen.left);
+  }
 }
 
 }  // namespace

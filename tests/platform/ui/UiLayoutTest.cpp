@@ -74,31 +74,51 @@ TEST_F(UiLayoutTest, StretchedSizeFollowsTheParentAndSetSizeGivesTheWidthAndHeig
 }
 
 TEST_F(UiLayoutTest, CanvasScaleMapsTheReferenceLayoutOntoTheScreen) {
+  using Mode = Canvas::ScaleMode;
+  using Match = Canvas::ScreenMatchMode;
   struct Case {
     int width, height;
-    float match;
-    Canvas::ScaleMode mode;
+    ScreenInsets insets;
+    Mode mode;
+    Match match;
+    float matchWidthOrHeight;
     float expected;
   };
+  const ScreenInsets none;
+  const ScreenInsets notch{47, 0, 34, 0};
   const Case cases[] = {
-      {450, 975, 0.5f, Canvas::ScaleMode::ScaleWithScreenSize, 450.0f / 1080.0f},
-      {1080, 2340, 0.5f, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f},
-      {1080, 1170, 0.0f, Canvas::ScaleMode::ScaleWithScreenSize, 1.0f},
-      {1080, 1170, 1.0f, Canvas::ScaleMode::ScaleWithScreenSize, 0.5f},
-      {1080, 1170, 0.5f, Canvas::ScaleMode::ScaleWithScreenSize, std::sqrt(0.5f)},
-      {800, 600, 0.5f, Canvas::ScaleMode::ConstantPixelSize, 2.0f},
+      // Blended by the shares of width and height, for a 1080 x 2340 reference.
+      {450, 975, none, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0.5f, 450.0f / 1080},
+      {1080, 2340, none, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0.5f, 1.0f},
+      {1080, 1170, none, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0.0f, 1.0f},
+      {1080, 1170, none, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 1.0f, 0.5f},
+      {1080, 1170, none, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0.5f,
+       std::sqrt(0.5f)},
+      // The game's canvases: the smallest layout (1080 x 1920) whole in the safe area.
+      {360, 640, none, Mode::ScaleWithScreenSize, Match::Expand, 0, 1.0f / 3.0f},
+      {412, 915, none, Mode::ScaleWithScreenSize, Match::Expand, 0, 412.0f / 1080},
+      {768, 1024, none, Mode::ScaleWithScreenSize, Match::Expand, 0, 1024.0f / 1920},
+      {390, 844, notch, Mode::ScaleWithScreenSize, Match::Expand, 0, 390.0f / 1080},
+      // A notch on a short screen: the safe area's height decides.
+      {360, 640, notch, Mode::ScaleWithScreenSize, Match::Expand, 0, (640.0f - 81) / 1920},
+      {800, 600, none, Mode::ConstantPixelSize, Match::Expand, 0.5f, 2.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " insets " +
+                 std::to_string(c.insets.top));
     world.screen().SetSize(c.width, c.height);
+    world.screen().SetSafeAreaInsets(c.insets);
     Canvas* canvas = NewCanvas();
-    canvas->matchWidthOrHeight = c.match;
+    if (c.match == Match::MatchWidthOrHeight) canvas->referenceResolution = {1080, 2340};
+    canvas->screenMatchMode = c.match;
+    canvas->matchWidthOrHeight = c.matchWidthOrHeight;
     canvas->scaleMode = c.mode;
     canvas->scaleFactor = 2.0f;
     canvas->Refresh();
     EXPECT_NEAR(canvas->canvasScale(), c.expected, 1e-5f);
     ExpectNear(canvas->canvasSize() * c.expected, Vec2(c.width, c.height), 1e-2f);
-    // The canvas covers the screen: its corners are the screen's, origin bottom-left.
+    // The canvas covers the whole screen, the insets too: its corners are the screen's, origin
+    // bottom-left.
     Vec3 corners[4];
     canvas->GetWorldCorners(corners);
     ExpectNear({corners[0].x, corners[0].y}, {0, 0}, 1e-2f);
