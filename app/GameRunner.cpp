@@ -34,6 +34,7 @@
 #include "state/SceneNames.h"
 #include "state/SisterApps.h"
 #include "state/StageData.h"
+#include "state/StoreMergeRule.h"
 #include "state/TimeScale.h"
 
 namespace meander {
@@ -60,10 +61,12 @@ struct GameSession final : FrameLoop::Body {
   ~GameSession() override {
     // The ad manager's ads belong to this run's SDK, which ends here.
     MyAdManager::ResetInstance();
+    SettingsStore::RetryNow();
     Trace::Close();
   }
 
   bool Frame() override {
+    SettingsStore::RetryIfDue();  // a save that failed (a full disk) is tried again now and then
     if (window) return window->Frame(*world, o);
     if (world->quitRequested() || Done(o, frame, real)) return false;
     world->Step(o.frameDt);
@@ -118,6 +121,7 @@ int RunGame(const Options& options) {
   Config::Load();
   Consts::ApplySettings();
   const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  StoreMergeRule::Install();
   SettingsStore::Open(dataDir);
 
   const bool windowed = !o.headless;

@@ -847,6 +847,10 @@ void SettingsStore::RetryIfDue() {
   Persist();
 }
 
+void SettingsStore::RetryNow() {
+  if (!canSave_ && !path_.empty()) Persist();
+}
+
 void SettingsStore::NoteSaveOutcome(bool saved, std::string_view why) {
   const std::string where = path_.empty() ? std::string() : " to " + path_;
   if (saved) {

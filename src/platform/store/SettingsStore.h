@@ -115,6 +115,8 @@ class SettingsStore {
   /// Tries a failed save again once kRetrySeconds have passed since the last try; nothing to do
   /// (one comparison) while saving works. Called every frame.
   static void RetryIfDue();
+  /// Tries a failed save again at once (the end of a run: what waited is not given up lightly).
+  static void RetryNow();
   /// Records whether a save reached the disk (or, on the web, the browser's storage); the log
   /// says it once each way, never once per write.
   static void NoteSaveOutcome(bool saved, std::string_view why = {});
