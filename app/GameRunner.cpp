@@ -62,6 +62,7 @@ struct GameSession final : FrameLoop::Body {
     // The ad manager's ads belong to this run's SDK, which ends here.
     MyAdManager::ResetInstance();
     SettingsStore::RetryNow();
+    Log::SummariseRepeats();
     Trace::Close();
   }
 

@@ -211,9 +211,10 @@ class BadContentTest : public ::testing::TestWithParam<std::tuple<int, int>> {
     TempDir dir;
     const std::string content = std::string(MEANDER_TEST_SOURCE_DIR);
     const std::string common = "--headless --content-dir " + content + " --data-dir ";
+    const std::string data = dir.File("data");
     for (const std::string& args :
-         {common + dir.path() + " --seconds 5",
-          common + dir.path() + " --autopilot --seconds 300 --level 3 --stage 1"}) {
+         {common + data + " --seconds 5",
+          common + data + " --autopilot --seconds 300 --level 3 --stage 1"}) {
       baselineKb_ = std::max(baselineKb_, RunGame(args, dir.File("t.jsonl")).exit.peakRssKb);
     }
     baselineToolKb_ = RunTool("--content-dir " + content + " --out " + dir.File("sheet.png") +
@@ -284,7 +285,7 @@ class BadContentTest : public ::testing::TestWithParam<std::tuple<int, int>> {
 };
 
 TEST_P(BadContentTest, TheGameLogsTheDamageAndGoesOn) {
-  const std::string trace = data.File("t.jsonl");
+  const std::string trace = content.File("t.jsonl");
   const bool unreadable = fault() != Fault::WrongTyped;
 
   // The title page alone, for five seconds.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace meander {
 
@@ -21,6 +22,21 @@ const char* KindOf(mode_t mode) {
 }
 
 }  // namespace
+
+std::string RegularFile::FollowLinks(const std::string& path) {
+  namespace fs = std::filesystem;
+  // The system's own limit on links in a row.
+  constexpr int kMaxLinks = 40;
+  fs::path p = path;
+  for (int i = 0; i < kMaxLinks; ++i) {
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) break;
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p.lexically_normal().string();
+}
 
 const char* RegularFile::SpecialKind(const std::string& path) {
   struct stat st {};

@@ -22,6 +22,10 @@ class RegularFile {
   /// What `path` names when that is there but no regular file ("a FIFO", "a directory",
   /// "a device", "a socket"), following links; nullptr for a regular file or nothing at all.
   static const char* SpecialKind(const std::string& path);
+
+  /// The path `path` names after following its symbolic links, even when the last one points to
+  /// nothing yet; `path` itself when it is no link.
+  static std::string FollowLinks(const std::string& path);
 };
 
 }  // namespace meander

@@ -42,8 +42,6 @@ constexpr const char* kTempSuffix = ".tmp";
 // than hold the game's frame.
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockPoll = std::chrono::milliseconds(2);
-// Links followed to the file they name, at most (the system's own limit is 40).
-constexpr int kMaxLinks = 40;
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -104,20 +102,6 @@ bool ReplaceDurably(const std::string& path, const std::string& data) {
     ::close(dfd);
   }
   return true;
-}
-
-// The file `path` names after following its links: the store writes there, so that a linked
-// store stays a link.
-std::string Resolve(const std::string& path) {
-  fs::path p = path;
-  for (int i = 0; i < kMaxLinks; ++i) {
-    std::error_code ec;
-    if (!fs::is_symlink(p, ec)) break;
-    fs::path target = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  return p.lexically_normal().string();
 }
 
 std::string AsidePath(const std::string& path) {
@@ -530,7 +514,8 @@ SettingsStore::Values SettingsStore::MergeValues(const Values& base, const Value
 }
 
 bool SettingsStore::ReadDisk(Disk& disk, bool atOpen) {
-  disk.target = Resolve(path_);
+  // Read, and written, where its links lead: a linked store stays a link.
+  disk.target = RegularFile::FollowLinks(path_);
   std::string why;
   switch (RegularFile::Read(disk.target, kMaxFileBytes, disk.bytes, why)) {
     case RegularFile::Status::kMissing:
@@ -633,7 +618,7 @@ bool SettingsStore::Open(const std::string& dir) {
 
   Disk disk;
   {
-    const std::string target = Resolve(path_);
+    const std::string target = RegularFile::FollowLinks(path_);
     FileLock lock(target + kLockSuffix);
     if (lock.held()) {
       // Left over from a write that was cut short.
@@ -775,7 +760,7 @@ bool SettingsStore::Persist() {
     return true;
   }
   Disk disk;
-  disk.target = Resolve(path_);
+  disk.target = RegularFile::FollowLinks(path_);
   FileLock lock(disk.target + kLockSuffix);
   if (!lock.held()) {
     NoteSaveOutcome(false, "another process held the store's lock");
@@ -819,7 +804,7 @@ std::vector<std::string> SettingsStore::Reload() {
   bool rewrite = !changed_.empty();
   {
     Disk disk;
-    disk.target = Resolve(path_);
+    disk.target = RegularFile::FollowLinks(path_);
     FileLock lock(disk.target + kLockSuffix);
     if (!lock.held()) return {};
     if (!ReadDisk(disk, false)) return {};

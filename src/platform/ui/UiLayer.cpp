@@ -143,8 +143,8 @@ Selectable* UiLayer::FindTappable(std::string_view name, std::string* why, Vec2&
   int top = HitNode(centre);
   if (top > target.subtreeEnd) {
     if (why) {
-      *why = "covered by \"" + nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() +
-             "\"";
+      *why =
+          "covered by \"" + nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() + "\"";
     }
     return nullptr;
   }
@@ -161,7 +161,9 @@ bool UiLayer::TapByName(std::string_view name) {
   Vec2 centre;
   Selectable* control = FindTappable(name, &why, centre);
   if (!control) {
-    Log::Warning("tap on \"" + std::string(name) + "\": " + why);
+    // A script may tap on for hundreds of thousands of frames: the log keeps the first few.
+    Log::Repeated(LogLevel::Warning, "refused taps",
+                  "tap on \"" + std::string(name) + "\": " + why);
     return false;
   }
   Handle<Selectable> keep = control;
