@@ -149,7 +149,8 @@ int RunGame(const Options& options) {
   std::string first = o.scene.empty() ? kTitleScene : o.scene;
   if (o.level && o.stage) {
     // What the title page does for a tapped stage, locked or not (a shortcut for developers).
-    auto level = StageData::LoadLevel(*o.level);
+    std::vector<std::string> refused;
+    auto level = StageData::LoadLevel(*o.level, &refused);
     if (!level) {
       std::cerr << "meander: no level data "
                 << Consts::Format(Consts::FORMAT_DATA_FILENAME, *o.level) << "\n";
@@ -157,9 +158,19 @@ int RunGame(const Options& options) {
     }
     const Stage* stage = StageData::FindStage(*level, *o.stage);
     if (!stage) {
+      // A stage refused for its values is named with the field at fault, in the same one line.
+      const std::string prefix = " stage " + std::to_string(*o.stage) + ":";
+      for (const std::string& line : refused) {
+        if (line.find(prefix) != std::string::npos) {
+          std::cerr << "meander: " << line << "\n";
+          return 2;
+        }
+      }
       std::cerr << "meander: level " << *o.level << " has no stage " << *o.stage << "\n";
       return 2;
     }
+    for (const std::string& line : refused)
+      Log::Error(line);
     GameController::GetInstance()->SetPlayingLevel(*o.level);
     GameController::GetInstance()->SetPlayingStage(*o.stage);
     first = stage->background;

@@ -301,20 +301,19 @@ TEST_P(BadContentTest, TheGameLogsTheDamageAndGoesOn) {
       RunOutcome played = RunGame(Game("--autopilot --seconds 120"), trace);
       ExpectSound(played, "through the title");
       ExpectTold(played);
-      if (unreadable) {
-        EXPECT_NE(played.err.find("cannot start the stage"), std::string::npos) << played.err;
-        EXPECT_NE(played.err.find("starts nothing; done"), std::string::npos) << played.err;
-        EXPECT_FALSE(played.Has("finish"));
-      } else {
-        // Found by its number, the stage plays with what could be read: no goal, so it is
-        // cleared at once.
-        EXPECT_TRUE(played.Has("finish")) << played.err;
+      // Wrong-typed, the stage is found by its number but its goal reads as none: it would be
+      // cleared at once, so it is refused as a missing one is.
+      EXPECT_NE(played.err.find("cannot start the stage"), std::string::npos) << played.err;
+      EXPECT_NE(played.err.find("starts nothing; done"), std::string::npos) << played.err;
+      EXPECT_FALSE(played.Has("finish"));
+      if (!unreadable) {
+        EXPECT_NE(played.err.find("stage 1: \"goal\" is 0"), std::string::npos) << played.err;
       }
       // The developers' shortcut needs the stage's record and refuses without it.
       RunOutcome shortcut = RunGame(
           Game("--autopilot --seconds 300 --level " + std::to_string(file().level) + " --stage 1"),
           trace);
-      ExpectSound(shortcut, "shortcut", unreadable ? 2 : 0);
+      ExpectSound(shortcut, "shortcut", 2);
       break;
     }
     case Kind::Comments:

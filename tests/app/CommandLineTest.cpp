@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "support/ChildProcess.h"
@@ -147,10 +148,15 @@ TEST(CommandLineTest, AStageShortcutNeedsItsLevelFileAndStageRecord) {
   std::string content = dir.File("content");
   std::filesystem::create_directories(content + "/data");
   std::ofstream(content + "/data/level1.json")
-      << R"({"stages": [{"stage": 1, "background": "X"}]})";
+      << R"({"stages": [{"stage": 1, "background": "X", "goal": 900},
+                        {"stage": 2, "background": "X", "goal": -5},
+                        {"stage": 3, "background": "X", "goal": 1550, "mobcar": 1000000000}]})";
   const std::pair<const char*, const char*> cases[] = {
       {"--level 2 --stage 1", "data/level2"},
       {"--level 1 --stage 5", "no stage 5"},
+      // Refused for a value outside its meaning, in the one line of a missing stage.
+      {"--level 1 --stage 2", "level file data/level1 stage 2: \"goal\" is -5"},
+      {"--level 1 --stage 3", "level file data/level1 stage 3: \"mobcar\" is 1000000000"},
   };
   for (auto [args, fragment] : cases) {
     SCOPED_TRACE(args);
@@ -158,6 +164,12 @@ TEST(CommandLineTest, AStageShortcutNeedsItsLevelFileAndStageRecord) {
                                  content + " --data-dir " + dir.path(),
                              dir);
     EXPECT_EQ(r.exitCode, 2);
+    // One line says why, whatever was warned about the missing files on the way.
+    int said = 0;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+      said += line.rfind("meander: warning:", 0) != 0 ? 1 : 0;
+    EXPECT_EQ(said, 1) << r.err;
     EXPECT_NE(r.err.find(fragment), std::string::npos) << r.err;
   }
 }
