@@ -1,8 +1,11 @@
 #include "CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -27,11 +30,14 @@ namespace {
 CLI::Validator FiniteNumber(double min, double max, std::string expected) {
   return CLI::Validator(
       [min, max, expected](std::string& s) -> std::string {
-        double v = 0.0;
-        const char* end = s.data() + s.size();
-        auto [ptr, ec] = std::from_chars(s.data(), end, v);
-        if (!s.empty() && ec == std::errc() && ptr == end && std::isfinite(v) && v >= min &&
-            v <= max) {
+        // strtod, as the web's standard library has no from_chars for doubles; the game runs in
+        // the "C" locale, so the point is a point.
+        char* end = nullptr;
+        errno = 0;
+        const double v = s.empty() || std::isspace(static_cast<unsigned char>(s.front()))
+                             ? std::nan("")
+                             : std::strtod(s.c_str(), &end);
+        if (errno == 0 && end == s.c_str() + s.size() && std::isfinite(v) && v >= min && v <= max) {
           return {};
         }
         return "expected " + expected + ", got \"" + s + "\"";

@@ -7,7 +7,10 @@
 //                share and the most stars of each stage, the review accepted, the garage's cars
 //                owned and their upgrade steps, its first run done, the first-start help seen,
 //                the legacy bests and the developer codes' levels. None of them is ever lowered
-//                by play, so whichever writer is last, nothing another one gained goes.
+//                by play, so whichever writer is last, nothing another one gained goes, not even
+//                to a writer that had not seen it yet. Only a game's own wipe (the garage's
+//                developer key H) takes them away, and a second game still running then keeps
+//                what it knew and writes it back with its next save.
 //   adds         the coin balances ("TotalCoins", the developer codes' "Coins"): coins are earned
 //                and spent, so the larger value would give back what the other spent, and the
 //                last writer's would take what it earned; the other's balance plus this one's

@@ -126,17 +126,21 @@ TEST_F(SettingsStoreMergeTest, AKeyBothWritersChangedMergesByItsKind) {
   }
 }
 
-TEST_F(SettingsStoreMergeTest, AKeyOnlyOneWriterChangedTakesThatOnesValue) {
-  const Values base = {{"grow_a", 1}, {"sound", 1}, {"coins", 100}, {"own_stage", 2}};
-  // Another writer lowered progress (a wipe), changed the setting, spent coins, moved its stage.
-  const Values theirs = {{"sound", 0}, {"coins", 40}, {"own_stage", 9}, {"grow_new", 1}};
-  // This one changed only what it names as changed: it wiped "grow_b", set "grow_c".
+TEST_F(SettingsStoreMergeTest, AKeyOnlyOneWriterChangedTakesThatOnesValueButProgressNeverFalls) {
+  const Values base = {{"grow_a", 1}, {"grow_best", 80}, {"grow_wiped", 1},
+                       {"sound", 1},  {"coins", 100},    {"own_stage", 2}};
+  // Another writer changed the setting, spent coins, moved its stage and gained a stage; it had
+  // not seen this one's "grow_a" nor its best of 80 (a tab that had not heard of that save).
+  const Values theirs = {{"grow_best", 50}, {"grow_wiped", 1}, {"sound", 0},
+                         {"coins", 40},     {"own_stage", 9},  {"grow_new", 1}};
+  // This one wiped "grow_wiped" and set "grow_c"; nothing else.
   Values mine = base;
+  mine.erase("grow_wiped");
   mine["grow_c"] = 1;
   const Values merged =
-      SettingsStore::MergeValues(base, theirs, mine, {"grow_b", "grow_c"}, &TestRule);
-  const Values expected = {
-      {"sound", 0}, {"coins", 40}, {"own_stage", 9}, {"grow_new", 1}, {"grow_c", 1}};
+      SettingsStore::MergeValues(base, theirs, mine, {"grow_wiped", "grow_c"}, &TestRule);
+  const Values expected = {{"grow_a", 1},    {"grow_best", 80}, {"sound", 0}, {"coins", 40},
+                           {"own_stage", 9}, {"grow_new", 1},   {"grow_c", 1}};
   EXPECT_EQ(merged, expected);
 }
 

@@ -493,6 +493,18 @@ SettingsStore::Values SettingsStore::MergeValues(const Values& base, const Value
                                                  const Values& mine, const Keys& changed,
                                                  MergeRule rule) {
   Values out = theirs;
+  // Progress is never lowered by a merge, not even by a writer that alone changed it: a writer
+  // that had not seen this one's last save (a tab that had not yet heard of it) would otherwise
+  // take back what this one gained.
+  for (const auto& [key, kept] : base) {
+    if (changed.count(key) || !rule || rule(key) != MergeKind::kGrows) continue;
+    auto it = out.find(key);
+    if (it == out.end()) {
+      out.emplace(key, kept);
+    } else if (auto larger = Combine(MergeKind::kGrows, nullptr, &it->second, &kept)) {
+      it->second = std::move(*larger);
+    }
+  }
   for (const std::string& key : changed) {
     const Value* b = Find(base, key);
     const Value* t = Find(theirs, key);

@@ -35,7 +35,9 @@
 //      replaced, when it read whole, goes to settings.json.bak the same way first. So a crash
 //      or kill never loses an acknowledged write nor tears the file, and a second process (or
 //      tab) writing the same store never has its changes undone: what it stored since this one
-//      last read stays, and this one's values of the keys it did not change follow it.
+//      last read stays, and this one's values of the keys it did not change follow it. What a
+//      damaged or vanished file no longer holds counts as unknown, not as deleted: this
+//      process's last view of the file stands in for it.
 //   4. Saving that fails (a full or read-only disk, a file that cannot be read to merge with)
 //      keeps every change in memory and marks the store as not saving (CanSave false), logged
 //      once; each later write, and RetryIfDue every kRetrySeconds, tries again, and the first
@@ -43,10 +45,18 @@
 //   5. Reload() is for a host that hears the file changed outside (another tab saved): it reads
 //      the file and merges now, as a write would, and says which keys changed.
 //
-// The web host's part (the browser's storage is outside the file): the page keeps the file up to
-// date with what other tabs saved, then calls Reload; after every write it copies the file out
-// (Host::DataSaved) and reports whether that copy was taken with NoteSaveOutcome, so that the
-// player is told the same way when the browser refuses it.
+// The web host's part. In a page the file lives in the tab's own memory file system and the
+// browser's storage is outside it; the lock is then no lock at all (each tab has its own copy),
+// and the merge does the work: it needs only "the file as it is now" and this tab's changes
+// since it last read, which the store keeps itself. So the host
+//   - keeps the file up to date with what other tabs saved: on hearing of another tab's save
+//     it writes that tab's bytes over the file, then calls Reload, whose keys tell the title
+//     what the other tab cleared (an unsaved change of this tab is merged in and written);
+//   - after every write copies the file out (Host::DataSaved) and reports what the browser did
+//     with that copy through NoteSaveOutcome(false, why) and, once a retry is taken,
+//     NoteSaveOutcome(true), so that the player is told once each way, as on the desktop;
+//   - sets aside a stored record it cannot read under another key, never deleting it, and
+//     hands the file the rest.
 //
 // Main thread only.
 
@@ -71,10 +81,14 @@ class SettingsStore {
   static constexpr double kRetrySeconds = 2.0;
 
   /// How a key's value is merged when this process changed it and, since this process last read
-  /// the file, so did another writer. A key only one of them changed takes that one's value.
+  /// the file, so did another writer. A key only one of them changed takes that one's value,
+  /// except that kGrows keys are never lowered by another writer.
   enum class MergeKind : std::uint8_t {
-    kLastWriter,  // the value written last wins (settings); absent or of another type: this one
-    kGrows,       // the larger number wins: progress that is only ever raised
+    kLastWriter,  // the value written last wins (settings)
+    kGrows,       // the larger number wins (progress that is only ever raised), whoever wrote
+                  // last; a deletion here loses to the other's value, another type to this
+                  // writer's; only this writer's own deletion of a key the other left alone
+                  // (a wipe) takes it away
     kAdds,        // both changes count: the other's value plus this one's change since its last
                   // read (a balance earned and spent in both), never below zero
     kOwn,         // this process keeps its own value in memory whatever is stored (a hand-over
