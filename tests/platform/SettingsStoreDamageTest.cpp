@@ -5,6 +5,8 @@
 // seeded positions whose figure is printed.
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "support/StoreDamage.h"
@@ -36,6 +38,36 @@ class SettingsStoreDamageTest : public WorldTest {
   SettingsStore::Values previous;
   std::string text;
 };
+
+TEST_F(SettingsStoreDamageTest, TheStoreKeepsTheFileBeforeItsLastWriteAndFallsBackToIt) {
+  const std::string file = dir.File(SettingsStore::kFileName);
+  auto stored = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    SettingsStore::Values v;
+    EXPECT_TRUE(SettingsStore::Parse(std::string(std::istreambuf_iterator<char>(in), {}), v))
+        << path;
+    return v;
+  };
+  ASSERT_TRUE(SettingsStore::Open(dir.path()));
+  SettingsStore::SetInt("key_is_stage_cleared_1_in_1", 1);
+  SettingsStore::SetInt("key_is_stage_cleared_2_in_1", 1);
+  EXPECT_EQ(stored(file + ".bak"), (SettingsStore::Values{{"key_is_stage_cleared_1_in_1", 1}}));
+  EXPECT_EQ(stored(file).size(), 2u);
+
+  // Nothing of a store is left in the file: the game starts from the backup, and the file as
+  // it was is kept aside.
+  std::ofstream(file, std::ios::binary) << "\x01\x02 not a store";
+  logs.Clear();
+  ASSERT_TRUE(SettingsStore::Open(dir.path()));
+  EXPECT_EQ(SettingsStore::GetInt("key_is_stage_cleared_1_in_1"), 1);
+  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(logs.Contains("started from its backup")) << logs.Texts().front();
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    aside += e.path().string().find(".corrupt-") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(aside, 1);
+  EXPECT_EQ(stored(file), (SettingsStore::Values{{"key_is_stage_cleared_1_in_1", 1}}));
+}
 
 TEST_F(SettingsStoreDamageTest, EachKindOfDamagedByteCostsOnlyTheEntryOnItsLine) {
   struct Case {

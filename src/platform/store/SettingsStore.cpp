@@ -104,6 +104,20 @@ bool ReplaceDurably(const std::string& path, const std::string& data) {
   return true;
 }
 
+// Keeps `path`, whose bytes are `bytes`, as its backup. A second name for the file (a hard link,
+// renamed into place) costs no write: its bytes reached the disk when it was written. Where a
+// file system has no links, they are written out again the same careful way.
+void KeepBackup(const std::string& path, const std::string& bytes) {
+  const std::string backup = path + kBackupSuffix;
+  const std::string tmp = backup + kTempSuffix;
+  ::unlink(tmp.c_str());
+  if (::link(path.c_str(), tmp.c_str()) == 0) {
+    if (std::rename(tmp.c_str(), backup.c_str()) == 0) return;
+    ::unlink(tmp.c_str());
+  }
+  ReplaceDurably(backup, bytes);
+}
+
 std::string AsidePath(const std::string& path) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -795,9 +809,7 @@ bool SettingsStore::Persist() {
   }
   Values file = MergeValues(base_, theirs, values_, changed_, rule_);
   // The file as it was goes to the backup first, when it read whole: the last good file.
-  if (disk.state == Disk::State::kGood) {
-    ReplaceDurably(disk.target + kBackupSuffix, disk.bytes);
-  }
+  if (disk.state == Disk::State::kGood) KeepBackup(disk.target, disk.bytes);
   if (!ReplaceDurably(disk.target, Serialize(file))) {
     NoteSaveOutcome(false, std::strerror(errno));
     return false;
