@@ -33,8 +33,9 @@
 //      into it (MergeValues, by the rule the game installs), then the whole store goes to a
 //      temporary file, is flushed to disk and atomically replaces the file; the file it
 //      replaced, when it read whole, becomes settings.json.bak first (a second name for it,
-//      else a copy written the same way), so a write costs about what it did. So a crash
-//      or kill never loses an acknowledged write nor tears the file, and a second process (or
+//      which writes nothing; a copy written the same way where the file system has no links).
+//      So a crash or kill never loses an acknowledged write nor tears the file, and a second
+//      process (or
 //      tab) writing the same store never has its changes undone: what it stored since this one
 //      last read stays, and this one's values of the keys it did not change follow it. What a
 //      damaged or vanished file no longer holds counts as unknown, not as deleted: this
