@@ -35,11 +35,10 @@
 //      replaced, when it read whole, becomes settings.json.bak first (a second name for it,
 //      which writes nothing; a copy written the same way where the file system has no links).
 //      So a crash or kill never loses an acknowledged write nor tears the file, and a second
-//      process (or
-//      tab) writing the same store never has its changes undone: what it stored since this one
-//      last read stays, and this one's values of the keys it did not change follow it. What a
-//      damaged or vanished file no longer holds counts as unknown, not as deleted: this
-//      process's last view of the file stands in for it.
+//      process (or tab) writing the same store never has its changes undone: what it stored
+//      since this one last read stays, and this one's values of the keys it did not change
+//      follow it. What a damaged or vanished file no longer holds counts as unknown, not as
+//      deleted: this process's last view of the file stands in for it.
 //   4. Saving that fails (a full or read-only disk, a file that cannot be read to merge with)
 //      keeps every change in memory and marks the store as not saving (CanSave false), logged
 //      once; each later write, and RetryIfDue every kRetrySeconds, tries again, and the first
