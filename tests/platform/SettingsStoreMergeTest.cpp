@@ -370,6 +370,37 @@ TEST_F(SettingsStoreMergeTest, ADiskThatTakesNoWritesIsToldOnceAndTheProgressWai
   EXPECT_EQ(logs.lines().size(), 2u);
 }
 
+TEST_F(SettingsStoreMergeTest, ADamagedFileThatCannotBeMendedYetIsToldOnceNotAtEveryTry) {
+  // A store that lost a line, on a disk with no room to keep it aside.
+  std::string text = SettingsStore::Serialize({{"grow_a", 1}, {"grow_b", 1}, {"grow_c", 1}});
+  text.replace(text.find("\"grow_b\""), 1, "#");
+  std::ofstream(StoreFile(), std::ios::binary) << text;
+  {
+    FileSizeLimit full(16);
+    ASSERT_TRUE(SettingsStore::Open(dir.path()));
+    for (int i = 0; i < 10; ++i)
+      SettingsStore::SetInt("grow_d", i);
+    EXPECT_FALSE(SettingsStore::CanSave());
+  }
+  EXPECT_EQ(SettingsStore::GetInt("grow_a"), 1);
+  EXPECT_EQ(SettingsStore::GetInt("grow_c"), 1);
+  // The damage, the copy that could not be made, the saving that stopped: once each.
+  EXPECT_EQ(logs.Count(LogLevel::Error), 3) << ::testing::PrintToString(logs.Texts());
+  EXPECT_EQ(ReadAll(StoreFile()), text) << "the damaged file was not kept as it was";
+
+  SettingsStore::SetInt("grow_e", 1);
+  EXPECT_TRUE(SettingsStore::CanSave());
+  EXPECT_EQ(logs.Count(LogLevel::Error), 3);
+  const Values stored = StoredIn(StoreFile());
+  EXPECT_EQ(stored.count("grow_a") + stored.count("grow_c") + stored.count("grow_d") +
+                stored.count("grow_e"),
+            4u);
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    aside += e.path().string().find(".corrupt-") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(aside, 1);
+}
+
 TEST_F(SettingsStoreMergeTest, AFullDiskAndAReadOnlyDiskAreToldOnce) {
   const std::string mountDir = dir.File("disk");
   fs::create_directories(mountDir);

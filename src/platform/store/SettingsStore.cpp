@@ -339,8 +339,9 @@ struct SettingsStore::Disk {
   std::vector<std::size_t> lostLines;
   bool nothingRead = false;  // nothing of a store in it
   bool tooLarge = false;
-  int fromBackup = 0;  // entries the damage lost that the backup had
-  std::string why;     // why a refused file was not read
+  int fromBackup = 0;       // entries the damage lost that the backup had
+  bool newlyFound = false;  // damage not told of before
+  std::string why;          // why a refused file was not read
 };
 
 bool SettingsStore::Parse(std::string_view text, Values& out, std::vector<Dropped>* dropped) {
@@ -583,7 +584,12 @@ bool SettingsStore::ReadDisk(Disk& disk, bool atOpen) {
       if (disk.values.emplace(key, value).second) ++disk.fromBackup;
     }
   }
-  // The log says what was lost and where the file went, once, as it is found.
+  // The log says what was lost, once, as it is found: a file that cannot be mended (a full disk)
+  // is found again at every try, and said again only once it is damaged otherwise.
+  const std::size_t damage = std::hash<std::string>{}(disk.bytes) ^ (disk.tooLarge ? 1u : 0u);
+  if (damage == damageLogged_) return true;
+  damageLogged_ = damage;
+  disk.newlyFound = true;
   for (const Dropped& d : disk.dropped) {
     Log::Error("settings store " + path_ + ": dropped \"" + d.key + "\" in \"" + d.section +
                "\", which " + d.reason);
@@ -625,8 +631,10 @@ bool SettingsStore::KeepDamaged(Disk& disk) {
               "; what could be read is saved anew");
     return true;
   }
-  Log::Error("settings store: cannot keep a copy of " + path_ + " as " + aside + " (" +
-             std::strerror(errno) + "); left the file as it is");
+  if (disk.newlyFound) {
+    Log::Error("settings store: cannot keep a copy of " + path_ + " as " + aside + " (" +
+               std::strerror(errno) + "); left the file as it is");
+  }
   return false;
 }
 
@@ -687,6 +695,7 @@ void SettingsStore::ResetState() {
   dir_.clear();
   canSave_ = true;
   nextRetry_ = 0.0;
+  damageLogged_ = 0;
 }
 
 void SettingsStore::OpenInMemory() {

@@ -61,6 +61,7 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -178,6 +179,7 @@ class SettingsStore {
   static inline MergeRule rule_ = nullptr;
   static inline bool canSave_ = true;
   static inline double nextRetry_ = 0.0;
+  static inline std::size_t damageLogged_ = 0;  // the damaged file last told of
 };
 
 }  // namespace meander
