@@ -24,7 +24,7 @@ const char* Version() {
 
 namespace {
 
-// A number written out in decimal within [min, max]. CLI11's own range checks let NaN through
+// A finite number within [min, max]. CLI11's own range checks let NaN through
 // (every comparison with it is false: a "--frame-dt nan" froze the clock) and print the whole
 // double range; infinities and NaN are no lengths of time nor scales, so they are refused here.
 CLI::Validator FiniteNumber(double min, double max, std::string expected) {
