@@ -143,8 +143,8 @@ Selectable* UiLayer::FindTappable(std::string_view name, std::string* why, Vec2&
   int top = HitNode(centre);
   if (top > target.subtreeEnd) {
     if (why) {
-      *why =
-          "covered by \"" + nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() + "\"";
+      *why = "covered by \"" + nodes_[static_cast<std::size_t>(top)].rect->gameObject().name() +
+             "\"";
     }
     return nullptr;
   }
