@@ -1,12 +1,20 @@
 #include "CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/resources/RegularFile.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/system/Host.h"
 
 namespace meander {
 
@@ -16,19 +24,29 @@ const char* Version() {
 
 namespace {
 
-// CLI11's own range checks print the whole double range; say it plainly instead.
-CLI::Validator NonNegative() {
+// A finite number within [min, max]. CLI11's own range checks let NaN through
+// (every comparison with it is false: a "--frame-dt nan" froze the clock) and print the whole
+// double range; infinities and NaN are no lengths of time nor scales, so they are refused here.
+CLI::Validator FiniteNumber(double min, double max, std::string expected) {
   return CLI::Validator(
-      [](std::string& s) -> std::string {
-        try {
-          std::size_t used = 0;
-          double v = std::stod(s, &used);
-          if (used == s.size() && v >= 0.0) return {};
-        } catch (const std::exception&) {
+      [min, max, expected](std::string& s) -> std::string {
+        // strtod, as the web's standard library has no from_chars for doubles; the game runs in
+        // the "C" locale, so the point is a point.
+        char* end = nullptr;
+        errno = 0;
+        const double v = s.empty() || std::isspace(static_cast<unsigned char>(s.front()))
+                             ? std::nan("")
+                             : std::strtod(s.c_str(), &end);
+        if (errno == 0 && end == s.c_str() + s.size() && std::isfinite(v) && v >= min && v <= max) {
+          return {};
         }
-        return "expected a number of 0 or more, got \"" + s + "\"";
+        return "expected " + expected + ", got \"" + s + "\"";
       },
-      "NUMBER>=0");
+      "NUMBER");
+}
+
+CLI::Validator NonNegative() {
+  return FiniteNumber(0.0, std::numeric_limits<double>::max(), "a number of 0 or more");
 }
 
 // CLI11 reads whole numbers in base 0, so "010" would be eight and "0x2" two, and values past the
@@ -133,6 +151,35 @@ bool MakeDirectory(const std::string& dir, std::string& error) {
   return false;
 }
 
+// Why `path`, which the run writes, may not be written: it is the store (or one of its files)
+// or lies inside the data directory `dataDir`, where a trace named "settings.json" would
+// truncate the player's progress before it is read; or it names something that is no file.
+// Empty when it may.
+std::string WhyNotWritable(const std::string& path, const std::string& dataDir, bool fileOnly) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path data = fs::weakly_canonical(dataDir, ec);
+  const fs::path out = fs::weakly_canonical(RegularFile::FollowLinks(path), ec);
+  const fs::path store = fs::weakly_canonical(
+      RegularFile::FollowLinks((data / SettingsStore::kFileName).string()), ec);
+  const std::string storeName = store.filename().string() + ".";
+  if (out == store || (out.parent_path() == store.parent_path() &&
+                       out.filename().string().rfind(storeName, 0) == 0)) {
+    return "\"" + path + "\" is the progress store";
+  }
+  const fs::path inside = out.lexically_relative(data);
+  if (!inside.empty() && *inside.begin() != "..") {
+    return "\"" + path + "\" is inside the data directory \"" + dataDir +
+           "\", where the progress is kept";
+  }
+  if (fileOnly) {
+    if (const char* kind = RegularFile::SpecialKind(path)) {
+      return "\"" + path + "\" is " + kind + ", not a file";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -148,7 +195,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->transform(WholeNumber(std::numeric_limits<long>::max()));
   app.add_option("--seconds", o.seconds, "Stop after S real seconds")->check(NonNegative());
   app.add_option("--frame-dt", o.frameDt, "Length of a headless frame in real seconds")
-      ->check(CLI::Range(1e-4, 1.0));
+      ->check(FiniteNumber(1e-4, 1.0, "a number from 0.0001 to 1"));
   app.add_option("--seed", o.seed, "Seed of the game's random generator")
       ->transform(WholeNumber(std::numeric_limits<std::uint64_t>::max()));
   auto* dataDir =
@@ -228,7 +275,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--scale", o.scale,
                  "Draw the 3D scene at this resolution scale (0.5 to 1, taken to the nearest "
                  "step within the quality level's range) as the governor would, but fixed")
-      ->check(CLI::Range(0.5f, 1.0f))
+      ->check(FiniteNumber(0.5, 1.0, "a number from 0.5 to 1"))
       ->excludes("--headless")
       ->excludes("--fixed-scale");
   app.add_option("--jobs", o.jobs,
@@ -260,6 +307,22 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         if (c == '\n') c = ' ';
       }
       std::cerr << "meander: --data-dir: " << error << " (see --help)\n";
+      return {std::nullopt, 2};
+    }
+  }
+  const std::string data = o.dataDir.empty() ? Host::DefaultDataDir() : o.dataDir;
+  const struct {
+    const char* option;
+    const std::string& path;
+    bool fileOnly;  // the trace may also be a pipe or a device a reader holds open
+  } outputs[] = {{"--trace", o.tracePath, false},
+                 {"--export-sounds", o.exportSoundsDir, false},
+                 {"--screenshot", o.screenshotPath, true}};
+  for (const auto& output : outputs) {
+    if (output.path.empty()) continue;
+    const std::string why = WhyNotWritable(output.path, data, output.fileOnly);
+    if (!why.empty()) {
+      std::cerr << "meander: " << output.option << ": " << why << " (see --help)\n";
       return {std::nullopt, 2};
     }
   }

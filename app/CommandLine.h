@@ -49,7 +49,9 @@ struct ParseResult {
 
 /// Parses argv. --help and --version print and return exit code 0; a bad argument prints one
 /// line on stderr and returns exit code 2. A --data-dir that does not exist yet is made, with its
-/// parents; one that is not a directory or cannot be made is a bad argument.
+/// parents; one that is not a directory or cannot be made is a bad argument, and so is an output
+/// (--trace, --export-sounds, --screenshot) that is the progress store or lies inside the data
+/// directory, and a number that is NaN or infinite.
 ParseResult ParseCommandLine(int argc, char** argv);
 
 /// The version printed by --version.

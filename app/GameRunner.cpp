@@ -34,6 +34,7 @@
 #include "state/SceneNames.h"
 #include "state/SisterApps.h"
 #include "state/StageData.h"
+#include "state/StoreMergeRule.h"
 #include "state/TimeScale.h"
 
 namespace meander {
@@ -62,10 +63,13 @@ struct GameSession final : FrameLoop::Body {
     if (window) window->Detach();
     // The ad manager's ads belong to this run's SDK, which ends here.
     MyAdManager::ResetInstance();
+    SettingsStore::RetryNow();
+    Log::SummariseRepeats();
     Trace::Close();
   }
 
   bool Frame() override {
+    SettingsStore::RetryIfDue();  // a save that failed (a full disk) is tried again now and then
     if (window) return window->Frame(*world, o);
     if (world->quitRequested() || Done(o, frame, real)) return false;
     world->Step(o.frameDt);
@@ -120,6 +124,7 @@ int RunGame(const Options& options) {
   Config::Load();
   Consts::ApplySettings();
   const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  StoreMergeRule::Install();
   SettingsStore::Open(dataDir);
 
   const bool windowed = !o.headless;
@@ -146,7 +151,8 @@ int RunGame(const Options& options) {
   std::string first = o.scene.empty() ? kTitleScene : o.scene;
   if (o.level && o.stage) {
     // What the title page does for a tapped stage, locked or not (a shortcut for developers).
-    auto level = StageData::LoadLevel(*o.level);
+    std::vector<std::string> refused;
+    auto level = StageData::LoadLevel(*o.level, &refused);
     if (!level) {
       std::cerr << "meander: no level data "
                 << Consts::Format(Consts::FORMAT_DATA_FILENAME, *o.level) << "\n";
@@ -154,9 +160,19 @@ int RunGame(const Options& options) {
     }
     const Stage* stage = StageData::FindStage(*level, *o.stage);
     if (!stage) {
+      // A stage refused for its values is named with the field at fault, in the same one line.
+      const std::string prefix = " stage " + std::to_string(*o.stage) + ":";
+      for (const std::string& line : refused) {
+        if (line.find(prefix) != std::string::npos) {
+          std::cerr << "meander: " << line << "\n";
+          return 2;
+        }
+      }
       std::cerr << "meander: level " << *o.level << " has no stage " << *o.stage << "\n";
       return 2;
     }
+    for (const std::string& line : refused)
+      Log::Error(line);
     GameController::GetInstance()->SetPlayingLevel(*o.level);
     GameController::GetInstance()->SetPlayingStage(*o.stage);
     first = stage->background;

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "screens/SavingNotice.h"
 
 namespace meander {
 
@@ -231,6 +232,8 @@ Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
                              "btn_wide_orange", "RETRY", 72);
   menu.btnRetryGameOver = &retry->gameObject();
   OnClick(retry, &menu, [](PauseMenu& p) { p.OnClickRetry(); });
+  SavingNotice::Build(scene, over,
+                      ElementSpec::At(OnPicture(picture, {180, 500}), PictureSize(330, 28)), 40);
   return character;
 }
 
@@ -310,6 +313,8 @@ void BuildResultPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   menu.btnRetryOnResult = &retry->gameObject();
   OnClick(next, m, [](PauseMenu& p) { p.OnClickNextStage(); });
   OnClick(retry, m, [](PauseMenu& p) { p.OnClickRetry(); });
+  SavingNotice::Build(scene, result,
+                      ElementSpec::At(OnPicture(picture, {180, 482}), PictureSize(330, 28)), 40);
 }
 
 // The review request comes up with the cleared button and is answered first; returns the

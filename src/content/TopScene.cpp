@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
+#include "screens/SavingNotice.h"
 #include "screens/Settings.h"
 #include "screens/SoundManager.h"
 #include "screens/StartingHelp.h"
@@ -94,6 +95,8 @@ class Builder {
     BuildTopPage();
     BuildLevelPage();
     BuildStagePage();
+    // Over every page, right of the back buttons and above the banner.
+    SavingNotice::Build(s_, root_, ElementSpec::Anchored({0.5f, 0.0f}, {45, 101}, {330, 32}), 17);
     BuildOverlay();
   }
 

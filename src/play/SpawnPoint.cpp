@@ -25,8 +25,8 @@ constexpr float kTrafficAhead = 400.0f;
 constexpr float kObstacleAhead = 250.0f;
 constexpr float kTrashBagAhead = 100.0f;
 constexpr float kMeanderAhead = 30.0f;
-constexpr int kFirstMobCarAt = 100;
-constexpr int kMobCarEvery = 500;
+constexpr int kFirstMobCarAt = StageData::kFirstMobCarAt;
+constexpr int kMobCarEvery = StageData::kMobCarEvery;
 constexpr const char* kPlayerStandInName = "PlayerCarAtStart";
 constexpr const char* kMeanderStandInName = "MeanderCarAtStart";
 

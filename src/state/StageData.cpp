@@ -110,9 +110,40 @@ void FillStage(const json& j, Stage& s, const std::string& at, TypeCheck& check)
     check.List(j, key, at);
 }
 
+// The first of `events` that lies before the course or beyond its goal, naming the field.
+template <class Event>
+std::string EventProblem(const std::vector<Event>& events, const char* list, int goal) {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const int d = events[i].distanceToTrigger;
+    const std::string field = "\"" + std::string(list) + "[" + std::to_string(i) +
+                              "].distanceToTrigger\" is " + std::to_string(d);
+    if (d < 0) return field + ", below 0";
+    if (d > goal) return field + ", beyond the goal at " + std::to_string(goal);
+  }
+  return {};
+}
+
+// Why `s` cannot be played as it is, naming the field; empty when it can.
+std::string StageProblem(const Stage& s) {
+  if (s.goal <= 0) return "\"goal\" is " + std::to_string(s.goal) + ", not above 0";
+  if (s.mobcar < 0) return "\"mobcar\" is " + std::to_string(s.mobcar) + ", below 0";
+  if (const int most = StageData::MobCarsBefore(s.goal); s.mobcar > most) {
+    return "\"mobcar\" is " + std::to_string(s.mobcar) + ", more than the " + std::to_string(most) +
+           " a goal at " + std::to_string(s.goal) + " holds";
+  }
+  if (std::string p = EventProblem(s.gimmicks, "gimmicks", s.goal); !p.empty()) return p;
+  return EventProblem(s.obstacles, "obstacles", s.goal);
+}
+
 }  // namespace
 
-std::optional<Level> StageData::ParseLevel(std::string_view text, std::string* typeProblems) {
+int StageData::MobCarsBefore(int goal) {
+  if (goal <= kFirstMobCarAt) return 0;
+  return (goal - 1) / kMobCarEvery + 1;
+}
+
+std::optional<Level> StageData::ParseLevel(std::string_view text, std::string* typeProblems,
+                                           std::vector<std::string>* refused) {
   json doc;
   if (!JsonText::Parse(text, doc) || !doc.is_object()) return std::nullopt;
   TypeCheck check(typeProblems);
@@ -121,6 +152,14 @@ std::optional<Level> StageData::ParseLevel(std::string_view text, std::string* t
     FillStage(e, s, check.on() ? At("", "stages", i) : std::string(), check);
   });
   if (check.on()) check.List(doc, "stages", "");
+  // Played as they are, such stages are cleared at the start or never end; read as absent,
+  // they are what a missing stage is, and said once where the file is read.
+  std::erase_if(level.stages, [refused](const Stage& s) {
+    const std::string problem = StageProblem(s);
+    if (problem.empty()) return false;
+    if (refused) refused->push_back("stage " + std::to_string(s.stage) + ": " + problem);
+    return true;
+  });
   return level;
 }
 
@@ -139,14 +178,23 @@ std::optional<CommentData> StageData::ParseComments(std::string_view text,
   return data;
 }
 
-std::optional<Level> StageData::LoadLevel(int level) {
+std::optional<Level> StageData::LoadLevel(int level, std::vector<std::string>* refused) {
   std::string path = Consts::Format(Consts::FORMAT_DATA_FILENAME, level);
   auto text = Resources::LoadText(path);
   if (!text) return std::nullopt;
   std::string problems;
-  auto parsed = ParseLevel(*text, &problems);
+  std::vector<std::string> stages;
+  auto parsed = ParseLevel(*text, &problems, &stages);
   if (!parsed) Log::Error("level file " + path + " is not valid level data");
   if (!problems.empty()) Log::Warning("level file " + path + ": " + problems);
+  for (const std::string& stage : stages) {
+    const std::string line = "level file " + path + " " + stage + "; the stage is refused";
+    if (refused) {
+      refused->push_back(line);
+    } else {
+      Log::Error(line);
+    }
+  }
   return parsed;
 }
 

@@ -69,12 +69,12 @@ class AdFaultsRun {
   virtual std::string mode() const = 0;
 
   std::vector<TraceEvent> PlayIt() {
-    SettingsStore::Open(dir.path());
+    SettingsStore::Open(dir.File("data"));
     for (const auto& [key, value] : scenario().store)
       SettingsStore::SetInt(key, value);
     SettingsStore::OpenInMemory();
     std::string args = std::string("--headless --autopilot --seconds 600 --ads ") + mode() + " " +
-                       scenario().args + " --data-dir " + dir.path() + " --trace " +
+                       scenario().args + " --data-dir " + dir.File("data") + " --trace " +
                        dir.File("t.jsonl");
     if (*scenario().input) {
       std::ofstream(dir.File("in.jsonl")) << scenario().input;

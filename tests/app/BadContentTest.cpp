@@ -211,9 +211,10 @@ class BadContentTest : public ::testing::TestWithParam<std::tuple<int, int>> {
     TempDir dir;
     const std::string content = std::string(MEANDER_TEST_SOURCE_DIR);
     const std::string common = "--headless --content-dir " + content + " --data-dir ";
+    const std::string data = dir.File("data");
     for (const std::string& args :
-         {common + dir.path() + " --seconds 5",
-          common + dir.path() + " --autopilot --seconds 300 --level 3 --stage 1"}) {
+         {common + data + " --seconds 5",
+          common + data + " --autopilot --seconds 300 --level 3 --stage 1"}) {
       baselineKb_ = std::max(baselineKb_, RunGame(args, dir.File("t.jsonl")).exit.peakRssKb);
     }
     baselineToolKb_ = RunTool("--content-dir " + content + " --out " + dir.File("sheet.png") +
@@ -284,7 +285,7 @@ class BadContentTest : public ::testing::TestWithParam<std::tuple<int, int>> {
 };
 
 TEST_P(BadContentTest, TheGameLogsTheDamageAndGoesOn) {
-  const std::string trace = data.File("t.jsonl");
+  const std::string trace = content.File("t.jsonl");
   const bool unreadable = fault() != Fault::WrongTyped;
 
   // The title page alone, for five seconds.
@@ -300,20 +301,19 @@ TEST_P(BadContentTest, TheGameLogsTheDamageAndGoesOn) {
       RunOutcome played = RunGame(Game("--autopilot --seconds 120"), trace);
       ExpectSound(played, "through the title");
       ExpectTold(played);
-      if (unreadable) {
-        EXPECT_NE(played.err.find("cannot start the stage"), std::string::npos) << played.err;
-        EXPECT_NE(played.err.find("starts nothing; done"), std::string::npos) << played.err;
-        EXPECT_FALSE(played.Has("finish"));
-      } else {
-        // Found by its number, the stage plays with what could be read: no goal, so it is
-        // cleared at once.
-        EXPECT_TRUE(played.Has("finish")) << played.err;
+      // Wrong-typed, the stage is found by its number but its goal reads as none: it would be
+      // cleared at once, so it is refused as a missing one is.
+      EXPECT_NE(played.err.find("cannot start the stage"), std::string::npos) << played.err;
+      EXPECT_NE(played.err.find("starts nothing; done"), std::string::npos) << played.err;
+      EXPECT_FALSE(played.Has("finish"));
+      if (!unreadable) {
+        EXPECT_NE(played.err.find("stage 1: \"goal\" is 0"), std::string::npos) << played.err;
       }
       // The developers' shortcut needs the stage's record and refuses without it.
       RunOutcome shortcut = RunGame(
           Game("--autopilot --seconds 300 --level " + std::to_string(file().level) + " --stage 1"),
           trace);
-      ExpectSound(shortcut, "shortcut", unreadable ? 2 : 0);
+      ExpectSound(shortcut, "shortcut", 2);
       break;
     }
     case Kind::Comments:

@@ -18,7 +18,7 @@ std::vector<nlohmann::json> PlayStage(const std::string& jobs) {
   TempDir dir;
   const std::string trace = dir.File("t.jsonl");
   RunResult r = RunMeander("--headless --autopilot --level 1 --stage 2 --ads closeatonce --jobs " +
-                               jobs + " --trace " + trace + " --data-dir " + dir.path(),
+                               jobs + " --trace " + trace + " --data-dir " + dir.File("data"),
                            dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<nlohmann::json> events = ReadTrace(trace);

@@ -18,7 +18,7 @@ TEST(LongPlayTest, FourStagesRunOnOverTheLevelsEndThroughTheTitle) {
   ChildProcess game(
       Args("--headless --autopilot --autopilot-stages 4 --autopilot-tries 5 "
            "--level 1 --stage 15 --seed 1 --data-dir " +
-           dir.path() + " --trace " + dir.File("t.jsonl")));
+           dir.File("data") + " --trace " + dir.File("t.jsonl")));
   // What the autopilot says it does, and the memory at the start of each stage.
   std::vector<std::string> story;
   std::vector<long> residentKb;
@@ -53,7 +53,7 @@ TEST(LongPlayTest, FourStagesRunOnOverTheLevelsEndThroughTheTitle) {
       "level 2 stage 2",  "tap btnClear",    "tap btnNext",  "the next scene has loaded; done"};
   EXPECT_EQ(way, expected) << game.err();
 
-  SettingsStore::Open(dir.path());
+  SettingsStore::Open(dir.File("data"));
   for (const char* key : {"key_is_stage_cleared_15_in_1", "key_is_stage_cleared_16_in_1",
                           "key_is_stage_cleared_1_in_2", "key_is_stage_cleared_2_in_2",
                           "key_is_stage_unlocked_3_in_2"}) {

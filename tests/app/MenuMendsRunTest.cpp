@@ -80,11 +80,11 @@ class MenuMendsRunTest : public ::testing::TestWithParam<int> {
   const Case& c() const { return kCases[GetParam()]; }
 
   std::vector<TraceEvent> PlayIt() {
-    SettingsStore::Open(dir.path());
+    SettingsStore::Open(dir.File("data"));
     for (const auto& [key, value] : c().store)
       SettingsStore::SetInt(key, value);
     SettingsStore::OpenInMemory();
-    std::string args = std::string("--headless ") + c().args + " --data-dir " + dir.path() +
+    std::string args = std::string("--headless ") + c().args + " --data-dir " + dir.File("data") +
                        " --trace " + dir.File("t.jsonl");
     if (*c().input) {
       std::ofstream(dir.File("in.jsonl")) << c().input;

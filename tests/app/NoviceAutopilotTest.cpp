@@ -106,8 +106,8 @@ std::vector<std::string> PlayStage(const std::string& skill, int stage, int seed
   RunResult r =
       RunMeander("--headless --autopilot --autopilot-skill " + skill + " --level 1 --stage " +
                      std::to_string(stage) + " --seed " + std::to_string(seed) + " --content-dir " +
-                     FixturePath("novice-course") + " --seconds 400 --data-dir " + dir.path() +
-                     " --trace " + trace,
+                     FixturePath("novice-course") + " --seconds 400 --data-dir " +
+                     dir.File("data") + " --trace " + trace,
                  dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> lines;

@@ -40,7 +40,7 @@ TEST(PlayMendsRunTest, NextToAStageTheLevelFileLacksGoesBackToTheTitle) {
   RunResult r = RunMeander(
       "--headless --autopilot --autopilot-stages 2 --level 1 --stage 1"
       " --seconds 60 --content-dir " +
-          content.path() + " --data-dir " + dir.path() + " --trace " + dir.File("t.jsonl"),
+          content.path() + " --data-dir " + dir.File("data") + " --trace " + dir.File("t.jsonl"),
       dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<json> trace = ReadTrace(dir.File("t.jsonl"));
@@ -99,8 +99,8 @@ TEST(PlayMendsRunTest, TheCutInLastsAsManyRealSecondsAtAnyFrameRate) {
     TempDir dir;
     const double dt = 1.0 / hz;
     RunResult r = RunMeander("--headless --autopilot --level 2 --stage 5 --seconds 30 --frame-dt " +
-                                 std::to_string(dt) + " --data-dir " + dir.path() + " --trace " +
-                                 dir.File("t.jsonl"),
+                                 std::to_string(dt) + " --data-dir " + dir.File("data") +
+                                 " --trace " + dir.File("t.jsonl"),
                              dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const char* const phases[] = {"SHOW_CUT_IN", "SHOWING_CUT_IN", "HIDE_CUT_IN", "STARTED_GAME"};

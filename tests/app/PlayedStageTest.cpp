@@ -69,7 +69,7 @@ class PlayedStageTest : public ::testing::Test {
     run->dir = std::make_unique<TempDir>();
     const std::string trace = run->dir->File("t.jsonl");
     run->result =
-        RunMeander(args + " --data-dir " + run->dir->path() + " --trace " + trace, *run->dir);
+        RunMeander(args + " --data-dir " + run->dir->File("data") + " --trace " + trace, *run->dir);
     run->events = ReadTraceEvents(trace);
     return run;
   }
@@ -106,7 +106,7 @@ TEST_F(PlayedStageTest, TheAutopilotClearsTheFirstStageAndTheRunEndsByItself) {
   ASSERT_FALSE(events.empty());
   EXPECT_LT(events.back().real, 90.0);
   // The progress is in the store the run used.
-  SettingsStore::Open(run.dir->path());
+  SettingsStore::Open(run.dir->File("data"));
   EXPECT_EQ(SettingsStore::GetInt("key_is_stage_cleared_1_in_1", 0), 1);
   EXPECT_EQ(SettingsStore::GetInt("key_is_stage_unlocked_2_in_1", 0), 1);
   SettingsStore::OpenInMemory();

@@ -83,7 +83,7 @@ class ScreenshotTest : public testing::TestWithParam<SceneShot> {
     IgnoreGlDriverLeaks();
     RunResult r =
         RunMeander(std::string(GetParam().args) + " --size 450x975 --screenshot " + dir.File(file) +
-                       " --at-frame " + std::to_string(frame) + " --data-dir " + dir.path(),
+                       " --at-frame " + std::to_string(frame) + " --data-dir " + dir.File("data"),
                    dir);
     if (NoWindowHere(r)) {
       skipped = r.err;
@@ -141,7 +141,7 @@ TEST(ScreenshotOptionsTest, AScreenshotNeedsAWindowRunAndAFrameFromOne) {
   for (const char* args : {"--headless --screenshot x.png", "--at-frame 3",
                            "--screenshot x.png --at-frame 0", "--size 10x10", "--size 450"}) {
     SCOPED_TRACE(args);
-    RunResult r = RunMeander(std::string(args) + " --data-dir " + dir.path(), dir);
+    RunResult r = RunMeander(std::string(args) + " --data-dir " + dir.File("data"), dir);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
@@ -151,7 +151,7 @@ TEST(ScreenshotOptionsTest, ARunThatEndsBeforeTheFrameSaysSoAndFails) {
   IgnoreGlDriverLeaks();
   TempDir dir;
   RunResult r = RunMeander("--scene VehicleTest --frames 5 --screenshot " + dir.File("x.png") +
-                               " --at-frame 50 --data-dir " + dir.path(),
+                               " --at-frame 50 --data-dir " + dir.File("data"),
                            dir);
   if (NoWindowHere(r)) {
     GTEST_SKIP() << "no window here: " << r.err;
@@ -170,7 +170,7 @@ TEST(WindowRunTest, TheGaragesResolutionFitsTheDisplayFromTheNextFrameOn) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     const std::string file = dir.File("garage" + std::to_string(frame) + ".png");
     RunResult r = RunMeander("--scene Garage --screenshot " + file + " --at-frame " +
-                                 std::to_string(frame) + " --data-dir " + dir.path(),
+                                 std::to_string(frame) + " --data-dir " + dir.File("data"),
                              dir);
     if (NoWindowHere(r)) {
       GTEST_SKIP() << "no window here: " << r.err;
@@ -241,7 +241,7 @@ TEST(WindowRunTest, WithoutAWindowTheRunSaysSoInOneLineAndExitsWithOne) {
                   {"DISPLAY", nullptr},
                   {"WAYLAND_DISPLAY", nullptr},
                   {"XDG_RUNTIME_DIR", dir.path().c_str()}};
-    RunResult r = RunMeander("--scene VehicleTest --frames 5 --data-dir " + dir.path(), dir);
+    RunResult r = RunMeander("--scene VehicleTest --frames 5 --data-dir " + dir.File("data"), dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("meander: cannot"), std::string::npos) << r.err;

@@ -15,7 +15,8 @@ namespace {
 TEST(TitleRunTest, TheTitleRunsTenSecondsHeadlessWithoutAnErrorLine) {
   TempDir dir;
   RunResult r = RunMeander(
-      "--headless --frames 600 --data-dir " + dir.path() + " --trace " + dir.File("t.jsonl"), dir);
+      "--headless --frames 600 --data-dir " + dir.File("data") + " --trace " + dir.File("t.jsonl"),
+      dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
@@ -34,7 +35,7 @@ TEST(TitleRunTest, ScriptedTapsThroughLevelTwoStoreItsFirstStageAndAskForItsScen
 {"frame": 200, "tap": "btnLevel2"}
 {"frame": 340, "tap": "btnStage1"}
 )";
-  RunResult r = RunMeander("--headless --frames 420 --data-dir " + dir.path() + " --input " +
+  RunResult r = RunMeander("--headless --frames 420 --data-dir " + dir.File("data") + " --input " +
                                dir.File("taps.jsonl") + " --trace " + dir.File("t.jsonl"),
                            dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -63,8 +64,8 @@ TEST(TitleRunTest, FromTheTitleThroughAStageToTheNextAndBackHome) {
 {"frame": 340, "tap": "btnStage1"}
 )";
   RunResult r =
-      RunMeander("--headless --autopilot --seconds 240 --data-dir " + dir.path() + " --input " +
-                     dir.File("taps.jsonl") + " --trace " + dir.File("t.jsonl"),
+      RunMeander("--headless --autopilot --seconds 240 --data-dir " + dir.File("data") +
+                     " --input " + dir.File("taps.jsonl") + " --trace " + dir.File("t.jsonl"),
                  dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> story;
@@ -92,8 +93,8 @@ TEST(TitleRunTest, FromTheTitleThroughAStageToTheNextAndBackHome) {
   std::ofstream(dir.File("home.jsonl")) << R"({"frame": 400, "tap": "btnPause"}
 {"frame": 460, "tap": "btnHome"}
 )";
-  r = RunMeander("--headless --ads fill --level 2 --stage 2 --frames 700 --data-dir " + dir.path() +
-                     " --input " + dir.File("home.jsonl") + " --trace " +
+  r = RunMeander("--headless --ads fill --level 2 --stage 2 --frames 700 --data-dir " +
+                     dir.File("data") + " --input " + dir.File("home.jsonl") + " --trace " +
                      dir.File("home.jsonl.trace"),
                  dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;

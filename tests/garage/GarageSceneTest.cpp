@@ -288,10 +288,10 @@ TEST_F(GarageSceneTest, TheExecutableRunsTheScriptedGarageIntoTheLevelWithTheCar
   const bool playScenes = world.scenes().Has("Jungle");
   TempDir dir;
   const std::string trace = dir.File("t.jsonl");
-  RunResult r =
-      RunMeander("--headless --scene Garage --frames " + std::string(playScenes ? "900" : "120") +
-                     " --data-dir " + dir.path() + " --trace " + trace + " --input " + kScript,
-                 dir);
+  RunResult r = RunMeander("--headless --scene Garage --frames " +
+                               std::string(playScenes ? "900" : "120") + " --data-dir " +
+                               dir.File("data") + " --trace " + trace + " --input " + kScript,
+                           dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto events = ReadTrace(trace, TraceEnd::Closed);
   EXPECT_EQ(FirstWrites(events), kScriptedWrites);
@@ -366,11 +366,11 @@ TEST_F(GarageSceneTest, TheExecutableTakesACheatCodeTypedIntoTheSettingsBox) {
                         << json{{"frame", 14}, {"key", "backspace"}}.dump() << "\n"
                         << json{{"frame", 15}, {"text", code.substr(2)}}.dump() << "\n"
                         << json{{"frame", 20}, {"key", "return"}}.dump() << "\n";
-  const std::string trace = data.File("t.jsonl");
+  const std::string trace = content.File("t.jsonl");
   RunResult r =
       RunMeander("--headless --scene Garage --frames 30 --content-dir " + content.path() +
                      " --data-dir " + data.path() + " --trace " + trace + " --input " + script,
-                 data);
+                 content);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> coins;
   for (const json& j : ReadTrace(trace, TraceEnd::Closed)) {

@@ -69,7 +69,7 @@ TEST_F(SpawnPointTest, WithoutAStageRecordTheStageHasNoCourseAndOneErrorIsLogged
   for (Case c : {Case{"no level file", false}, Case{"no record of the stage", true}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(content.File("data/level3.json"));
-    if (c.writeFile) WriteStage(3, 2, 700, 3, R"({"name": "OPPOSITE_DIRECTION"})", "");
+    if (c.writeFile) WriteStage(3, 2, 700, 1, R"({"name": "OPPOSITE_DIRECTION"})", "");
     Play(3, 7);
     logs.Clear();
     BuildSpawner();

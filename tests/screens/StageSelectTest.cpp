@@ -231,9 +231,9 @@ TEST_F(StageSelectTest, AStageThatCannotStartFadesTheOverlayBackOutAndLogsAnErro
   TempDir content;
   std::filesystem::create_directories(content.File("data"));
   std::ofstream(content.File("data/level1.json"))
-      << R"({"stages": [{"stage": 2, "background": "Desert", "bgm": "desert"}]})";
+      << R"({"stages": [{"stage": 2, "goal": 1000, "background": "Desert", "bgm": "desert"}]})";
   std::ofstream(content.File("data/level2.json"))
-      << R"({"stages": [{"stage": 1, "background": "Nowhere", "bgm": "jungle"}]})";
+      << R"({"stages": [{"stage": 1, "goal": 1000, "background": "Nowhere", "bgm": "jungle"}]})";
   Resources::SetContentDir(content.path());
   struct Case {
     int level;

@@ -30,8 +30,10 @@ TEST_F(CourseDataTest, EveryLevelHoldsSixteenWellFormedStages) {
   std::set<std::string> usedObstacles;
   for (int levelNo = 1; levelNo <= 3; ++levelNo) {
     SCOPED_TRACE(levelNo);
-    auto level = StageData::LoadLevel(levelNo);
+    std::vector<std::string> refused;
+    auto level = StageData::LoadLevel(levelNo, &refused);
     ASSERT_TRUE(level);
+    EXPECT_TRUE(refused.empty()) << refused.front();
     EXPECT_EQ(level->stages.size(), 16u);
     int previousGoal = 0;
     for (int stageNo = 1; stageNo <= Consts::MAX_STAGE_NUMBER; ++stageNo) {

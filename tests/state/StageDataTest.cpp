@@ -41,7 +41,8 @@ TEST_F(StageDataTest, ALevelFileMapsOntoItsRecordsByFieldName) {
 }
 
 TEST_F(StageDataTest, MissingFieldsReadAsEmptyOrZero) {
-  auto level = StageData::ParseLevel(R"({"stages": [{"stage": 4}, {}]})");
+  // A goal each: a stage without one is refused (below).
+  auto level = StageData::ParseLevel(R"({"stages": [{"stage": 4, "goal": 100}, {"goal": 100}]})");
   ASSERT_TRUE(level);
   ASSERT_EQ(level->stages.size(), 2u);
   EXPECT_TRUE(level->stages[0].gimmicks.empty());
@@ -62,12 +63,12 @@ TEST_F(StageDataTest, TheFirstRecordOfAStageWins) {
 }
 
 TEST_F(StageDataTest, FieldNamesAreCaseSensitive) {
-  auto level = StageData::ParseLevel(R"({"Stages": [{"stage": 1}], "stages": [{"Stage": 2,
-                                         "GOAL": 5}]})");
+  auto level = StageData::ParseLevel(R"({"Stages": [{"stage": 1, "goal": 9}],
+                                         "stages": [{"Stage": 2, "GOAL": 5, "goal": 7}]})");
   ASSERT_TRUE(level);
   ASSERT_EQ(level->stages.size(), 1u);
   EXPECT_EQ(level->stages[0].stage, 0);
-  EXPECT_EQ(level->stages[0].goal, 0);
+  EXPECT_EQ(level->stages[0].goal, 7);
 }
 
 TEST_F(StageDataTest, MalformedInputReadsAsAbsentOrDefaultsWithoutACrash) {
@@ -78,21 +79,22 @@ TEST_F(StageDataTest, MalformedInputReadsAsAbsentOrDefaultsWithoutACrash) {
     std::size_t stages;
   };
   std::string deep = "{\"stages\": " + std::string(10000, '[') + std::string(10000, ']') + "}";
-  std::string huge =
-      R"({"stages": [{"stage": 1, "background": ")" + std::string(1 << 20, 'x') + R"("}]})";
+  std::string huge = R"({"stages": [{"stage": 1, "goal": 9, "background": ")" +
+                     std::string(1 << 20, 'x') + R"("}]})";
   const Case cases[] = {
       {"empty file", "", false, 0},
       {"truncated", R"({"stages": [{"stage": 1, "goal")", false, 0},
       {"not an object", "[1, 2]", false, 0},
       {"a number where the list belongs", R"({"stages": 5})", true, 0},
-      {"wrong types inside", R"({"stages": [{"stage": "1", "goal": [], "bgm": 3,
+      {"wrong types inside", R"({"stages": [{"stage": "1", "goal": 500, "bgm": 3,
                                   "gimmicks": {"name": "NORMAL"}}]})",
        true, 1},
-      {"entries that are not records", R"({"stages": [1, "two", null, {"stage": 4}]})", true, 1},
+      {"entries that are not records", R"({"stages": [1, "two", null, {"stage": 4, "goal": 9}]})",
+       true, 1},
       {"deep nesting", deep, false, 0},
       {"huge string", huge, true, 1},
       {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, 0},
-      {"numbers out of range", R"({"stages": [{"stage": 1e40, "goal": -99999999999}]})", true, 1},
+      {"numbers out of range", R"({"stages": [{"stage": 1e40, "goal": 99999999999}]})", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +106,7 @@ TEST_F(StageDataTest, MalformedInputReadsAsAbsentOrDefaultsWithoutACrash) {
       EXPECT_GE(s.goal, 0);
     }
   }
-  auto wrong = StageData::ParseLevel(R"({"stages": [{"stage": "1", "goal": [], "bgm": 3,
+  auto wrong = StageData::ParseLevel(R"({"stages": [{"stage": "1", "goal": 500, "bgm": 3,
                                           "gimmicks": {"name": "NORMAL"}}]})");
   EXPECT_EQ(wrong->stages[0].stage, 0);
   EXPECT_EQ(wrong->stages[0].bgm, "");
@@ -149,6 +151,67 @@ TEST_F(StageDataTest, FieldsOfTheWrongTypeAreSummedUpWhileTheRestStillReads) {
   ASSERT_TRUE(StageData::LoadLevel(1));
   EXPECT_EQ(logs.Count(LogLevel::Warning), 1);
   EXPECT_TRUE(logs.Contains("level file data/level1: 4 fields of the wrong type"));
+}
+
+// A stage whose values mean nothing playable is refused as a missing one is, with one line
+// naming the file, the stage and the field; the file's other stages load. Stage 1 is the good
+// one of each file, stage 2 holds the fault.
+TEST_F(StageDataTest, AStageOutsideItsMeaningIsRefusedNamingItsFieldAndTheRestLoads) {
+  struct Case {
+    const char* what;
+    std::string stage2;  // the fields of stage 2
+    const char* field;   // named in the refusal; nullptr when the stage is fine
+  };
+  const Case cases[] = {
+      {"a goal of 0, cleared at the start", R"("goal": 0)", "\"goal\" is 0"},
+      {"a goal below 0", R"("goal": -5)", "\"goal\" is -5"},
+      {"no goal at all", R"("mobcar": 0)", "\"goal\" is 0"},
+      {"a goal that is no whole number", R"("goal": 1.5)", "\"goal\" is 0"},
+      {"fewer mob cars than none", R"("goal": 1550, "mobcar": -1)", "\"mobcar\" is -1"},
+      {"a billion mob cars", R"("goal": 1550, "mobcar": 1000000000)",
+       "\"mobcar\" is 1000000000, more than the 4"},
+      {"one mob car more than the course holds", R"("goal": 1550, "mobcar": 5)", "\"mobcar\" is 5"},
+      {"as many mob cars as it holds", R"("goal": 1550, "mobcar": 4)", nullptr},
+      {"mob cars on a course too short for any", R"("goal": 100, "mobcar": 1)", "\"mobcar\" is 1"},
+      {"a gimmick beyond the goal",
+       R"("goal": 1550, "gimmicks": [{"name": "NORMAL", "distanceToTrigger": 300},
+                                     {"name": "SPIN_DRIVE", "distanceToTrigger": 1551}])",
+       "\"gimmicks[1].distanceToTrigger\" is 1551, beyond the goal at 1550"},
+      {"an obstacle before the start",
+       R"("goal": 1550, "obstacles": [{"name": "TRASH_BAG", "distanceToTrigger": -1}])",
+       "\"obstacles[0].distanceToTrigger\" is -1, below 0"},
+      {"an event at the goal itself",
+       R"("goal": 1550, "obstacles": [{"name": "TRASH_BAG", "distanceToTrigger": 1550}])", nullptr},
+  };
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("data"));
+  Resources::SetContentDir(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = R"({"stages": [{"stage": 1, "goal": 900, "mobcar": 2},
+                                            {"stage": 2, )" +
+                             c.stage2 + "}]}";
+    std::vector<std::string> refused;
+    auto level = StageData::ParseLevel(text, nullptr, &refused);
+    ASSERT_TRUE(level);
+    EXPECT_NE(StageData::FindStage(*level, 1), nullptr);
+    EXPECT_EQ(StageData::FindStage(*level, 2) != nullptr, c.field == nullptr);
+    if (!c.field) {
+      EXPECT_TRUE(refused.empty()) << refused.front();
+      continue;
+    }
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("stage 2: ", 0), 0u) << refused[0];
+    EXPECT_NE(refused[0].find(c.field), std::string::npos) << refused[0];
+
+    // Loaded from the content folder: one error line, naming the file.
+    std::ofstream(dir.File("data/level1.json")) << text;
+    logs.Clear();
+    ASSERT_TRUE(StageData::LoadLevel(1));
+    ASSERT_EQ(logs.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(logs.Contains("level file data/level1 stage 2: " + std::string(c.field)))
+        << logs.Texts().front();
+  }
 }
 
 TEST_F(StageDataTest, CommentsParseAndAreChosenUniformly) {

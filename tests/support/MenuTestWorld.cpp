@@ -22,20 +22,28 @@ namespace {
 // none at all, stage 9 twice (the first wins). Level 2 plays every stage in StageB; there is no
 // level 3 file and no comment file for level 3.
 constexpr const char* kLevel1 = R"({"stages": [
-  {"stage": 1, "background": "StageA"}, {"stage": 2, "background": "StageA"},
-  {"stage": 3, "background": "StageA"}, {"stage": 4, "background": "StageB"},
-  {"stage": 6, "background": "StageB"}, {"stage": 7, "background": "NoSuchScene"},
-  {"stage": 8}, {"stage": 9, "background": "StageB"}, {"stage": 9, "background": "StageA"},
-  {"stage": 10, "background": "StageA"}, {"stage": 11, "background": "StageB"},
-  {"stage": 12, "background": "StageA"}, {"stage": 13, "background": "StageA"},
-  {"stage": 14, "background": "StageA"}, {"stage": 15, "background": "StageA"},
-  {"stage": 16, "background": "StageB"}]})";
+  {"stage": 1, "goal": 1000, "background": "StageA"},
+  {"stage": 2, "goal": 1000, "background": "StageA"},
+  {"stage": 3, "goal": 1000, "background": "StageA"},
+  {"stage": 4, "goal": 1000, "background": "StageB"},
+  {"stage": 6, "goal": 1000, "background": "StageB"},
+  {"stage": 7, "goal": 1000, "background": "NoSuchScene"},
+  {"stage": 8, "goal": 1000},
+  {"stage": 9, "goal": 1000, "background": "StageB"},
+  {"stage": 9, "goal": 1000, "background": "StageA"},
+  {"stage": 10, "goal": 1000, "background": "StageA"},
+  {"stage": 11, "goal": 1000, "background": "StageB"},
+  {"stage": 12, "goal": 1000, "background": "StageA"},
+  {"stage": 13, "goal": 1000, "background": "StageA"},
+  {"stage": 14, "goal": 1000, "background": "StageA"},
+  {"stage": 15, "goal": 1000, "background": "StageA"},
+  {"stage": 16, "goal": 1000, "background": "StageB"}]})";
 
 std::string LevelOfStageB() {
   std::string s = R"({"stages": [)";
   for (int i = 1; i <= 16; ++i) {
     s += (i > 1 ? "," : "") + std::string(R"({"stage": )") + std::to_string(i) +
-         R"(, "background": "StageB"})";
+         R"(, "goal": 1000, "background": "StageB"})";
   }
   return s + "]}";
 }

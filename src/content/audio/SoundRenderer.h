@@ -60,10 +60,14 @@ class SoundRenderer {
  private:
   // A clip under way for the bank, from one step to the next.
   struct Making {
+    // A constructor of its own, not default member initialisers: clang 14 takes a nested
+    // struct with those for one it cannot default-construct while the enclosing class is being
+    // defined, and the optional below then cannot emplace it.
+    Making() : ms(0.0), delivered(false) {}
     std::string name;
     std::optional<GameSounds::Maker> maker;
-    double ms = 0.0;  // in its steps so far
-    bool delivered = false;
+    double ms;  // in its steps so far
+    bool delivered;
   };
 
   // One step of the start-up set; true while more are to come.

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/resources/JsonText.h"
+#include "platform/resources/RegularFile.h"
 
 namespace meander {
 
@@ -111,19 +110,26 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read input script " + path;
-    return std::nullopt;
+  std::string text;
+  std::string why;
+  // Only a plain file, and never more of it than a script can be: a FIFO would hold the start
+  // for ever, /dev/zero would be read for gigabytes.
+  switch (RegularFile::Read(path, kMaxScriptBytes, text, why)) {
+    case RegularFile::Status::kRead:
+      return Parse(text, error);
+    case RegularFile::Status::kTooLarge:
+      error = "input script " + path + " is too large (over " +
+              std::to_string(kMaxScriptBytes >> 20u) + " MiB)";
+      return std::nullopt;
+    case RegularFile::Status::kNotRegular:
+      error = "input script " + path + " " + why;
+      return std::nullopt;
+    case RegularFile::Status::kMissing:
+    case RegularFile::Status::kFailed:
+      break;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  if (text.size() > kMaxScriptBytes) {
-    error = "input script " + path + " is too large";
-    return std::nullopt;
-  }
-  return Parse(text, error);
+  error = "cannot read input script " + path + ": " + why;
+  return std::nullopt;
 }
 
 void InputScript::Apply(std::int64_t frame, Input& input) {

@@ -1,8 +1,8 @@
 #include "platform/resources/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "platform/resources/RegularFile.h"
 #include "platform/system/Host.h"
 #include "platform/system/Log.h"
 
@@ -41,26 +41,27 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return std::nullopt;
   }
   std::string file = FilePath(path);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    Log::Warning("text resource " + std::string(path) + " not found (" + file + ")");
-    return std::nullopt;
+  std::string text;
+  std::string why;
+  switch (RegularFile::Read(file, kMaxTextBytes, text, why)) {
+    case RegularFile::Status::kRead:
+      return text;
+    case RegularFile::Status::kMissing:
+      Log::Warning("text resource " + std::string(path) + " not found (" + file + ")");
+      break;
+    case RegularFile::Status::kTooLarge:
+      Log::Error("text resource " + std::string(path) + " is too large to be game data (over " +
+                 std::to_string(kMaxTextBytes) + " bytes)");
+      break;
+    case RegularFile::Status::kNotRegular:
+      // A FIFO or a device in the content folder is never read: it could hold the game.
+      Log::Error("text resource " + std::string(path) + " " + why + " (" + file + ")");
+      break;
+    case RegularFile::Status::kFailed:
+      Log::Error("text resource " + std::string(path) + " cannot be read: " + why);
+      break;
   }
-  auto size = fs::file_size(file, ec);
-  if (ec || size > kMaxTextBytes) {
-    Log::Error("text resource " + std::string(path) + " is too large to be game data (" +
-               std::to_string(size) + " bytes)");
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("text resource " + std::string(path) + " cannot be read");
-    return std::nullopt;
-  }
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+  return std::nullopt;
 }
 
 }  // namespace meander

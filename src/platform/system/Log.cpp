@@ -1,6 +1,7 @@
 #include "platform/system/Log.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -12,6 +13,12 @@ namespace {
 // The log is also written from SDK worker threads; one lock keeps lines whole.
 std::mutex g_logMutex;
 std::function<void(LogLevel, std::string_view)> g_sink;
+// Lines of each kind of Log::Repeated so far.
+struct Repeats {
+  LogLevel level;
+  int count;
+};
+std::map<std::string, Repeats, std::less<>> g_repeats;
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -33,6 +40,37 @@ void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard<std::mutex> lock(g_logMutex);
+  WriteLocked(level, text, true);
+}
+
+void Log::Repeated(LogLevel level, std::string_view kind, std::string_view text) {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  auto it = g_repeats.find(kind);
+  if (it == g_repeats.end()) it = g_repeats.emplace(std::string(kind), Repeats{level, 0}).first;
+  const int seen = ++it->second.count;
+  if (seen == kShownRepeats + 1) {
+    WriteLocked(level, "further " + std::string(kind) + " are counted, not shown", true);
+  }
+  WriteLocked(level, text, seen <= kShownRepeats);
+}
+
+void Log::SummariseRepeats() {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  for (const auto& [kind, repeats] : g_repeats) {
+    if (repeats.count <= kShownRepeats) continue;
+    WriteLocked(repeats.level,
+                std::to_string(repeats.count) + " " + kind + " in all, " +
+                    std::to_string(repeats.count - kShownRepeats) + " of them not shown",
+                true);
+  }
+  g_repeats.clear();
+}
+
+void Log::WriteLocked(LogLevel level, std::string_view text, bool shown) {
+  if (!shown) {
+    if (g_sink) g_sink(level, text);
+    return;
+  }
   if (level >= stderrLevel_) {
     std::string line = "meander: ";
     line += LevelName(level);

@@ -1,7 +1,13 @@
 #include "platform/system/Trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -86,18 +92,44 @@ void AppendValue(std::string& out, const TraceValue& value) {
       value.v);
 }
 
+// The trace file, emptied; or a pipe or device a reader holds open. Opened without blocking, so
+// that a FIFO nobody reads is refused at once rather than hold the start for ever, and emptied
+// only once it is known to be a plain file.
+std::FILE* OpenForWriting(const std::string& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    why = errno == ENXIO ? "a FIFO that nothing reads" : std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  // The reader may be slow: lines wait for it rather than get lost.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "w");
+  if (!file) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
 }  // namespace
 
 bool Trace::Open(const std::string& path) {
   Close();
+  std::string why;
   {
     std::lock_guard<std::recursive_mutex> lock(g_traceMutex);
     g_page = path == kPageSink && Host::HasPage();
-    if (!g_page) g_file = std::fopen(path.c_str(), "w");
+    if (!g_page) g_file = OpenForWriting(path, why);
     open_ = g_page || g_file != nullptr;
   }
   // Logged outside the lock: the log takes its own lock first, then this one.
-  if (!open_) Log::Error("cannot open trace file " + path);
+  if (!open_) Log::Error("cannot open trace file " + path + ": " + why);
   return open_;
 }
 

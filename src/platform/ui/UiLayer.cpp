@@ -175,7 +175,9 @@ bool UiLayer::TapByName(std::string_view name) {
   Vec2 centre;
   Selectable* control = FindTappable(name, &why, centre);
   if (!control) {
-    Log::Warning("tap on \"" + std::string(name) + "\": " + why);
+    // A script may tap on for hundreds of thousands of frames: the log keeps the first few.
+    Log::Repeated(LogLevel::Warning, "refused taps",
+                  "tap on \"" + std::string(name) + "\": " + why);
     return false;
   }
   Handle<Selectable> keep = control;
