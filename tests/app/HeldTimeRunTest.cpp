@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,11 +32,14 @@ bool IsLog(const TraceEvent& e, const char* prefix) {
 /// settings file's text, or nothing); the trace's events.
 std::vector<TraceEvent> Play(const TempDir& dir, const std::string& args, const std::string& input,
                              const std::string& store = "") {
-  if (!store.empty()) std::ofstream(dir.File("settings.json")) << store;
+  // The trace may not be written among the progress: the store lives in a folder of its own.
+  std::filesystem::create_directories(dir.File("data"));
+  if (!store.empty()) std::ofstream(dir.File("data/settings.json")) << store;
   std::ofstream(dir.File("in.jsonl")) << input;
-  RunResult r = RunMeander("--headless " + args + " --input " + dir.File("in.jsonl") +
-                               " --data-dir " + dir.path() + " --trace " + dir.File("t.jsonl"),
-                           dir);
+  RunResult r =
+      RunMeander("--headless " + args + " --input " + dir.File("in.jsonl") + " --data-dir " +
+                     dir.File("data") + " --trace " + dir.File("t.jsonl"),
+                 dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return ReadTraceEvents(dir.File("t.jsonl"));
 }

@@ -21,7 +21,7 @@ TEST(LeavingRunTest, TwoTapsOnNextInOneFrameGoOnOneStage) {
                                          "{\"frame\":2120,\"tap\":\"btnNext\"}\n";
   RunResult r =
       RunMeander("--headless --autopilot --level 1 --stage 2 --input " + dir.File("in.jsonl") +
-                     " --data-dir " + dir.path() + " --trace " + dir.File("t.jsonl"),
+                     " --data-dir " + dir.File("data") + " --trace " + dir.File("t.jsonl"),
                  dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<int> stored;

@@ -19,7 +19,7 @@ std::vector<nlohmann::json> PlayStage(const std::string& screen) {
   TempDir dir;
   const std::string trace = dir.File("t.jsonl");
   RunResult r = RunMeander("--headless --autopilot --level 1 --stage 5 --ads fill " + screen +
-                               " --trace " + trace + " --data-dir " + dir.path(),
+                               " --trace " + trace + " --data-dir " + dir.File("data"),
                            dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<nlohmann::json> events = ReadTrace(trace);

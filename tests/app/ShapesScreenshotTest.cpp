@@ -73,7 +73,7 @@ TEST(ShapesScreenshotTest, TheTitleAndAStageAreDrawnToEveryEdgeOfEveryShape) {
       const std::string file = dir.File(std::string(shot.scene) + ".png");
       std::string args = std::string(shot.args) + " --size " + std::to_string(shape.width) + "x" +
                          std::to_string(shape.height) + " --screenshot " + file + " --at-frame " +
-                         std::to_string(shot.frame) + " --data-dir " + dir.path();
+                         std::to_string(shot.frame) + " --data-dir " + dir.File("data");
       if (*shape.safeArea) args += std::string(" --safe-area ") + shape.safeArea;
       const RunResult r = RunMeander(args, dir);
       if (NoWindowHere(r)) GTEST_SKIP() << "no window here: " << r.err;

@@ -77,7 +77,7 @@ class SavingNoticeEndPanelsTest : public MenuWorldTest {
   void EndRun(bool won) {
     Step();
     run()->MarkEnded(won);
-    run()->Freeze();
+    run()->Freeze(RunControl::Holder::EndScreens);
     menu()->StartCoroutine(menu()->DisplayGameOver(won));
     Step(16);
   }

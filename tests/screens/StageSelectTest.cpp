@@ -201,7 +201,7 @@ TEST_F(StageSelectTest, TheFirstUnlockedStageTappedIsTheOnePlayed) {
   TempDir content;
   std::filesystem::create_directories(content.File("data"));
   std::ofstream(content.File("data/level1.json"))
-      << R"({"stages": [{"stage": 2, "background": "Desert", "bgm": "desert"}]})";
+      << R"({"stages": [{"stage": 2, "goal": 1000, "background": "Desert", "bgm": "desert"}]})";
   Resources::SetContentDir(content.path());
   SettingsStore::DeleteAll();
   progress()->UnlockStage(1, 2);
