@@ -247,33 +247,69 @@
   script.onerror = () => console.error('meander: could not load meander.js');
   document.body.appendChild(script);
 
+  // -- sound ----------------------------------------------------------------------------------
+
+  // Every audio context the page makes (SDL's today), whatever plays through it: the unlock and
+  // the background below act on the contexts themselves, not on how the game's output is built.
+  const audioContexts = new Set();
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Native = root[name];
+    if (typeof Native !== 'function') continue;
+    root[name] = class extends Native {
+      constructor(...args) {
+        super(...args);
+        audioContexts.add(this);
+        this.addEventListener('statechange', () => {
+          if (this.state === 'closed') audioContexts.delete(this);
+        });
+      }
+    };
+  }
+
+  // Browsers let a page's sound start only after a user activation: the end of a tap (touchend,
+  // pointerup, the click after it), a key, a mouse button. A touchstart is none, and SDL cancels
+  // the touch events, so no mouse events follow a tap: the sound waits for these. Each of them
+  // resumes a context that is not running (a resume refused, or iOS's "interrupted" after a
+  // call), until it runs; while the page is hidden the background below holds the sound.
+  function unlockAudio() {
+    if (document.hidden) return;
+    for (const context of audioContexts) {
+      if (context.state === 'suspended' || context.state === 'interrupted') {
+        context.resume().catch(() => {});
+      }
+    }
+  }
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown', 'mousedown']) {
+    root.addEventListener(type, unlockAudio, { capture: true, passive: true });
+  }
+
   // -- the background ---------------------------------------------------------------------------
 
   // A hidden page runs no frames, so the game hears of it only when it is shown again (and
   // pauses then); its sound, which the browser plays on, stops here at once and comes back with
   // the page. Music the pause panel holds stays paused: the game keeps it so itself.
-  let audioHeld = false;
-  function audioFollowsThePage() {
-    const context = Module.SDL2 && Module.SDL2.audioContext;
-    if (!context) return;
-    if (document.hidden) {
+  const heldAudio = new Set();
+  function holdAudio() {
+    for (const context of audioContexts) {
       if (context.state === 'running') {
-        audioHeld = true;
+        heldAudio.add(context);
         context.suspend();
       }
-    } else if (audioHeld) {
-      audioHeld = false;
-      context.resume();
     }
   }
-  document.addEventListener('visibilitychange', audioFollowsThePage);
-  window.addEventListener('pagehide', () => {
-    const context = Module.SDL2 && Module.SDL2.audioContext;
-    if (context && context.state === 'running') {
-      audioHeld = true;
-      context.suspend();
+  function audioFollowsThePage() {
+    if (document.hidden) {
+      holdAudio();
+      return;
     }
-  });
+    for (const context of heldAudio) {
+      // A browser that wants a new activation for it (Safari) gets it from the next tap.
+      if (context.state !== 'closed') context.resume().catch(() => {});
+    }
+    heldAudio.clear();
+  }
+  document.addEventListener('visibilitychange', audioFollowsThePage);
+  window.addEventListener('pagehide', holdAudio);
   window.addEventListener('pageshow', audioFollowsThePage);
 
   // -- offline ------------------------------------------------------------------------------------
