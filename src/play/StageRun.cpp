@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/system/Host.h"
 #include "platform/system/Log.h"
 #include "play/PlayScreenManager.h"
 #include "play/ScoreManager.h"
@@ -35,11 +36,30 @@ bool StageRun::HasEnded() const {
   return phase_ == Phase::Won || phase_ == Phase::Lost || phase_ == Phase::Left;
 }
 
+void StageRun::Start() {
+  FollowScreen();
+}
+
+void StageRun::OnDestroy() {
+  if (screenKept_) Host::KeepScreenOn(false);
+  screenKept_ = false;
+}
+
+void StageRun::FollowScreen() {
+  // Only a stage being played keeps it on: the pause panel, a cut-in or an ad, the end screens
+  // and the background (which pauses) let the phone dim as it would.
+  const bool played = phase_ == Phase::Starting || phase_ == Phase::Playing;
+  if (played == screenKept_) return;
+  screenKept_ = played;
+  Host::KeepScreenOn(played);
+}
+
 void StageRun::BeginPlay() {
   if (phase_ == Phase::Starting) phase_ = Phase::Playing;
   // A full-screen ad can freeze the game in the very frame the start sequence ends; its close
   // then comes back to play.
   if (phase_ == Phase::Frozen && beforeFreeze_ == Phase::Starting) beforeFreeze_ = Phase::Playing;
+  FollowScreen();
 }
 
 void StageRun::Freeze() {
@@ -48,11 +68,13 @@ void StageRun::Freeze() {
     phase_ = Phase::Frozen;
   }
   TimeScale::Freeze();
+  FollowScreen();
 }
 
 void StageRun::Unfreeze() {
   if (phase_ == Phase::Frozen) phase_ = beforeFreeze_;
   TimeScale::Play();
+  FollowScreen();
 }
 
 void StageRun::SlowToNormal() {
@@ -62,14 +84,20 @@ void StageRun::SlowToNormal() {
 void StageRun::MarkEnded(bool isWon) {
   if (HasEnded()) return;
   phase_ = isWon ? Phase::Won : Phase::Lost;
+  FollowScreen();
 }
 
 void StageRun::Leave() {
   if (!HasEnded()) phase_ = Phase::Left;
+  FollowScreen();
 }
 
 void StageRun::EndRun(bool isWon) {
-  if (!HasEnded()) CountResult(isWon);
+  if (!HasEnded()) {
+    CountResult(isWon);
+    // A cleared stage is progress a player would be sorry to lose.
+    if (isWon) Host::ProgressWorthKeeping();
+  }
   MarkEnded(isWon);
   if (auto* score = scene().FindFirst<ScoreManager>()) {
     score->StartCoroutine(score->Finished(isWon));

@@ -12,6 +12,10 @@
 //             screens; a full-screen ad over them freezes only the clock, the run stays ended.
 //   Left      a stage without a course record is left unplayed for the title.
 //
+// While the stage is played (Starting and Playing) the run keeps the phone's screen on; a freeze,
+// the run's end and leaving the scene let it go (platform/system/Host.h). A clear also tells the
+// host that the saved progress is now worth keeping.
+//
 // The run also keeps what its stars are made of: whether the meander car was overtaken while
 // the stage was played (its cut-in request says so), and, when the player's car ends the run,
 // how far along the spawner's course it got and who was ahead. From these it counts the run's
@@ -54,8 +58,16 @@ class StageRun : public RunControl {
   void TrafficWrecked() override;
   const RunResult* Result() const override { return result_ ? &*result_ : nullptr; }
 
+  /// The scene is up and its start sequence plays: the screen stays on from here.
+  void Start() override;
+  /// The scene goes: the screen may dim again.
+  void OnDestroy() override;
+
  private:
   Phase phase_ = Phase::Starting;
+  /// Keeps the screen on exactly while the stage is played, telling the host of each change.
+  void FollowScreen();
+  bool screenKept_ = false;
   /// Counts the run from the spawner's cars and keeps the stage's bests; once, at its end.
   void CountResult(bool isWon);
 

@@ -16,7 +16,8 @@
 //   setViewport({ width, height })   the page's size in CSS pixels
 //   viewport()                       { width, height, deviceScaleFactor } now
 //   init(fn, ...args)                fn runs in every page this phone loads from now on, before
-//                                    the page's own scripts
+//                                    the page's own scripts (on WebKit, a page its service
+//                                    worker answers gets it only once the page has loaded)
 //   errors(), warnings()             what reached the console as an error / a warning
 //   close()
 // and, on Chromium only, `page` (puppeteer's) and `cdp` (a CDP session of it) for the tests that
@@ -345,17 +346,28 @@ class WebKitPhone extends Phone {
     const address = new URL(u);
     address.searchParams.set('harness', this.scriptsId);
     await this.driver.get(address.href);
+    await this.lateInit();
   }
 
   async reload() {
     await this.driver.navigate().refresh();
+    await this.lateInit();
+  }
+
+  // A page the service worker answered from its copy never reached the server: its init
+  // scripts run now, once it has loaded, before the game is far into its start (its first
+  // frame is a second away).
+  async lateInit() {
+    const ran = await this.driver.executeScript('return !!window.__harnessConsole;');
+    if (!ran) await this.driver.executeScript(this.scripts.join('\n'));
   }
 
   async read(fn, ...args) {
     // Execute Script gives the page no user activation (navigator.userActivation stays false).
     const json = await this.driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
-         ${expressionOf(fn, args)}.then(done, (e) => done(JSON.stringify({ __error: String(e && e.stack || e) })));`);
+         ${expressionOf(fn, args)}.then(done,
+             (e) => done(JSON.stringify({ __error: String(e && e.stack || e) })));`);
     const value = JSON.parse(json ?? 'null');
     if (value && typeof value === 'object' && '__error' in value) {
       throw new Error('in the page: ' + value.__error);

@@ -77,9 +77,13 @@ export function siteDir() {
 }
 
 /// The site served by a server of the test's own (stopping it leaves the other tests theirs);
-/// its pages get the harness's init scripts as the shared server's do.
-export function startSiteServer(dir) {
-  return startServer(dir, { intercept: injectInitScripts });
+/// its pages get the harness's init scripts as the shared server's do. `intercept(req, res,
+/// root)` may answer a request first (a fault), returning true when it did.
+export function startSiteServer(dir, intercept = null) {
+  return startServer(dir, {
+    intercept: (req, res, root) => (intercept && intercept(req, res, root)) ||
+                                   injectInitScripts(req, res, root),
+  });
 }
 
 // -- phones -----------------------------------------------------------------------------------
@@ -124,8 +128,8 @@ function injectInitScripts(req, res, root) {
   const scripts = initScripts.get(id);
   if (!scripts) return false;
   const html = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
-  const inline = scripts.map((s) => '<script>' + s.replace(/<\/script/gi, '<\\/script') + '</script>')
-      .join('\n');
+  const inline = scripts
+      .map((s) => '<script>' + s.replace(/<\/script/gi, '<\\/script') + '</script>').join('\n');
   const body = html.replace('<meta charset="utf-8">', '<meta charset="utf-8">\n' + inline);
   res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
   res.end(body);

@@ -6,6 +6,7 @@ import {
   requireGame, screenFigures, setBackground, sleep, storedSettings, tap, tapButton, test,
   traceFrom, traceLength, url, waitForEvent, withPhone,
 } from './harness.mjs';
+import { instrumentPhoneApis, phoneCalls } from './phone.mjs';
 
 export function register() {
   test('browser: the title page renders and nothing reaches the console as an error', () =>
@@ -88,16 +89,23 @@ export function register() {
       await assertNoErrors(phone);
     }), { engines: kAllEngines });
 
-  // One clear serves both: the slowest thing the tests do, on every engine.
-  test('browser: the autopilot clears level 1 stage 1, and the progress survives a reload', () =>
+  // One clear serves all three: the slowest thing the tests do, on every engine.
+  test('browser: the autopilot clears level 1 stage 1, the browser is asked to keep the ' +
+       'progress, and it survives a reload', () =>
     withPhone(async (phone) => {
+      await phone.init(instrumentPhoneApis);
       await phone.goto(url('?autopilot=1&level=1&stage=1'));
       await requireGame(phone);
       await waitForEvent(phone, { event: 'log', textIncludes: 'autopilot: level 1 stage 1' });
+      if ((await phoneCalls(phone)).persist) throw new Error('asked to keep nothing worth it yet');
       const at = await waitForEvent(phone, { event: 'finish' }, { timeout: 180000 });
       const [finish] = await traceFrom(phone, at);
       if (finish.won !== true) throw new Error('the autopilot lost: ' + JSON.stringify(finish));
       await waitForEvent(phone, { event: 'store', key: 'key_is_stage_cleared_1_in_1', value: 1 });
+      // After the first clear, once: navigator.storage.persist().
+      await phone.waitFor(() => window.__phoneCalls.persist === 1, [], {
+        timeout: 5000, what: 'navigator.storage.persist() after the first clear',
+      });
       await waitForEvent(phone, { event: 'store', key: 'key_is_stage_unlocked_2_in_1', value: 1 },
                          { timeout: 60000 });
       // The save reaches IndexedDB a moment after the store changes.
@@ -111,7 +119,8 @@ export function register() {
       // Started on the title, the autopilot plays the first stage unlocked and not cleared.
       await phone.goto(url('?autopilot=1'));
       await requireGame(phone);
-      const i = await waitForEvent(phone, { event: 'log', textIncludes: 'autopilot: level 1 stage ' },
+      const i = await waitForEvent(phone,
+                                   { event: 'log', textIncludes: 'autopilot: level 1 stage ' },
                                    { timeout: 60000 });
       const [started] = await traceFrom(phone, i);
       if (!started.text.startsWith('autopilot: level 1 stage 2')) {

@@ -27,9 +27,12 @@ import { register as registerPage } from './page.mjs';
 import { register as registerPlay } from './play.mjs';
 import { register as registerOffline } from './offline.mjs';
 import { register as registerSound } from './sound.mjs';
+import { register as registerStartup } from './startup.mjs';
+import { register as registerPhone } from './phone.mjs';
 
 // Every topic's tests, in the order they run on each engine.
-const kModules = [registerPage, registerPlay, registerSound, registerOffline];
+const kModules = [registerPage, registerStartup, registerPlay, registerSound, registerPhone,
+                  registerOffline];
 
 // -- measurements -------------------------------------------------------------------------------
 
