@@ -96,7 +96,10 @@ async function waitForWreck(phone, from) {
 }
 
 export function register() {
-  test('browser: the screen stays on while a stage is played, not paused, hidden or over', () =>
+  // Over a whole stage, to its wreck: the screen lock, and the buzz of the wreck (a new player's
+  // effects are on).
+  test('browser: the screen stays on while a stage is played, not paused, hidden or over; a ' +
+       'wreck buzzes', () =>
     withPhone(async (phone) => {
       await phone.init(instrumentPhoneApis);
       await phone.goto(url(kWreckStage));
@@ -128,47 +131,38 @@ export function register() {
       if (calls.wake.some((c) => c !== 'request screen' && c !== 'release')) {
         throw new Error('asked for another lock than the screen\'s: ' + calls.wake.join(', '));
       }
+      if (JSON.stringify(calls.vibrate) !== '[200]') {
+        throw new Error('the wreck buzzed ' + JSON.stringify(calls.vibrate) + ', want [200]');
+      }
       await assertNoErrors(phone);
     }), { engines: kAllEngines });
 
-  test('browser: a wreck buzzes the phone, and does not with the effects off', async () => {
-    // [what, the player's steps before the stage, buzzes wanted]
-    const cases = [
-      ['effects on (a new player)', async () => {}, [200]],
-      ['effects off in the settings', async (phone) => {
-        await phone.goto(url('?trace=1'));
-        await requireGame(phone);
-        await waitForEvent(phone, { event: 'scene', name: 'Top' });
-        await sleep(1000);
-        await tapButton(phone, kSettings);
-        await sleep(800);
-        const from = await traceLength(phone);
-        await tap(phone, kEffectsSwitch);
-        await waitForEvent(phone, { event: 'store', key: 'Effect', value: 0 },
-                           { from, what: '(effects switched off)' });
-        await tap(phone, kCloseSettings);
-        await sleep(500);
-      }, []],
-    ];
-    for (const [what, before, buzzes] of cases) {
-      await withPhone(async (phone) => {
-        await phone.init(instrumentPhoneApis);
-        await before(phone);
-        await phone.goto(url(kWreckStage));
-        await requireGame(phone);
-        const from = await waitForEvent(phone, { event: 'play_state', state: 'STARTED_GAME' },
-                                        { timeout: 40000 });
-        await waitForWreck(phone, from);
-        await sleep(500);
-        const { vibrate } = await phoneCalls(phone);
-        if (JSON.stringify(vibrate) !== JSON.stringify(buzzes)) {
-          throw new Error(`${what}: buzzes ${JSON.stringify(vibrate)}, want ` +
-                          JSON.stringify(buzzes));
-        }
-        await assertNoErrors(phone);
-      });
-    }
-  }, { engines: kAllEngines });
+  test('browser: a wreck does not buzz with the effects off in the settings', () =>
+    withPhone(async (phone) => {
+      await phone.init(instrumentPhoneApis);
+      // As a player turns them off: the title's settings panel, its effects switch.
+      await phone.goto(url('?trace=1'));
+      await requireGame(phone);
+      await waitForEvent(phone, { event: 'scene', name: 'Top' });
+      await sleep(1000);
+      await tapButton(phone, kSettings);
+      await sleep(800);
+      let from = await traceLength(phone);
+      await tap(phone, kEffectsSwitch);
+      await waitForEvent(phone, { event: 'store', key: 'Effect', value: 0 },
+                         { from, what: '(effects switched off)' });
+      await tap(phone, kCloseSettings);
+      await sleep(500);
+      await phone.goto(url(kWreckStage));
+      await requireGame(phone);
+      from = await waitForEvent(phone, { event: 'play_state', state: 'STARTED_GAME' },
+                                { timeout: 40000 });
+      await waitForWreck(phone, from);
+      await sleep(500);
+      const { vibrate } = await phoneCalls(phone);
+      if (vibrate.length) throw new Error('buzzed with the effects off: ' + JSON.stringify(vibrate));
+      await assertNoErrors(phone);
+    }), { engines: kAllEngines });
 
   test('browser: a tap on the switch goes into full screen and out, on the title and in the pause',
        () => withPhone(async (phone) => {
