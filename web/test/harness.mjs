@@ -50,10 +50,6 @@ export function test(name, fn, { engines = ['chromium'] } = {}) {
   tests.push({ name, fn, engines });
 }
 
-export function registeredTests() {
-  return tests;
-}
-
 // What the test running now runs against: its engine's browser and the site's server.
 const current = { engine: null, server: null, site: null };
 
@@ -121,7 +117,7 @@ export function forgetInitScripts(id) {
   initScripts.delete(id);
 }
 
-function injectInitScripts(req, res, root) {
+export function injectInitScripts(req, res, root) {
   const u = new URL(req.url, 'http://localhost');
   const id = u.searchParams.get('harness');
   if (!id || !(u.pathname === '/' || u.pathname === '/index.html')) return false;
@@ -138,14 +134,12 @@ function injectInitScripts(req, res, root) {
 
 // -- the game through the page ----------------------------------------------------------------
 
-// The tests below that play need the real game: a stand-in or a missing meander.js fails here.
-function noGameHere() {
+// The tests that play need the real game: a stand-in or a missing meander.js fails here.
+export function noGameHere() {
   const missing = ['meander.js', 'meander.wasm'].filter(
       (f) => !fs.existsSync(path.join(current.site, f)));
   if (missing.length) throw new Error('the game is not in this site: no ' + missing.join(', '));
 }
-
-export { noGameHere };
 
 export async function firstFrame(phone, timeout = 90000) {
   noGameHere();
@@ -369,7 +363,7 @@ export function assertTitleShown(phone, f) {
 /// Runs the registered tests whose name contains `only` (all when null) on the engines in
 /// `engineNames` (each test on those of its own engines that are among them), one engine's
 /// browser at a time. One line per test; returns the number that failed.
-export async function runTests({ site, server, engineNames, only, unitOnly = false }) {
+export async function runTests({ site, server, engineNames, only }) {
   let failed = 0;
   const line = (ok, label, start) =>
     console.log(`${ok ? 'ok  ' : 'FAIL'} ${label} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
@@ -386,7 +380,6 @@ export async function runTests({ site, server, engineNames, only, unitOnly = fal
   };
   const chosen = tests.filter((t) => !only || t.name.includes(only));
   for (const t of chosen.filter((t) => t.engines.length === 0)) await run(t.name, t.fn);
-  if (unitOnly) return failed;
   for (const name of engineNames) {
     const own = chosen.filter((t) => t.engines.includes(name));
     if (!own.length) continue;
@@ -408,5 +401,3 @@ export async function runTests({ site, server, engineNames, only, unitOnly = fal
   }
   return failed;
 }
-
-export { injectInitScripts };
