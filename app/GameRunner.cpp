@@ -135,6 +135,7 @@ int RunGame(const Options& options) {
     std::string error;
     if (!window->Open(o, error)) {
       std::cerr << "meander: " << error << "\n";
+      Host::StartFailed(Host::StartFailure::kNoGraphics, error);
       return 1;
     }
   }
@@ -193,6 +194,7 @@ int RunGame(const Options& options) {
     std::string error;
     if (!window->Attach(world, error)) {
       std::cerr << "meander: " << error << "\n";
+      Host::StartFailed(Host::StartFailure::kNoShaders, error);
       return 1;
     }
   }

@@ -11,7 +11,10 @@
 // game resamples from there, so the phone it is baked for gets the pictures unchanged.
 // --picture-scale bakes one picture at its own scale instead (the download is what a phone
 // waits for: a full-screen picture seen once in a while can be drawn up from less).
-// --icons also writes icon-192.png, icon-512.png and apple-touch-icon.png (180) from app_icon.
+// --icons also writes the web app's icons from app_icon: icon-192.png and icon-512.png as the
+// picture is, with its clear corners; icon-maskable-512.png, the picture inside the safe zone
+// of Android's masks on the manifest's background colour; and apple-touch-icon.png (180), opaque
+// on the same colour (iOS fills clear corners black and rounds the icon itself).
 // Exit code 0 when every picture was baked, 1 when one could not be, 2 for a bad argument.
 
 #include <algorithm>
@@ -80,18 +83,69 @@ bool Bake(PictureLibrary& pictures, const std::string& name, int width, int heig
   return PngFile::Write(file.string(), *image);
 }
 
+// The web app manifest's background colour (web/shell/manifest.webmanifest), the title's sky.
+constexpr std::uint8_t kIconBackground[3] = {0x5E, 0xC8, 0xF2};
+
+// `side` x `side` of opaque background with the app's picture, `share` of the side across, in
+// its middle; false (with a line on stderr) when the picture cannot be drawn or written.
+bool BakeOnBackground(PictureLibrary& pictures, int side, float share, const fs::path& file) {
+  const int inner = std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * share)));
+  std::shared_ptr<const RgbaImage> art = pictures.Rasterize("app_icon", inner, inner);
+  pictures.Forget("app_icon", inner, inner);
+  if (art->placeholder) {
+    std::fprintf(stderr, "picture app_icon cannot be drawn; no %s\n", file.c_str());
+    return false;
+  }
+  RgbaImage icon;
+  icon.width = icon.height = side;
+  icon.pixels.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u);
+  const int at = (side - inner) / 2;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      std::uint8_t* out =
+          icon.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
+                                static_cast<std::size_t>(x)) *
+                                   4u;
+      const bool inside = x >= at && x < at + inner && y >= at && y < at + inner;
+      const std::uint8_t* in = inside ? art->At(x - at, y - at) : nullptr;
+      const int alpha = in ? in[3] : 0;
+      // The picture's straight alpha over the opaque colour.
+      for (int c = 0; c < 3; ++c) {
+        const int over = in ? in[c] * alpha : 0;
+        out[c] = static_cast<std::uint8_t>((over + kIconBackground[c] * (255 - alpha) + 127) / 255);
+      }
+      out[3] = 255;
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  return PngFile::Write(file.string(), icon);
+}
+
 bool BakeIcons(PictureLibrary& pictures, const fs::path& dir) {
   struct Icon {
     const char* file;
     int side;
+    /// How much of the side the picture takes on an opaque background; 0: the picture alone.
+    float onBackground;
   };
-  // The web app manifest's two sizes, and the home-screen icon iOS asks for.
   const Icon icons[] = {
-      {"icon-192.png", 192}, {"icon-512.png", 512}, {"apple-touch-icon.png", 180}};
+      // The manifest's "any" icons.
+      {"icon-192.png", 192, 0.0f},
+      {"icon-512.png", 512, 0.0f},
+      // A mask keeps at least the middle circle of 80 % of the side.
+      {"icon-maskable-512.png", 512, 0.8f},
+      // The home-screen icon iOS asks for; a narrow rim of the colour around the picture.
+      {"apple-touch-icon.png", 180, 0.9f},
+  };
   bool ok = true;
   for (const Icon& icon : icons) {
-    ok = Bake(pictures, "app_icon", icon.side, icon.side, dir / icon.file) && ok;
-    if (ok) std::printf("icon %s %dx%d\n", (dir / icon.file).c_str(), icon.side, icon.side);
+    const fs::path file = dir / icon.file;
+    const bool baked = icon.onBackground > 0.0f
+                           ? BakeOnBackground(pictures, icon.side, icon.onBackground, file)
+                           : Bake(pictures, "app_icon", icon.side, icon.side, file);
+    if (baked) std::printf("icon %s %dx%d\n", file.c_str(), icon.side, icon.side);
+    ok = baked && ok;
   }
   return ok;
 }

@@ -20,8 +20,13 @@ const kCompressible = new Set(['.js', '.wasm', '.data', '.html', '.json', '.webm
 // A site directory holds only files like these, so clearing it cannot take anything else.
 const kSiteFiles = new Set([...kCompressible, '.png', '.css', '.gz', '.br', '.txt', '.ico']);
 const kMarker = '.meander-site';
-const kIcons = ['icon-192.png', 'icon-512.png'];
 const kAppleIcon = 'apple-touch-icon.png';
+
+// The icons the manifest names: each must come with the build's icons.
+function manifestIcons() {
+  const manifest = JSON.parse(fs.readFileSync(path.join(shellDir, 'manifest.webmanifest'), 'utf8'));
+  return (manifest.icons || []).map((icon) => icon.src);
+}
 
 export class UsageError extends Error {}
 
@@ -124,7 +129,7 @@ export function assemble(options, log = console.log) {
   copyInto(site, options.js, 'meander.js');
   copyInto(site, options.wasm, path.basename(options.wasm));
   if (options.data) copyInto(site, options.data, path.basename(options.data));
-  for (const icon of kIcons) {
+  for (const icon of manifestIcons()) {
     if (!fs.existsSync(path.join(options.icons, icon))) {
       throw new UsageError('no ' + icon + ' in ' + options.icons);
     }

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "screens/SavingNotice.h"
+#include "screens/FullscreenButton.h"
 
 namespace meander {
 
@@ -122,7 +123,8 @@ void BuildTutorial(Scene& scene, GameObject* panel, Text* heading, PauseMenu& me
 
 // The pause panel. The tutorial hides its four lower buttons; the top resume button stays in
 // both views.
-void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu) {
+void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu,
+                     GameObject* soundManagerObject) {
   Handle<PauseMenu> m = &menu;
   GameObject* panel = &UiBuilder::Picture(scene, "pauseMenu", root,
                                           ElementSpec::At({0, 0}, {900, 1640}), "panel", true)
@@ -147,6 +149,11 @@ void BuildPausePanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   menu.btnTutorial = &tutorial->gameObject();
   Button* home = PanelButton(scene, "btnHome", panel, {210, -360}, 240, "btn_home", "HOME");
   menu.btnHome = &home->gameObject();
+  // In the corner under the ribbon, clear of RESUME, in both views; where a browser offers full
+  // screen (nowhere on the desktop).
+  FullscreenButton::Build(scene, "btnFullscreen", panel,
+                          ElementSpec::At({330, 600}, Vec2(68.0f * kPictureScale)),
+                          soundManagerObject);
   BuildTutorial(scene, panel, heading, menu);
   // Under the lowest row of buttons, where the tutorial's own button goes when it shows.
   menu.textNoVideo =
@@ -373,7 +380,7 @@ PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
   menu->commentSprites = {{"img_oldman_1"}, {"img_oldman_2"}, {"img_oldman_3"}};
 
   BuildBackdrop(scene, root, *menu);
-  BuildPausePanel(scene, root, *menu);
+  BuildPausePanel(scene, root, *menu, refs.soundManagerObject);
   Image* videoChar = BuildWatchVideoPopup(scene, root, *menu);
   Image* overChar = BuildGameOverPanel(scene, root, *menu);
   BuildStageClearedButton(scene, root, *menu);

@@ -30,6 +30,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
 #include "screens/SavingNotice.h"
+#include "screens/FullscreenButton.h"
 #include "screens/Settings.h"
 #include "screens/SoundManager.h"
 #include "screens/StartingHelp.h"
@@ -213,6 +214,10 @@ class Builder {
     Button* openHelp =
         PanelButton("btnHelp", top, ElementSpec::Anchored({1, 1}, {-50, -50}, {68, 68}), "btn_help",
                     nullptr, true);
+    // Beside the help, where a browser offers full screen (nowhere on the desktop).
+    FullscreenButton::Build(s_, "btnFullscreen", top,
+                            ElementSpec::Anchored({1, 1}, {-130, -50}, {68, 68}),
+                            &sound_->gameObject());
     // The panels come last, so they lie over the page's buttons.
     BindPanel(openHelp, BuildHelp(top), true);
     BindPanel(openSettings, BuildSettings(top), true);

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/system/Host.h"
 #include "platform/system/Log.h"
 #include "play/PlayScreenManager.h"
 #include "play/ScoreManager.h"
@@ -33,6 +34,15 @@ bool StageRun::HasEnded() const {
   return phase_ == Phase::Won || phase_ == Phase::Lost || phase_ == Phase::Left;
 }
 
+void StageRun::Start() {
+  FollowScreen();
+}
+
+void StageRun::OnDestroy() {
+  if (screenKept_) Host::KeepScreenOn(false);
+  screenKept_ = false;
+}
+
 void StageRun::BeginPlay() {
   // Whatever holds the game still when the start sequence ends goes on holding it; the cars
   // move once it lets go.
@@ -54,7 +64,7 @@ void StageRun::SlowToNormal() {
   ApplyTimeScale();
 }
 
-void StageRun::ApplyTimeScale() const {
+void StageRun::ApplyTimeScale() {
   if (IsFrozen()) {
     TimeScale::Freeze();
   } else if (slowed_ && (phase_ == Phase::Won || phase_ == Phase::Lost)) {
@@ -62,19 +72,36 @@ void StageRun::ApplyTimeScale() const {
   } else {
     TimeScale::Play();
   }
+  FollowScreen();
+}
+
+void StageRun::FollowScreen() {
+  // Only a stage being played keeps the phone's screen on: whatever holds it still (the pause
+  // panel, which the background opens, a cut-in, an ad), the end of the run and the end screens
+  // let it dim as it would.
+  const bool played = (phase_ == Phase::Starting || phase_ == Phase::Playing) && !IsFrozen();
+  if (played == screenKept_) return;
+  screenKept_ = played;
+  Host::KeepScreenOn(played);
 }
 
 void StageRun::MarkEnded(bool isWon) {
   if (HasEnded()) return;
   phase_ = isWon ? Phase::Won : Phase::Lost;
+  FollowScreen();
 }
 
 void StageRun::Leave() {
   if (!HasEnded()) phase_ = Phase::Left;
+  FollowScreen();
 }
 
 void StageRun::EndRun(bool isWon) {
-  if (!HasEnded()) CountResult(isWon);
+  if (!HasEnded()) {
+    CountResult(isWon);
+    // A cleared stage is progress a player would be sorry to lose.
+    if (isWon) Host::ProgressWorthKeeping();
+  }
   MarkEnded(isWon);
   if (auto* score = scene().FindFirst<ScoreManager>()) {
     score->StartCoroutine(score->Finished(isWon));

@@ -13,7 +13,9 @@
 // Apart from its phase, the run keeps who holds it still (RunControl::Holder): the cut-in, the
 // pause panel, a full-screen ad, the end screens. Each holds and lets go on its own, whatever
 // the order, and the game stands still while any of them holds it. ApplyTimeScale is the one
-// place the speed that follows from both is set.
+// place the speed that follows from both is set, and with it whether the phone's screen is kept
+// on (platform/system/Host.h): only while the stage is played and nothing holds it. A clear also
+// tells the host that the saved progress is now worth keeping.
 //
 // The run also keeps what its stars are made of: whether the meander car was overtaken while
 // the stage was played (its cut-in request says so), and, when the player's car ends the run,
@@ -62,19 +64,27 @@ class StageRun : public RunControl {
   void TrafficWrecked() override;
   const RunResult* Result() const override { return result_ ? &*result_ : nullptr; }
 
+  /// The scene is up and its start sequence plays: the screen stays on from here.
+  void Start() override;
+  /// The scene goes: the screen may dim again.
+  void OnDestroy() override;
+
  private:
   static std::uint8_t Bit(Holder who) {
     return static_cast<std::uint8_t>(1u << static_cast<unsigned>(who));
   }
   /// Sets the game's speed from the holds and the phase: still while anything holds it, normal
   /// once the end-of-run sequence has slowed down, else the playing speed.
-  void ApplyTimeScale() const;
+  void ApplyTimeScale();
+  /// Keeps the screen on exactly while the stage is played, telling the host of each change.
+  void FollowScreen();
   /// Counts the run from the spawner's cars and keeps the stage's bests; once, at its end.
   void CountResult(bool isWon);
 
   Phase phase_ = Phase::Starting;
   std::uint8_t holds_ = 0;
   bool slowed_ = false;
+  bool screenKept_ = false;
   bool overtook_ = false;
   std::optional<RunResult> result_;
 };

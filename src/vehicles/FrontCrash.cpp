@@ -8,6 +8,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/system/Host.h"
 #include "platform/system/Trace.h"
 #include "screens/SoundManager.h"
 #include "state/Consts.h"
@@ -61,6 +62,8 @@ void FrontCrash::PlayerDead() {
   if (isFinishedGame) return;
   FinishGame(false);
   if (soundManager) soundManager->PlayCrashSound();
+  // The wreck in the hands too, as an effect: the effects switch turns it off with the sounds.
+  if (SoundManager::IsEffectOn()) Host::Vibrate(kWreckBuzzMilliseconds);
   const Vec3 position = transform().position();
   const Quat rotation = transform().rotation();
   if (deadPrefab) scene().Instantiate(deadPrefab, position, rotation);

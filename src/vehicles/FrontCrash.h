@@ -20,6 +20,9 @@ class SoundManager;
 
 class FrontCrash : public Component {
  public:
+  /// How long a wreck buzzes in the player's hands.
+  static constexpr int kWreckBuzzMilliseconds = 200;
+
   int totalHealth = 100;
   /// Health per health upgrade level.
   std::vector<int> healthUpgrade;

@@ -2,6 +2,7 @@
 // the asked scale, a manifest the PNG source reads, the app icons, and baked pictures that look
 // like the SVG ones they stand in for.
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -93,14 +94,43 @@ TEST_F(BakePicturesTest, BakesEveryPictureOfTheManifestAtItsScaleWithTheIcons) {
     EXPECT_EQ(image.width, Scaled(from["size"][0].get<int>(), scale));
     EXPECT_EQ(image.height, Scaled(from["size"][1].get<int>(), scale));
   }
-  for (const auto& [file, side] : {std::pair{"icon-192.png", 192}, std::pair{"icon-512.png", 512},
-                                   std::pair{"apple-touch-icon.png", 180}}) {
-    SCOPED_TRACE(file);
+  struct Icon {
+    const char* file;
+    int side;
+    /// A home screen that cuts its own shape shows every pixel: none may be clear.
+    bool opaque;
+  };
+  for (const Icon& want :
+       {Icon{"icon-192.png", 192, false}, Icon{"icon-512.png", 512, false},
+        Icon{"icon-maskable-512.png", 512, true}, Icon{"apple-touch-icon.png", 180, true}}) {
+    SCOPED_TRACE(want.file);
     RgbaImage icon;
-    ASSERT_TRUE(PngFile::Read((icons / file).string(), icon));
-    EXPECT_EQ(icon.width, side);
-    EXPECT_EQ(icon.height, side);
+    ASSERT_TRUE(PngFile::Read((icons / want.file).string(), icon));
+    EXPECT_EQ(icon.width, want.side);
+    EXPECT_EQ(icon.height, want.side);
+    int clear = 0;
+    for (int y = 0; y < icon.height; ++y) {
+      for (int x = 0; x < icon.width; ++x)
+        clear += icon.At(x, y)[3] < 255 ? 1 : 0;
+    }
+    // The picture itself has cut corners; the opaque ones fill them with the manifest's colour.
+    EXPECT_EQ(clear == 0, want.opaque) << clear << " pixels not opaque";
+    if (want.opaque) {
+      const std::uint8_t* corner = icon.At(0, 0);
+      EXPECT_EQ((std::array<int, 3>{corner[0], corner[1], corner[2]}),
+                (std::array<int, 3>{0x5E, 0xC8, 0xF2}));
+    }
   }
+  // The maskable icon keeps the picture inside the circle every mask leaves (80 % of the side
+  // across): at the height of its hills the picture reaches that circle, and the colour lies
+  // beyond it.
+  RgbaImage maskable;
+  ASSERT_TRUE(PngFile::Read((icons / "icon-maskable-512.png").string(), maskable));
+  const std::uint8_t* edge = maskable.At(256 - 204, 300);
+  const std::uint8_t* rim = maskable.At(256 - 210, 300);
+  EXPECT_NE((std::array<int, 3>{edge[0], edge[1], edge[2]}),
+            (std::array<int, 3>{0x5E, 0xC8, 0xF2}));
+  EXPECT_EQ((std::array<int, 3>{rim[0], rim[1], rim[2]}), (std::array<int, 3>{0x5E, 0xC8, 0xF2}));
 }
 
 TEST_F(BakePicturesTest, BakedPicturesMatchTheSvgOnesAtTheBakedSizeAndBelow) {

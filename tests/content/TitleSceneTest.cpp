@@ -70,7 +70,8 @@ TEST_F(TitleSceneTest, EveryControlHasItsOwnNameAndIsReachableOnItsPage) {
       EXPECT_TRUE(all.insert(o->name()).second) << "two controls named " << o->name();
     }
   }
-  EXPECT_EQ(all.size(), 44u);
+  // btnFullscreen among them, which hides itself where full screen is not offered (here).
+  EXPECT_EQ(all.size(), 45u);
 
   // On each page, or with a panel over it, exactly these controls can be tapped.
   struct Visit {

@@ -28,12 +28,14 @@ export function findChromium() {
   throw new Error('no Chromium: put chromium on PATH or name it in CHROMIUM');
 }
 
-// A fresh browser with a profile of its own; close() also removes the profile.
+// A fresh browser with a profile of its own; close() also removes the profile. Like a phone's
+// Chrome, it starts no sound before the page has had a user activation.
 export async function launchBrowser() {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'meander-chromium-'));
   const args = [
     '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=document-user-activation-required',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({

@@ -131,14 +131,16 @@ function handle(root, req, res, stats) {
 }
 
 // Starts serving root on 127.0.0.1; port 0 picks a free one. Resolves to { url, port, stats,
-// close() }, where close() also ends the connections a browser keeps open.
-export async function startServer(root, { port = 0 } = {}) {
+// close() }, where close() also ends the connections a browser keeps open. Tests may hand in
+// `intercept(req, res, root)`, which answers a request itself by returning true.
+export async function startServer(root, { port = 0, intercept = null } = {}) {
   const siteRoot = fs.realpathSync(root);
   const stats = { requests: 0, bytes: 0 };
   const sockets = new Set();
   const server = http.createServer((req, res) => {
     stats.requests += 1;
     try {
+      if (intercept && intercept(req, res, siteRoot)) return;
       handle(siteRoot, req, res, stats);
     } catch (e) {
       send(res, 500, 'server error');

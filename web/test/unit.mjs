@@ -31,7 +31,7 @@ function buildFixture(wasmText = 'wasm one') {
   fs.writeFileSync(path.join(dir, 'meander.wasm'), wasmText + ' '.repeat(500));
   fs.writeFileSync(path.join(dir, 'meander.data'), 'data '.repeat(300));
   fs.mkdirSync(path.join(dir, 'icons'));
-  for (const icon of ['icon-192.png', 'icon-512.png']) {
+  for (const icon of ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png']) {
     fs.writeFileSync(path.join(dir, 'icons', icon), 'png ' + icon);
   }
   return {
@@ -116,7 +116,8 @@ export function register(test) {
     const result = assemble(build.options(site), () => {});
     const listed = fs.readdirSync(site).filter((f) => !f.startsWith('.'));
     for (const f of ['index.html', 'shell.js', 'manifest.webmanifest', 'sw.js', 'meander.js',
-                     'meander.wasm', 'meander.data', 'icon-192.png', 'icon-512.png']) {
+                     'meander.wasm', 'meander.data', 'icon-192.png', 'icon-512.png',
+                     'icon-maskable-512.png']) {
       assert.ok(listed.includes(f), f + ' is in the site');
     }
     const sw = serviceWorkerOf(site);
@@ -158,6 +159,10 @@ export function register(test) {
     const site = path.join(tempDir('site'), 'site');
     fs.rmSync(path.join(build.dir, 'icons', 'icon-512.png'));
     assert.throws(() => assemble(build.options(site), () => {}), /icon-512\.png/);
+    // Every icon the manifest names, the maskable one too.
+    fs.writeFileSync(path.join(build.dir, 'icons', 'icon-512.png'), 'png 512');
+    fs.rmSync(path.join(build.dir, 'icons', 'icon-maskable-512.png'));
+    assert.throws(() => assemble(build.options(site), () => {}), /icon-maskable-512\.png/);
     assert.throws(() => assemble({ ...build.options(site), js: path.join(build.dir, 'x.js') },
                                  () => {}), /meander\.js/);
     assert.throws(() => parseArguments(['site', '--js', 'a.js']), /--wasm/);

@@ -12,6 +12,13 @@
 
 namespace meander::Gl {
 
+/// The API's name as the log says it: what a window needs and could not get.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kApiName = "WebGL 2";
+#else
+inline constexpr const char* kApiName = "OpenGL 3.3";
+#endif
+
 /// True when the context is desktop OpenGL (its shaders take "#version 330 core"), false for
 /// GLES 3 and WebGL 2 ("#version 300 es").
 inline bool IsDesktopGl() {

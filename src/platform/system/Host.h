@@ -1,7 +1,8 @@
 #pragma once
 // What the system around the game provides that differs between a desktop process and a page in
 // a browser: the process's clock and memory, where the game's files live, handing a link to the
-// system, making saved files last, and the page's hooks (trace lines, the first frame). One
+// system, making saved files last, the page's hooks (trace lines, the first frame, a start that
+// failed), and what a phone offers a player (full screen, a screen kept on, a buzz). One
 // implementation per build, chosen at build time (HostDesktop.cpp, HostWeb.cpp); the callers
 // never ask which one they have, except where the page is the only receiver (HasPage).
 
@@ -60,5 +61,41 @@ bool PageSafeArea(ScreenInsets& insets);
 /// desktop keeps nothing. One at a time: the window run offers it while it runs.
 using ScreenDescriber = std::string (*)(void* context);
 void OfferScreenDescription(ScreenDescriber describe, void* context);
+
+/// What kept the game from starting, as the player is told it.
+enum class StartFailure {
+  kNoGraphics,  // no window with an OpenGL 3.3 (WebGL 2) context
+  kNoShaders,   // a context, but the renderer's shaders do not build on it
+  kOther,
+};
+/// The game cannot start: the page puts a panel saying so in plain words, with a way to try
+/// again, in place of its loading bar (web); `line`, the technical line, goes to the console.
+/// Nothing on the desktop, where the caller prints the line and exits.
+void StartFailed(StartFailure why, std::string_view line);
+
+/// Whether the game offers a switch into full screen: a browser with the Fullscreen API, on a
+/// page that is not already an app on a screen of its own (web); never on the desktop, whose
+/// window manager has its own.
+bool FullscreenOffered();
+/// Whether the game fills the screen now (web); false on the desktop.
+bool IsFullscreen();
+/// Into full screen, or out of it when in. A browser grants it only shortly after a player's
+/// tap, so it is called from the tap's handler; a refusal is logged (web). Nothing on the
+/// desktop.
+void ToggleFullscreen();
+
+/// Keeps the screen from dimming while `on` (a stage is played): a screen wake lock, taken
+/// again when the page comes back to the front and the stage is still played (web). The desktop
+/// window keeps the screensaver off anyway.
+void KeepScreenOn(bool on);
+
+/// A short buzz in the player's hands, `milliseconds` long: the phone's vibration where the
+/// browser has one (web), a rumble of the gamepads that have one (desktop).
+void Vibrate(int milliseconds);
+
+/// The saved progress now holds what a player would miss: the browser is asked, once a visit,
+/// to keep the site's storage from being cleared when space runs short or the site goes unvisited
+/// (web). Nothing on the desktop, where it is a file.
+void ProgressWorthKeeping();
 
 }  // namespace meander::Host

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/window/SdlWindow.h"
+
 extern char** environ;
 
 namespace meander::Host {
@@ -108,5 +110,26 @@ bool PageSafeArea(ScreenInsets&) {
 }
 
 void OfferScreenDescription(ScreenDescriber, void*) {}
+
+void StartFailed(StartFailure, std::string_view) {}
+
+bool FullscreenOffered() {
+  return false;
+}
+
+bool IsFullscreen() {
+  return false;
+}
+
+void ToggleFullscreen() {}
+
+// SdlWindow::Open turns the screensaver off for as long as the window is open.
+void KeepScreenOn(bool) {}
+
+void Vibrate(int milliseconds) {
+  SdlWindow::RumbleGamepads(milliseconds);
+}
+
+void ProgressWorthKeeping() {}
 
 }  // namespace meander::Host

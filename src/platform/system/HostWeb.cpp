@@ -108,6 +108,35 @@ EM_JS(void, meander_offer_screen, (int offered), {
     return text ? JSON.parse(UTF8ToString(text)) : null;
   };
 });
+
+EM_JS(void, meander_start_failed, (const char* kind, const char* line), {
+  if (Module.meanderStartFailed) Module.meanderStartFailed(UTF8ToString(kind), UTF8ToString(line));
+});
+
+// The phone's features are the page's (shell.js): these only hand the game's calls over.
+EM_JS(int, meander_fullscreen_offered, (), {
+  return Module.meanderFullscreenOffered && Module.meanderFullscreenOffered() ? 1 : 0;
+});
+
+EM_JS(int, meander_is_fullscreen, (), {
+  return Module.meanderIsFullscreen && Module.meanderIsFullscreen() ? 1 : 0;
+});
+
+EM_JS(void, meander_toggle_fullscreen, (), {
+  if (Module.meanderToggleFullscreen) Module.meanderToggleFullscreen();
+});
+
+EM_JS(void, meander_keep_screen_on, (int on), {
+  if (Module.meanderKeepScreenOn) Module.meanderKeepScreenOn(on != 0);
+});
+
+EM_JS(void, meander_vibrate, (int milliseconds), {
+  if (Module.meanderVibrate) Module.meanderVibrate(milliseconds);
+});
+
+EM_JS(void, meander_keep_progress, (), {
+  if (Module.meanderKeepProgress) Module.meanderKeepProgress();
+});
 // clang-format on
 
 namespace {
@@ -198,6 +227,38 @@ void OfferScreenDescription(ScreenDescriber describe, void* context) {
   o.context = context;
   if (!describe) o.text.clear();
   meander_offer_screen(describe ? 1 : 0);
+}
+
+void StartFailed(StartFailure why, std::string_view line) {
+  const char* kind = why == StartFailure::kNoGraphics  ? "graphics"
+                     : why == StartFailure::kNoShaders ? "shaders"
+                                                       : "other";
+  const std::string text(line);
+  meander_start_failed(kind, text.c_str());
+}
+
+bool FullscreenOffered() {
+  return meander_fullscreen_offered() != 0;
+}
+
+bool IsFullscreen() {
+  return meander_is_fullscreen() != 0;
+}
+
+void ToggleFullscreen() {
+  meander_toggle_fullscreen();
+}
+
+void KeepScreenOn(bool on) {
+  meander_keep_screen_on(on ? 1 : 0);
+}
+
+void Vibrate(int milliseconds) {
+  if (milliseconds > 0) meander_vibrate(milliseconds);
+}
+
+void ProgressWorthKeeping() {
+  meander_keep_progress();
 }
 
 }  // namespace meander::Host

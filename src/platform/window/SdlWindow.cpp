@@ -107,7 +107,8 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     window_ = nullptr;
   }
   if (!window_ || !context_) {
-    error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+    error = "cannot open a window with ";
+    error.append(Gl::kApiName).append(": ").append(SDL_GetError());
     Close();
     return false;
   }
@@ -261,6 +262,17 @@ bool SdlWindow::PollEvents(DeviceInput& devices) {
     }
   }
   return open;
+}
+
+void SdlWindow::RumbleGamepads(int milliseconds) {
+  if (milliseconds <= 0 || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+  // SDL keeps the controllers it opened; the window opened every one that is connected.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    if (pad && SDL_GameControllerHasRumble(pad)) {
+      SDL_GameControllerRumble(pad, 0xC000, 0xFFFF, static_cast<Uint32>(milliseconds));
+    }
+  }
 }
 
 void SdlWindow::Present() {

@@ -103,6 +103,10 @@ class SdlWindow {
   void SetTextInput(bool on);
   bool textInput() const { return textInput_; }
 
+  /// Rumbles, for `milliseconds`, every gamepad the window opened that can; nothing where no
+  /// window has SDL's gamepads started (headless runs) or none rumbles.
+  static void RumbleGamepads(int milliseconds);
+
   /// `requested` scaled down, keeping its aspect, to fit within `room`; never scaled up. An
   /// empty `room` (the display did not say) leaves it as asked.
   static WindowSize FitWithin(WindowSize requested, WindowSize room);
