@@ -431,9 +431,14 @@ void BuildLoadingLabel(Scene& scene, GameObject* root, PauseMenu& menu) {
   GameObject* loading = Dim(scene, "exitLoadingText", root);
   // The title's loading page has the same night blue.
   loading->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.14f, 1.0f);
-  LoadingCard* card = LoadingCard::Build(scene, loading, kPictureScale, "Loading...");
+  LoadingCard* card = LoadingCard::Build(scene, loading, kPictureScale);
   card->levelSprites = {{"img_level_1"}, {"img_level_2"}, {"img_level_3"}};
   menu.exitLoadingText = loading;
+  // A stage started from the title's loading card keeps it up over its first frames until it
+  // can be read.
+  auto* hold = root->AddComponent<LoadingCardHold>();
+  hold->cover = loading;
+  hold->card = card;
 }
 
 }  // namespace
