@@ -234,7 +234,7 @@ Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   // Under the comment, on the panel's red strip: what wrecked the car.
   Text* wreck =
       UiBuilder::Label(scene, "textWreckGameOver", over,
-                       ElementSpec::At(OnPicture(picture, {180, 414}), {620, 76}), "", 42, kWhite);
+                       ElementSpec::At(OnPicture(picture, {180, 414}), {680, 76}), "", 38, kWhite);
   wreck->font = "bold";
   menu.textWreckGameOver = &wreck->gameObject();
   menu.wreckLines = InGameMenu::WreckLines();

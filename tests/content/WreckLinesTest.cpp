@@ -15,7 +15,10 @@
 #include "menus/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/FontRasterizer.h"
+#include "platform/render/TextLayout.h"
 #include "platform/system/Trace.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/SpawnPoint.h"
 #include "play/StageRun.h"
@@ -155,6 +158,19 @@ TEST_F(WreckLinesTest, EveryDeadlyThingIsNamedOnTheGameOverPanel) {
     EXPECT_TRUE(tags::IsDeadly(seen.tag)) << seen.tag;
     EXPECT_EQ(PauseMenu::LineFor(InGameMenu::WreckLines(), {seen.tag, seen.name}), line);
   }
+  // Each line, known things' and the catch-alls alike, fits the panel's strip on one line.
+  GameObject* label = scene().FindFirst<PauseMenu>()->textWreckGameOver.get();
+  ASSERT_NE(label, nullptr);
+  const Text& text = *label->GetComponent<Text>();
+  ASSERT_EQ(text.font, "bold");
+  FontRasterizer bold;
+  ASSERT_TRUE(bold.LoadDefault(FontWeight::Bold));
+  TextStyle style;
+  style.pixelSize = static_cast<float>(text.fontSize);
+  style.wrapWidth = label->GetComponent<RectTransform>()->width();
+  TextLayout layout;
+  for (const PauseMenu::WreckLine& w : InGameMenu::WreckLines())
+    EXPECT_EQ(layout.Measure(bold, w.line, style).lineCount, 1) << w.line;
 }
 
 TEST_F(WreckLinesTest, EveryDeadlyTagHasALineForAThingNotYetKnown) {

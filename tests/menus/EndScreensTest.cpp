@@ -11,6 +11,8 @@
 #include "ads/MyAdManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/render/FontRasterizer.h"
+#include "platform/render/TextLayout.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Random.h"
@@ -57,6 +59,20 @@ class EndScreensTest : public MenuWorldTest {
   }
   bool Sliding(Handle<GameObject> PauseMenu::*field) {
     return (menu()->*field)->GetComponent<AnimationPlayer>()->IsPlaying("LevelMoveInFromLeft");
+  }
+  /// The label's text, laid out in its font, size and width, is no taller than its box.
+  bool FitsItsBox(Handle<GameObject> PauseMenu::*field) {
+    const GameObject& label = *(menu()->*field);
+    const Text& text = *label.GetComponent<Text>();
+    FontRasterizer font;
+    if (!font.LoadDefault(text.font == "bold" ? FontWeight::Bold : FontWeight::Regular))
+      return false;
+    TextStyle style;
+    style.pixelSize = static_cast<float>(text.fontSize);
+    style.wrapWidth = label.GetComponent<RectTransform>()->width();
+    TextLayout layout;
+    return layout.Measure(font, text.text, style).height <=
+           label.GetComponent<RectTransform>()->height();
   }
   static bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -222,6 +238,7 @@ TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsI
     Step(16);
     Press("btnClear");
     EXPECT_EQ(TextOf(&M::textMissedStars), r.starsLine);
+    EXPECT_TRUE(FitsItsBox(&M::textMissedStars)) << r.starsLine;
     auto lit = [&] {
       int n = 0;
       for (const Handle<GameObject>& star : menu()->resultStars)
