@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "screens/SavingNotice.h"
+#include "state/Consts.h"
 #include "state/Tags.h"
 
 namespace meander {
@@ -365,7 +366,7 @@ void BuildEndingPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
       &UiBuilder::Label(scene, "textEndingTitle", ending,
                         ElementSpec::At(OnPicture(picture, {180, 38}), {600, 140}), "", 80, kWhite)
            ->gameObject();
-  for (int level = 1; level <= 3; ++level) {
+  for (int level = 1; level <= Consts::MAX_LEVEL_NUMBER; ++level) {
     const std::string n = std::to_string(level);
     UiBuilder::Picture(scene, "imgEndingOldman" + n, ending,
                        ElementSpec::At(OnPicture(picture, {90.0f * static_cast<float>(level), 140}),

@@ -60,13 +60,13 @@ void LoadingCard::OnEnable() {
     picture->sprite = levelSprites[static_cast<std::size_t>(level - 1)];
   }
   if (tip) tip->text = std::string(TipFor(level, stage));
-  shownSince_ = goOnFrom_ >= 0.0 ? goOnFrom_ : Time::realtimeSinceStartup();
+  // Up since now, or since the card it goes on from came up in the scene before; told to the
+  // world, so that the scene this one loads can keep it up in turn.
+  world().SetLoadingScreenSince(goOnFrom_ >= 0.0 ? goOnFrom_ : Time::realtimeSinceStartup());
   goOnFrom_ = -1.0;
-  world().SetLoadingScreenSince(shownSince_);
 }
 
 void LoadingCard::OnDisable() {
-  shownSince_ = -1.0;
   world().SetLoadingScreenSince(-1.0);
 }
 

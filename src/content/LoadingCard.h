@@ -57,8 +57,6 @@ class LoadingCard : public Component {
   /// stored only when the stage's scene loads.
   Handle<TopPage> title;
 
-  /// Real time the card came up; negative while it is down.
-  double shownSince() const { return shownSince_; }
   /// The next time the card shows it goes on from `realTime`, when the card of the scene before
   /// came up, instead of starting afresh.
   void GoOnFrom(double realTime) { goOnFrom_ = realTime; }
@@ -67,7 +65,6 @@ class LoadingCard : public Component {
   void OnDisable() override;
 
  private:
-  double shownSince_ = -1.0;
   double goOnFrom_ = -1.0;
 };
 
