@@ -137,7 +137,7 @@ Autopilot::Autopilot(World& world, AutopilotPlan plan, AutopilotSkill skill)
   // In the order a player deals with them: an ad in the way first, the review request before
   // the stage-cleared button it covers.
   for (const char* name : {"btnAdClose", "btnResume2", "btnCancelReviewApp", "btnClear", "btnNext",
-                           "btnRetryGameOver"}) {
+                           "btnEndingToTitle", "btnRetryGameOver"}) {
     pending_.push_back({name, -1.0});
   }
 }
@@ -306,7 +306,8 @@ void Autopilot::HandleTaps(Scene& scene) {
   const double now = Time::realtimeSinceStartup();
   for (Pending& p : pending_) {
     const bool endScreen = p.name == "btnClear" || p.name == "btnNext" ||
-                           p.name == "btnRetryGameOver" || p.name == "btnCancelReviewApp";
+                           p.name == "btnEndingToTitle" || p.name == "btnRetryGameOver" ||
+                           p.name == "btnCancelReviewApp";
     // A player taps what is on screen and within reach, not what a panel covers.
     bool reachable = (!endScreen || over_) && scene.System<UiLayer>().CanTapByName(p.name);
     if (reachable && p.name == "btnAdClose") reachable = AdCanClose(scene);

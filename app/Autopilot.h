@@ -5,7 +5,8 @@
 // It runs at the start of every frame, before input:
 //   1. It taps what a player would, by element name, once the element has been on screen for a
 //      moment: the close button of a full-screen ad, the tutorial's resume button, the
-//      stage-cleared button and then next stage after a win, retry after a loss.
+//      stage-cleared button and then next stage after a win (and the ending panel's way to the
+//      title after the campaign's last stage), retry after a loss.
 //   2. While a stage runs it looks at what a player sees: the cars, boxes and obstacles (by tag)
 //      inside the main camera's view, and where they have moved since the last frame. It
 //      remembers for a while what went out of view behind, and it knows the meander car's habits

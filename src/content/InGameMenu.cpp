@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/CourseTemplates.h"
 #include "content/GameAnimations.h"
 #include "content/GarageCars.h"
 #include "content/LoadingCard.h"
@@ -16,8 +17,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
-#include "screens/SavingNotice.h"
 #include "screens/FullscreenButton.h"
+#include "screens/SavingNotice.h"
+#include "state/Consts.h"
+#include "state/Tags.h"
 
 namespace meander {
 
@@ -39,6 +42,8 @@ const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kDim{0.08f, 0.10f, 0.16f, 0.6f};
 // The stage's best on the game-over panel, in the panel's red.
 const Color kBest{0.78f, 0.24f, 0.23f, 1.0f};
+// The result panel's line on the stars missed, in the panel's dark gold.
+const Color kStarsLine{0.55f, 0.33f, 0.04f, 1.0f};
 
 /// A picture's own size in layout units.
 Vec2 PictureSize(float width, float height) {
@@ -201,7 +206,7 @@ Image* BuildWatchVideoPopup(Scene& scene, GameObject* root, PauseMenu& menu) {
 // The game-over panel waits off screen to the left until it slides in; returns the character
 // drawn on it. Beside him the car that was driven, wrecked; under them how far it got.
 Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
-  const Vec2 picture{360, 482};
+  const Vec2 picture{360, 522};
   GameObject* over = &UiBuilder::Picture(scene, "objGameOver", root,
                                          ElementSpec::At({-2 * kSlideDistance, 200},
                                                          PictureSize(picture.x, picture.y)),
@@ -234,13 +239,20 @@ Image* BuildGameOverPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
       &UiBuilder::Label(scene, "textCommentGameOver", over,
                         ElementSpec::At(OnPicture(picture, {180, 332}), {624, 216}), "", 48, kInk)
            ->gameObject();
+  // Under the comment, on the panel's red strip: what wrecked the car.
+  Text* wreck =
+      UiBuilder::Label(scene, "textWreckGameOver", over,
+                       ElementSpec::At(OnPicture(picture, {180, 414}), {680, 76}), "", 38, kWhite);
+  wreck->font = "bold";
+  menu.textWreckGameOver = &wreck->gameObject();
+  menu.wreckLines = InGameMenu::WreckLines();
   Button* retry = MenuButton(scene, "btnRetryGameOver", over,
-                             ElementSpec::At(OnPicture(picture, {180, 424}), {480, 168}),
+                             ElementSpec::At(OnPicture(picture, {180, 464}), {480, 168}),
                              "btn_wide_orange", "RETRY", 72);
   menu.btnRetryGameOver = &retry->gameObject();
   OnClick(retry, &menu, [](PauseMenu& p) { p.OnClickRetry(); });
   SavingNotice::Build(scene, over,
-                      ElementSpec::At(OnPicture(picture, {180, 500}), PictureSize(330, 28)), 40);
+                      ElementSpec::At(OnPicture(picture, {180, 540}), PictureSize(330, 28)), 40);
   return character;
 }
 
@@ -261,6 +273,21 @@ void BuildStageClearedButton(Scene& scene, GameObject* root, PauseMenu& menu) {
       MenuButton(scene, "btnClear", slot, ElementSpec::At({-2 * kSlideDistance, 0}, size),
                  "btn_clear", "STAGE CLEAR!", 60, kWhite, OnPicture(picture, {209, 79}) * fit);
   menu.btnClear = &clear->gameObject();
+  // The run's three stars over the ribbon, the middle one larger, as on the result panel.
+  struct Place {
+    Vec2 centre;
+    float size;
+  };
+  for (Place place : {Place{{130, 30}, 42}, Place{{180, 26}, 54}, Place{{230, 30}, 42}}) {
+    const std::string name = "imgClearStar" + std::to_string(menu.clearStars.size() + 1);
+    menu.clearStars.push_back(
+        UiBuilder::Picture(scene, name, &clear->gameObject(),
+                           ElementSpec::At(OnPicture(picture, place.centre) * fit,
+                                           PictureSize(place.size, place.size) * fit),
+                           "img_star_missed"));
+  }
+  menu.starEarned = {"img_stage_cleared"};
+  menu.starMissed = {"img_star_missed"};
   OnClick(clear, &menu, [](PauseMenu& p) { p.OnClickBtnClear(true); });
 }
 
@@ -310,6 +337,12 @@ void BuildResultPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
                           ElementSpec::At(OnPicture(picture, {90, 340}), PictureSize(96, 96)),
                           "img_oldman_1")
            ->gameObject();
+  // Beside the old man: the stars the run missed and how to earn them.
+  Text* missed = UiBuilder::Label(scene, "textMissedStars", result,
+                                  ElementSpec::At(OnPicture(picture, {236, 340}), {448, 220}), "",
+                                  38, kStarsLine);
+  missed->font = "bold";
+  menu.textMissedStars = &missed->gameObject();
   Button* next = MenuButton(scene, "btnNext", result,
                             ElementSpec::At(OnPicture(picture, {180, 430}), PictureSize(200, 76)),
                             "btn_next", "NEXT", 72, kWhite, {-60, 0});
@@ -321,6 +354,52 @@ void BuildResultPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
   OnClick(next, m, [](PauseMenu& p) { p.OnClickNextStage(); });
   OnClick(retry, m, [](PauseMenu& p) { p.OnClickRetry(); });
   SavingNotice::Build(scene, result,
+                      ElementSpec::At(OnPicture(picture, {180, 482}), PictureSize(330, 28)), 40);
+}
+
+// After the campaign's last stage, in the result panel's place: the three old men over what the
+// whole campaign earned, and the way back to the title.
+void BuildEndingPanel(Scene& scene, GameObject* root, PauseMenu& menu) {
+  const Vec2 picture{360, 460};
+  const Vec2 at{0, -kResultMiddle};
+  GameObject* ending = &UiBuilder::Picture(scene, "objEnding", root,
+                                           ElementSpec::Anchored({0.5f, 1.0f}, at,
+                                                                 PictureSize(picture.x, picture.y)),
+                                           "panel_ending", true)
+                            ->gameObject();
+  SlidesIn(*ending, at);
+  menu.objEnding = ending;
+  menu.textEndingTitle =
+      &UiBuilder::Label(scene, "textEndingTitle", ending,
+                        ElementSpec::At(OnPicture(picture, {180, 38}), {600, 140}), "", 80, kWhite)
+           ->gameObject();
+  for (int level = 1; level <= Consts::MAX_LEVEL_NUMBER; ++level) {
+    const std::string n = std::to_string(level);
+    UiBuilder::Picture(scene, "imgEndingOldman" + n, ending,
+                       ElementSpec::At(OnPicture(picture, {90.0f * static_cast<float>(level), 140}),
+                                       PictureSize(88, 88)),
+                       "img_oldman_" + n);
+  }
+  UiBuilder::Picture(scene, "imgEndingStar", ending,
+                     ElementSpec::At(OnPicture(picture, {62, 234}), PictureSize(36, 36)),
+                     "img_stage_cleared");
+  menu.textEndingStars =
+      &UiBuilder::Label(scene, "textEndingStars", ending,
+                        ElementSpec::At(OnPicture(picture, {194, 234}), {540, 96}), "", 56, kInk)
+           ->gameObject();
+  menu.textEndingStages =
+      &UiBuilder::Label(scene, "textEndingStages", ending,
+                        ElementSpec::At(OnPicture(picture, {180, 274}), {620, 64}), "", 42, kInk)
+           ->gameObject();
+  UiBuilder::Label(scene, "txtEndingThanks", ending,
+                   ElementSpec::At(OnPicture(picture, {180, 352}), {640, 180}),
+                   "That was the last road. Thank you for driving it with us!", 48, kInk);
+  Button* toTitle = MenuButton(scene, "btnEndingToTitle", ending,
+                               ElementSpec::At(OnPicture(picture, {180, 430}), {560, 168}),
+                               "btn_wide_green", "TO THE TITLE", 64);
+  menu.btnEndingToTitle = &toTitle->gameObject();
+  OnClick(toTitle, &menu, [](PauseMenu& p) { p.OnClickEndingToTitle(); });
+  SavingNotice::Build(scene, ending,
                       ElementSpec::At(OnPicture(picture, {180, 482}), PictureSize(330, 28)), 40);
 }
 
@@ -360,12 +439,38 @@ void BuildLoadingLabel(Scene& scene, GameObject* root, PauseMenu& menu) {
   GameObject* loading = Dim(scene, "exitLoadingText", root);
   // The title's loading page has the same night blue.
   loading->AddComponent<Image>()->color = Color(0.07f, 0.09f, 0.14f, 1.0f);
-  LoadingCard* card = LoadingCard::Build(scene, loading, kPictureScale, "Loading...");
+  LoadingCard* card = LoadingCard::Build(scene, loading, kPictureScale);
   card->levelSprites = {{"img_level_1"}, {"img_level_2"}, {"img_level_3"}};
   menu.exitLoadingText = loading;
+  // A stage started from the title's loading card keeps it up over its first frames until it
+  // can be read.
+  auto* hold = root->AddComponent<LoadingCardHold>();
+  hold->cover = loading;
+  hold->card = card;
 }
 
 }  // namespace
+
+std::vector<PauseMenu::WreckLine> InGameMenu::WreckLines() {
+  namespace course = course_templates;
+  // By the tag of the part hit, and by the name of the thing it belongs to where one tag covers
+  // several things (the course's names: "Sign{scenery}1", "TrashBag{scenery}", a truck's
+  // "CardboardBox3", the meander car's thrown "RubbishBag2"). Each tag ends with a line for any
+  // thing of it, so a thing added to a course is still named for what it is.
+  return {
+      {tags::kCar, course::kMeanderCar, "HIT BY THE MEANDER CAR"},
+      {tags::kCar, "", "CRASHED INTO A CAR"},
+      {tags::kBus, "", "CRASHED INTO A BUS"},
+      {tags::kTruck, "", "CRASHED INTO A TRUCK"},
+      {tags::kCardboardBox, "", "HIT A BOX OFF A TRUCK"},
+      {tags::kObstacle, "RubbishBag", "HIT BY A TRASH BAG"},
+      {tags::kObstacle, "TrashBag", "RAN INTO A TRASH BAG"},
+      {tags::kObstacle, "Sign", "OFF THE ROAD AT A SIGN"},
+      {tags::kObstacle, "Tree", "HIT A TREE OVER THE ROAD"},
+      {tags::kObstacle, "ConstructionSite", "HIT THE ROADWORKS"},
+      {tags::kObstacle, "", "HIT SOMETHING ON THE ROAD"},
+  };
+}
 
 PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
                              InGameMenuCharacters* characters) {
@@ -385,6 +490,7 @@ PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
   Image* overChar = BuildGameOverPanel(scene, root, *menu);
   BuildStageClearedButton(scene, root, *menu);
   BuildResultPanel(scene, root, *menu);
+  BuildEndingPanel(scene, root, *menu);
   Image* reviewChar = BuildReviewPopup(scene, root, *menu);
   BuildLoadingLabel(scene, root, *menu);
 
@@ -392,8 +498,8 @@ PauseMenu* InGameMenu::Build(Scene& scene, const InGameMenuRefs& refs,
   for (const Handle<GameObject>* hidden :
        {&menu->bgBlur, &menu->pauseMenu, &menu->imgTutorial, &menu->btnResume2, &menu->textNoVideo,
         &menu->bgBlurVideo, &menu->objWatchVideoPopup, &menu->btnClear, &menu->btnRetryGameOver,
-        &menu->objResult, &menu->btnNext, &menu->btnRetryOnResult, &menu->objReview,
-        &menu->exitLoadingText}) {
+        &menu->objResult, &menu->btnNext, &menu->btnRetryOnResult, &menu->objEnding,
+        &menu->objReview, &menu->exitLoadingText}) {
     (*hidden)->SetActive(false);
   }
 

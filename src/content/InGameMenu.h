@@ -1,24 +1,29 @@
 #pragma once
 // The in-game menu of a play scene: the pause panel with its buttons, the tutorial picture, the
-// game-over and result screens, the review request and the watch-video popup, and the PauseMenu
-// component that runs them. Built into every play scene by the scene builder.
+// game-over and result screens, the ending panel after the campaign's last stage, the review
+// request and the watch-video popup, the loading card, and the PauseMenu component that runs
+// them. Built into every play scene by the scene builder.
 //
 // Every element is named as the PauseMenu field that refers to it (btnResume, pauseMenu,
 // objGameOver, ...), so scripts and the autopilot tap them by those names. The popups' own
 // buttons are btnReviewApp and btnCancelReviewApp (objReview), btnWatchVideo and
-// btnCancelWatchVideo (objWatchVideoPopup). The three character pictures that the play screen
-// sets are gameOverCharObject, reviewCharObject and videoPopupCharObject.
+// btnCancelWatchVideo (objWatchVideoPopup), and the ending panel's is btnEndingToTitle
+// (objEnding). The three character pictures that the play screen sets are gameOverCharObject,
+// reviewCharObject and videoPopupCharObject.
 //
 // The layout is for a phone held upright: every panel fits the smallest safe area (1080 x 1920
 // canvas units) and keeps to the safe area, while the dims behind them cover the whole screen.
 // The panels and popups slide in with "LevelMoveInFromLeft" on real time, since they show while
 // time stands.
 
+#include <vector>
+
+#include "menus/PauseMenu.h"
+
 namespace meander {
 
 class GameObject;
 class Image;
-class PauseMenu;
 class Scene;
 
 struct InGameMenuRefs {
@@ -46,6 +51,8 @@ class InGameMenu {
   /// `characters`, when given, receives the character pictures.
   static PauseMenu* Build(Scene& scene, const InGameMenuRefs& refs,
                           InGameMenuCharacters* characters = nullptr);
+  /// The game-over panel's lines naming what wrecked the car, for every deadly tag and thing.
+  static std::vector<PauseMenu::WreckLine> WreckLines();
 };
 
 }  // namespace meander

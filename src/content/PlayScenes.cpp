@@ -134,16 +134,24 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
 
   // The bar ends short of the pause button in the top-right corner, so its goal flag shows.
   constexpr float kGaugeScale = 0.88f;
+  constexpr float kMeanderMarkerScale = 0.8f;
   RectTransform* gauge = UiBuilder::CreateElement(
       scene, "Gauge", safe, ElementSpec::Anchored({0.5f, 1}, {-120, -150}, {720, 100}));
   Image* bar =
       UiBuilder::Picture(scene, "GaugeBar", &gauge->gameObject(),
                          ElementSpec::At({0, 0}, Picture(340, 36) * kGaugeScale), "img_gauge_bar");
+  // The meander car rides above the track, pointing down at its place: the two cars are rarely
+  // more than a marker's width apart along the bar, so on the track they would hide each other.
+  Image* meander = UiBuilder::Picture(
+      scene, "GaugeMeanderPoint", &gauge->gameObject(),
+      ElementSpec::At({-320, 64}, Picture(40, 40) * kGaugeScale * kMeanderMarkerScale),
+      "img_gauge_meander");
   Image* point = UiBuilder::Picture(scene, "GaugePoint", &gauge->gameObject(),
                                     ElementSpec::At({-320, 0}, Picture(40, 40) * kGaugeScale),
                                     "img_gauge_point");
   m->gaugeBgObject = &bar->gameObject();
   m->gaugePointObject = &point->gameObject();
+  m->gaugeMeanderObject = &meander->gameObject();
 
   ui.countdown = UiBuilder::Label(scene, "timeDownTXT", safe,
                                   ElementSpec::Anchored({0.5f, 1}, {0, -300}, {400, 130}), "", 96,

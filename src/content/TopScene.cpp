@@ -487,7 +487,6 @@ class Builder {
     Image* picture =
         UiBuilder::Picture(s_, "imgCharacter", slot, ElementSpec::At({0, 0}, size), "img_level_1");
     page_->imgCharacter = &picture->gameObject();
-    levelPicture_ = picture;
     Text* caption = Ribbon("imgCharacterRibbon", &picture->gameObject(), "LEVEL 1", "ribbon_blue",
                            280, 64, 0, 103, 28);
     auto* follow = picture->gameObject().AddComponent<LevelCaption>();
@@ -553,10 +552,19 @@ class Builder {
     GameObject* loading =
         &UiBuilder::CreateElement(s_, "loading", overlay, ElementSpec::At(0, 0, 420, 600))
              ->gameObject();
-    LoadingCard* card = LoadingCard::Build(s_, loading, 1.0f, "LOADING");
-    card->levelPicture = levelPicture_;
+    LoadingCard* card = LoadingCard::Build(s_, loading, 1.0f);
+    card->levelSprites = page_->imgLevelSprites;
+    card->title = page_;
     loading->SetActive(false);
     overlay->SetActive(false);
+    // Back from a stage whose loading card was up a moment only: the card stays up here until
+    // it can be read, then the overlay fades off the page.
+    auto* hold = root_->AddComponent<LoadingCardHold>();
+    hold->cover = overlay;
+    hold->holder = loading;
+    hold->card = card;
+    hold->fadeOut = "FadeOut";
+    hold->fadeSeconds = kOverlayFadeSeconds;
   }
 
   Scene& s_;
@@ -564,7 +572,6 @@ class Builder {
   SoundManager* sound_ = nullptr;
   GameObject* root_ = nullptr;
   GameObject* safe_ = nullptr;
-  Image* levelPicture_ = nullptr;
 };
 
 }  // namespace

@@ -12,10 +12,13 @@
 //      home and the skip-stage video leave the scene. A full-screen ad that closes over the open
 //      panel or the end screens leaves the game as they hold it: only the player's resume lets
 //      go of a pause.
-//   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button (then
-//      the result panel, its stars filling one by one, and the next-stage button) or the
-//      game-over panel with how far the car got, the stage's best, the car that was driven and
-//      the retry button. Both read what the run counted at its end (RunControl::Result).
+//   3. When the run ends, ScoreManager starts DisplayGameOver: the stage-cleared button with the
+//      stars the run earned (then the result panel, its stars filling one by one, a line on the
+//      stars it missed and how to earn them, and the next-stage button) or the game-over panel
+//      with how far the car got, the stage's best, the car that was driven, what wrecked it and
+//      the retry button. Both read what the run counted at its end (RunControl::Result). Next
+//      after the last stage of the last level shows the ending panel (the campaign's stars, the
+//      three old men) before the title.
 //   4. OnDestroy, with the scene, takes the five handlers out of the ad manager's events again.
 //
 // The scene knows one component with every overlay's fields, so the buttons and the end-of-run
@@ -35,11 +38,13 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Sprite.h"
 #include "state/Comment.h"
+#include "state/RunResult.h"
 #include "state/SceneNames.h"
 
 namespace meander {
 
 class GameObject;
+class Image;
 class SoundManager;
 class RunControl;
 
@@ -64,6 +69,11 @@ class PauseMenu : public Component {
   Handle<GameObject> objGameOver;
   /// The stage-cleared button.
   Handle<GameObject> btnClear;
+  /// The stage-cleared button's star places, in the rule's order; each shows `starEarned` or
+  /// `starMissed` as the run earned that star or not.
+  std::vector<Handle<Image>> clearStars;
+  Sprite starEarned;
+  Sprite starMissed;
   Handle<GameObject> btnRetryGameOver;
   /// Carry the Texts of the share of the course the wrecked run covered and the stage's best.
   Handle<GameObject> textShareGameOver;
@@ -73,6 +83,17 @@ class PauseMenu : public Component {
   std::vector<Sprite> carSprites;
   /// Carries the Text of the game-over comment.
   Handle<GameObject> textCommentGameOver;
+  /// Carries the Text under the comment that names what wrecked the car.
+  Handle<GameObject> textWreckGameOver;
+  /// A line naming what wrecked the car: for a part tagged `tag` of a thing whose name starts
+  /// with `name` (an empty `name`: any thing of that tag).
+  struct WreckLine {
+    std::string tag;
+    std::string name;
+    std::string line;
+  };
+  /// Looked up in order, the first that fits wins; a wreck none fits gets no line.
+  std::vector<WreckLine> wreckLines;
   Handle<GameObject> objResult;
   /// Comment balloon of the result panel (has an AnimationPlayer).
   Handle<GameObject> objComment;
@@ -84,6 +105,8 @@ class PauseMenu : public Component {
   Handle<GameObject> btnRetryOnResult;
   /// The gold star of each of the result panel's three places, in order; shown as earned.
   std::vector<Handle<GameObject>> resultStars;
+  /// Carries the Text of the result panel's line on the stars the run missed.
+  Handle<GameObject> textMissedStars;
   /// Real seconds from the panel to the first star, and between stars.
   float starFillInterval = 0.3f;
   /// One character picture per level; entry level - 1 goes on the result panel.
@@ -95,6 +118,13 @@ class PauseMenu : public Component {
   Handle<GameObject> bgBlurVideo;
   /// Message on the pause panel that the skip-stage offer had no video to show.
   Handle<GameObject> textNoVideo;
+  /// The ending panel, after the last stage of the last level (has an AnimationPlayer): its
+  /// title, the campaign's stars and stages cleared, and the way to the title.
+  Handle<GameObject> objEnding;
+  Handle<GameObject> textEndingTitle;
+  Handle<GameObject> textEndingStars;
+  Handle<GameObject> textEndingStages;
+  Handle<GameObject> btnEndingToTitle;
   /// Loading label shown while the title scene loads.
   Handle<GameObject> exitLoadingText;
   /// The scene Exit loads.
@@ -141,11 +171,18 @@ class PauseMenu : public Component {
   /// The result panel with the level's character and a random comment; 0.3 real seconds later
   /// the next-stage button (won) or the retry button. The earned stars fill meanwhile.
   Routine DisplayResult(bool isWon);
-  /// Lights the first `stars` of resultStars one by one, starFillInterval apart, each with its
+  /// Lights the earned places of resultStars one by one, starFillInterval apart, each with its
   /// ding.
-  Routine FillStars(int stars);
+  Routine FillStars(StarPlaces earned);
   /// Stores the next stage and loads its scene (the title scene after the last stage).
   void GoToNextStage();
+  /// The ending panel in the result panel's place: the campaign's stars, the stages cleared.
+  void ShowEnding();
+
+  /// The line of `lines` naming what wrecked the car; empty when none fits.
+  static std::string LineFor(const std::vector<WreckLine>& lines, const Wreck& wreck);
+  /// The result panel's line on the stars: which places the run missed and how to earn them.
+  static std::string MissedStarsLine(const StarPlaces& earned);
 
   void OnInterstitialOpened();
   void OnInterstitialClosed();
@@ -153,7 +190,9 @@ class PauseMenu : public Component {
   void OnRewaredSkipStageClosed();
   void OnRewaredSkipStageEarned();
 
+  /// The next stage; after the last stage of the last level the ending panel first.
   void OnClickNextStage();
+  void OnClickEndingToTitle();
   void OnClickBtnClear(bool isWon);
   void OnClickPause();
   void OnClickBack();
@@ -174,8 +213,10 @@ class PauseMenu : public Component {
   /// is empty or the comment blank, so a balloon never shows up empty.
   static void ShowRandomComment(const std::vector<Comment>& comments,
                                 const Handle<GameObject>& label, const std::string& fallback);
-  /// Fills the game-over panel's distance, best and car from the run's result.
+  /// Fills the game-over panel's distance, best, car and wreck from the run's result.
   void ShowRunOnGameOver();
+  /// Shows the run's stars on the stage-cleared button, each place earned or missed.
+  void ShowStarsOnClearButton();
   /// The pause panel (plain or with the tutorial) is open.
   bool IsPausePanelOpen() const;
   /// A press has already asked for another scene: every further way out of this one does

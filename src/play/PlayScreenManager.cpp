@@ -310,6 +310,8 @@ void PlayScreenManager::Update() {
         t.SetLocalPosition(Vec3(minPosXGaugePoint, local.y, local.z));
       }
       spawnPoint->StartGame();
+      // The meander car's marker from the first frame of its car, not a frame later.
+      UpdateMeanderMarker();
       break;
     case GameState::STARTED_GAME:
       AdvanceCountdown(dt);
@@ -370,21 +372,37 @@ void PlayScreenManager::HideCountdown() {
   if (countdownShadowText) countdownShadowText->text.clear();
 }
 
+float PlayScreenManager::GaugeX(int d, int g) const {
+  if (g == 0) return maxPosXGaugePoint;
+  const float x = minPosXGaugePoint + (maxPosXGaugePoint - minPosXGaugePoint) *
+                                          static_cast<float>(d) / static_cast<float>(g);
+  return math::Clamp(x, minPosXGaugePoint, maxPosXGaugePoint);
+}
+
 void PlayScreenManager::UpdateGauge() {
   // Once the car is wrecked it is gone and the spawner's distance reads 0; the point stays
-  // where the car got to.
+  // where the car got to, and the meander car's marker where the run left it.
   if (!gaugePointObject || !spawnPoint || !spawnPoint->myCar) return;
-  const int d = spawnPoint->GetCurrentDistance();
   const int g = spawnPoint->GetGoalDistance();
-  float x = maxPosXGaugePoint;
-  if (g != 0) {
-    x = minPosXGaugePoint +
-        (maxPosXGaugePoint - minPosXGaugePoint) * static_cast<float>(d) / static_cast<float>(g);
-    x = math::Clamp(x, minPosXGaugePoint, maxPosXGaugePoint);
-  }
   Transform& t = gaugePointObject->transform();
   const Vec3 local = t.localPosition();
-  t.SetLocalPosition(Vec3(x, local.y, local.z));
+  t.SetLocalPosition(Vec3(GaugeX(spawnPoint->GetCurrentDistance(), g), local.y, local.z));
+  UpdateMeanderMarker();
+}
+
+void PlayScreenManager::UpdateMeanderMarker() {
+  if (!gaugeMeanderObject || !spawnPoint) return;
+  const int g = spawnPoint->GetGoalDistance();
+  // The meander car's place is measured as the player's is, along the course from the start.
+  const GameObject* meander = spawnPoint->meanderCar.get();
+  const bool shown = meander != nullptr;
+  // Switched only when the car comes or goes: switching an element costs an allocation.
+  if (gaugeMeanderObject->activeSelf() != shown) gaugeMeanderObject->SetActive(shown);
+  if (!meander) return;
+  Transform& m = gaugeMeanderObject->transform();
+  const Vec3 at = m.localPosition();
+  const int d = math::RoundHalfEven(meander->transform().position().z);
+  m.SetLocalPosition(Vec3(GaugeX(d, g), at.y, at.z));
 }
 
 void PlayScreenManager::CheckGoal() {

@@ -13,9 +13,10 @@
 //      and "1" two seconds of frame time apart (a second at the play speed), each with a beep,
 //      and "GO!" with a higher beep as the hold ends; GO! stays two more seconds of frame time.
 //   3. While started: the gauge point follows distance / goal (and stays where the car got to
-//      once it is wrecked); at the goal the clear is stored, the next stage unlocked (below 16),
-//      the clear sound played, the music stopped and the player car's FinishGame(true) ends the
-//      run (END_GAME, final).
+//      once it is wrecked), and the meander car's marker, riding above the bar, follows that
+//      car's own place along the course the same way (gone with the car); at the goal the clear is
+//      stored, the next stage unlocked (below 16), the clear sound played, the music stopped and
+//      the player car's FinishGame(true) ends the run (END_GAME, final).
 //   4. ShowCutIn (asked by the meander car, honoured only while started) holds the game still:
 //      the banner slides down to the centre in 0.3 s, holds 1.0 s and slides out downwards in
 //      0.3 s, all in real seconds so it runs at time scale 0 and lasts as long at any frame rate;
@@ -63,6 +64,9 @@ class PlayScreenManager : public Component {
   /// Screen elements: the gauge's moving point and its bar (siblings), the cut-in banner.
   Handle<GameObject> gaugePointObject;
   Handle<GameObject> gaugeBgObject;
+  /// The meander car's marker on the gauge, a sibling of the point: it moves between the same
+  /// limits by that car's place along the course.
+  Handle<GameObject> gaugeMeanderObject;
   Handle<GameObject> cutInObject;
   Handle<Image> cutInIcon;
   Handle<Text> cutInText;
@@ -106,6 +110,9 @@ class PlayScreenManager : public Component {
   void ParkCutIn();
   bool PausePanelOpen() const;
   void UpdateGauge();
+  void UpdateMeanderMarker();
+  /// The x on the gauge of course distance `d` of a goal `g`.
+  float GaugeX(int d, int g) const;
   void CheckGoal();
   void ShowRandomComment();
   /// Shows the count due `clock` seconds of frame time into the start icon's hold, beeping when

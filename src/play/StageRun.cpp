@@ -1,6 +1,7 @@
 #include "play/StageRun.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -108,6 +109,13 @@ void StageRun::EndRun(bool isWon) {
   }
 }
 
+void StageRun::CarWrecked(Wreck wreck) {
+  // Told before the wreck ends the run; a second touch in the same step, or one after the end,
+  // changes nothing.
+  if (HasEnded() || !wreck_.tag.empty()) return;
+  wreck_ = std::move(wreck);
+}
+
 void StageRun::CountResult(bool isWon) {
   const SpawnPoint* spawn = scene().FindFirst<SpawnPoint>();
   if (!spawn || !spawn->GetStageData()) return;
@@ -117,12 +125,14 @@ void StageRun::CountResult(bool isWon) {
   facts.goal = spawn->GetGoalDistance();
   facts.distance = isWon ? facts.goal : spawn->GetCurrentDistance();
   facts.overtook = overtook_;
+  if (!isWon) facts.wreck = wreck_;
   if (isWon && spawn->myCar) {
     // A meander car that is gone is not in front.
     facts.aheadAtGoal = !spawn->meanderCar || spawn->myCar->transform().position().z >
                                                   spawn->meanderCar->transform().position().z;
   }
   result.share = run_score::ShareOfCourse(facts);
+  result.earned = run_score::EarnedStars(facts);
   result.stars = run_score::Stars(facts);
   result.carId = spawn->myCarId;
 

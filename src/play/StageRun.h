@@ -19,8 +19,8 @@
 //
 // The run also keeps what its stars are made of: whether the meander car was overtaken while
 // the stage was played (its cut-in request says so), and, when the player's car ends the run,
-// how far along the spawner's course it got and who was ahead. From these it counts the run's
-// result once (state/RunResult.h) and raises the stage's stored bests.
+// how far along the spawner's course it got, who was ahead and what wrecked it. From these it
+// counts the run's result once (state/RunResult.h) and raises the stage's stored bests.
 
 #include <cstdint>
 #include <optional>
@@ -58,6 +58,7 @@ class StageRun : public RunControl {
 
   /// Marks the run ended and starts the scene's end-of-run sequence (ScoreManager.Finished).
   void EndRun(bool isWon) override;
+  void CarWrecked(Wreck wreck) override;
   /// Passes the request to the play screen, which shows a cut-in only while the stage is played.
   void RequestCutIn() override;
   /// Passes the time award to the scene's countdown.
@@ -86,6 +87,7 @@ class StageRun : public RunControl {
   bool slowed_ = false;
   bool screenKept_ = false;
   bool overtook_ = false;
+  Wreck wreck_;
   std::optional<RunResult> result_;
 };
 

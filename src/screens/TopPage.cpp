@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/system/Links.h"
 #include "platform/system/Log.h"
+#include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr float kSlideSeconds = 0.15f;
 constexpr float kFadeSeconds = 0.5f;
+// Real seconds from a stage's tap to the load of its scene.
+constexpr float kLoadAfterTap = 1.0f;
 
 GameController* Progress() {
   return GameController::GetInstance();
@@ -183,12 +186,18 @@ Routine TopPage::GoToGamePlay(int stage) {
   if (leaving_) co_return;
   leaving_ = true;
 
+  const double tapped = Time::realtimeSinceStartup();
+  startingLevel_ = level;
+  startingStage_ = stage;
   SetActive(bgOverlap, true);
   PlayState(bgOverlap, "FadeIn");
-  co_await Wait(1.0f);
-
+  // The loading card comes up as soon as the overlay covers the page rather than with the load,
+  // so that its tip has been up a while when the stage's scene replaces this one, which keeps it
+  // up for the rest of its time.
+  co_await Wait(kFadeSeconds);
   GameObject* loading = FirstChild(bgOverlap);
   if (loading) loading->SetActive(true);
+  co_await Wait(kLoadAfterTap - static_cast<float>(Time::realtimeSinceStartup() - tapped));
 
   std::optional<Level> data = StageData::LoadLevel(level);
   const Stage* entry = data ? StageData::FindStage(*data, stage) : nullptr;
@@ -209,6 +218,7 @@ Routine TopPage::GoToGamePlay(int stage) {
   // Left up, the overlay would hide the title page for good: fade it back out instead.
   Log::Error("cannot start the stage: " + problem);
   leaving_ = false;
+  startingLevel_ = startingStage_ = 0;
   if (loading) loading->SetActive(false);
   PlayState(bgOverlap, "FadeOut");
   co_await Wait(kFadeSeconds);
@@ -253,7 +263,7 @@ void TopPage::CorrectBtnStageState(int level) {
         mark.SetActive(unlocked);
       } else if (mark.CompareTag(Consts::TAG_IMG_STAGE_CLEARED)) {
         mark.SetActive(cleared);
-        if (cleared) ShowStars(mark, std::max(1, Progress()->GetBestStars(level, stage)));
+        if (cleared) ShowStars(mark, Progress()->GetShownStars(level, stage));
       }
     }
   }

@@ -7,8 +7,9 @@
 // are swapped, the overlay fades out, and the new page's elements slide or fade in. Every wait is
 // in real seconds, so transitions keep their pace whatever the time scale.
 //
-// A tap on an unlocked stage fades the overlay in and, a second later, stores the playing level
-// and stage and loads the stage's scene; the first such tap wins. The chosen level is not kept in a
+// A tap on an unlocked stage fades the overlay in, shows the loading card (the overlay's first
+// child) once it covers the page and, a second after the tap, stores the playing level and stage
+// and loads the stage's scene; the first such tap wins. The chosen level is not kept in a
 // field: it is the picture the level image shows.
 
 #include <vector>
@@ -76,6 +77,10 @@ class TopPage : public Component {
   Routine ShowSelectStagePage(int level);
   /// Starts `stage` of the level the picture shows, when it is unlocked.
   Routine GoToGamePlay(int stage);
+  /// The level and stage a tap is starting, from the tap until the scene loads (the store has
+  /// them only then): what the loading card shows. 0 when none is being started.
+  int startingLevel() const { return startingLevel_; }
+  int startingStage() const { return startingStage_; }
 
   /// Puts the three level buttons at their start positions.
   void ResetSelectLevelPage();
@@ -119,6 +124,8 @@ class TopPage : public Component {
   bool subscribed_ = false;
   /// A stage's tap has started its scene's load; other stage taps do nothing until it runs.
   bool leaving_ = false;
+  int startingLevel_ = 0;
+  int startingStage_ = 0;
 };
 
 }  // namespace meander

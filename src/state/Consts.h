@@ -18,6 +18,8 @@ class Consts {
   static constexpr int STATE_OFF = 0;
   static constexpr int STATE_ON = 1;
   static constexpr int MAX_STAGE_NUMBER = 16;
+  /// Levels of the campaign, 1 to 3; its last stage is MAX_STAGE_NUMBER of the last.
+  static constexpr int MAX_LEVEL_NUMBER = 3;
   static inline const std::string KEY_IS_STAGE_UNLOCKED_STAGE_IN_LEVEL =
       "key_is_stage_unlocked_{0}_in_{1}";
   static inline const std::string KEY_IS_STAGE_CLEARED_STAGE_IN_LEVEL =

@@ -1,7 +1,10 @@
 #include "state/GameController.h"
 
+#include <algorithm>
+
 #include "platform/store/SettingsStore.h"
 #include "state/Consts.h"
+#include "state/RunResult.h"
 
 namespace meander {
 
@@ -71,6 +74,11 @@ bool GameController::KeepBestStars(int level, int stage, int stars) {
   if (stars <= GetBestStars(level, stage)) return false;
   SettingsStore::SetInt(BestStarsKey(level, stage), stars);
   return true;
+}
+
+int GameController::GetShownStars(int level, int stage) const {
+  if (!IsStageCleared(level, stage)) return 0;
+  return std::clamp(GetBestStars(level, stage), 1, run_score::kMaxStars);
 }
 
 int GameController::GetPlayingLevel() const {

@@ -27,6 +27,9 @@ class GameController {
   int GetBestStars(int level, int stage) const;
   /// Keeps `stars` when it beats the stored best; true when it did.
   bool KeepBestStars(int level, int stage, int stars);
+  /// The stars a stage shows a player: none before it is cleared, then its best, and one for a
+  /// clear from before stars were kept; never more than a run can earn.
+  int GetShownStars(int level, int stage) const;
   int GetPlayingLevel() const;
   void SetPlayingLevel(int level);
   int GetPlayingStage() const;

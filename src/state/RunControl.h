@@ -34,6 +34,9 @@ class RunControl : public Component {
   virtual bool HasEnded() const = 0;
   /// The player's car ended the run, once: the end-of-run sequence and the end screens follow.
   virtual void EndRun(bool isWon) = 0;
+  /// What wrecked the player's car, told just before the wreck ends the run; the result of the
+  /// run keeps the first.
+  virtual void CarWrecked(Wreck wreck) = 0;
   /// The meander car was overtaken and asks for a cut-in; shown only while the stage is played.
   virtual void RequestCutIn() = 0;
   /// The meander car wrecked a traffic car: the countdown gains its time award.

@@ -1,6 +1,7 @@
 #include "vehicles/FrontCrash.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -41,16 +42,18 @@ void FrontCrash::Start() {
 void FrontCrash::OnCollisionEnter(const Collision& collision) {
   const std::string& tag = collision.tag();
   if (tag != tags::kRoad && tags::IsDeadly(tag)) {
-    // What wrecked the car, said once, for the course table's count of where runs are lost: the
-    // part's tag and the thing it belongs to.
-    if (!isFinishedGame && Trace::IsOpen()) {
+    // What wrecked the car, said once: the part's tag and the thing it belongs to. The trace
+    // has it for the course table's count of where runs are lost, the run for the game-over
+    // panel, which tells the player.
+    if (!isFinishedGame) {
       std::string name = collision.gameObject ? collision.gameObject->name() : std::string();
       for (const Transform* t = collision.gameObject ? collision.gameObject->transform().parent()
                                                      : nullptr;
            t; t = t->parent()) {
         if (tags::IsDeadly(t->gameObject().tag())) name = t->gameObject().name();
       }
-      Trace::Emit("wrecked", {{"tag", tag}, {"name", name}});
+      if (Trace::IsOpen()) Trace::Emit("wrecked", {{"tag", tag}, {"name", name}});
+      if (run) run->CarWrecked({tag, std::move(name)});
     }
     PlayerDead();
   }

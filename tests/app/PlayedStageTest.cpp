@@ -1,7 +1,8 @@
 // Whole stages through the meander executable, headless: the autopilot clears level 1 stage 1
-// and the run ends by itself; a scripted run drives into the stopped meander car and loses.
-// Each run goes on through the end screens (stage-cleared, result, next stage; game over and
-// retry): a build whose menu lacks them fails here rather than passing without them.
+// and the run ends by itself; a scripted run drives into the stopped meander car and loses; the
+// autopilot clears the campaign's last stage. Each run goes on through the end screens
+// (stage-cleared, result, next stage; game over and retry; the ending and the title): a build
+// whose menu lacks them fails here rather than passing without them.
 
 #include <nlohmann/json.hpp>
 
@@ -59,10 +60,12 @@ class PlayedStageTest : public ::testing::Test {
     lost_ = Start("--headless --level 1 --stage 2 --seconds 15 --content-dir " +
                   FixturePath("stop-course") + " --input " +
                   FixturePath("drive-into-stopped-car.jsonl"));
+    last_ = Start("--headless --autopilot --autopilot-tries 3 --level 3 --stage 16 --seed 1");
   }
   static void TearDownTestSuite() {
     cleared_.reset();
     lost_.reset();
+    last_.reset();
   }
   static std::unique_ptr<Run> Start(const std::string& args) {
     auto run = std::make_unique<Run>();
@@ -87,8 +90,21 @@ class PlayedStageTest : public ::testing::Test {
     return n;
   }
 
+  /// Where in the run's trace the first log line holding `fragment` is; -1 when none is.
+  static int LoggedAt(const Run& run, const std::string& fragment) {
+    for (std::size_t i = 0; i < run.events.size(); ++i) {
+      const nlohmann::json& e = run.events[i].json;
+      if (e.value("event", "") == "log" &&
+          e.value("text", "").find(fragment) != std::string::npos) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  }
+
   static inline std::unique_ptr<Run> cleared_;
   static inline std::unique_ptr<Run> lost_;
+  static inline std::unique_ptr<Run> last_;
 };
 
 TEST_F(PlayedStageTest, TheAutopilotClearsTheFirstStageAndTheRunEndsByItself) {
@@ -142,6 +158,22 @@ TEST_F(PlayedStageTest, AfterTheLossTheGameOverPanelRetriesTheStage) {
       << "no game-over panel came up to retry from";
   EXPECT_EQ(Stored(run.events, "key_retry_count"), 1);
   EXPECT_EQ(SceneLoads(run, "Desert"), 2);  // the stage, then the stage again
+}
+
+TEST_F(PlayedStageTest, AfterTheCampaignsLastStageTheEndingComesBeforeTheTitle) {
+  const Run& run = *last_;
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_EQ(Finishes(run, true), 1);
+  // Next shows the ending, whose one tap leads to the title, where the run ends.
+  const int next = LoggedAt(run, "autopilot: tap btnNext");
+  const int ending = LoggedAt(run, "ending: 1 of 48 stages cleared");
+  const int toTitle = LoggedAt(run, "autopilot: tap btnEndingToTitle");
+  ASSERT_GE(next, 0);
+  EXPECT_GT(ending, next);
+  EXPECT_GT(toTitle, ending);
+  EXPECT_EQ(SceneLoads(run, "Top"), 1);
+  EXPECT_EQ(Stored(run.events, "key_playing_stage"), 16);  // no stage after the last
+  EXPECT_TRUE(Logged(run.events, "the next scene has loaded; done"));
 }
 
 }  // namespace

@@ -73,12 +73,19 @@ TEST_F(InGameMenuTest, EveryFieldRefersToTheElementOfItsName) {
                           {&M::btnClear, "btnClear"},
                           {&M::btnRetryGameOver, "btnRetryGameOver"},
                           {&M::textCommentGameOver, "textCommentGameOver"},
+                          {&M::textWreckGameOver, "textWreckGameOver"},
                           {&M::objResult, "objResult"},
                           {&M::objComment, "objComment"},
                           {&M::imgComment, "imgComment"},
                           {&M::textComment, "textComment"},
                           {&M::btnNext, "btnNext"},
                           {&M::btnRetryOnResult, "btnRetryOnResult"},
+                          {&M::textMissedStars, "textMissedStars"},
+                          {&M::objEnding, "objEnding"},
+                          {&M::textEndingTitle, "textEndingTitle"},
+                          {&M::textEndingStars, "textEndingStars"},
+                          {&M::textEndingStages, "textEndingStages"},
+                          {&M::btnEndingToTitle, "btnEndingToTitle"},
                           {&M::objReview, "objReview"},
                           {&M::objWatchVideoPopup, "objWatchVideoPopup"},
                           {&M::bgBlurVideo, "bgBlurVideo"},
@@ -140,12 +147,15 @@ TEST_F(InGameMenuTest, EveryPictureComesFromTheManifest) {
   EXPECT_GT(pictures, 20);
   for (const Sprite& s : menu()->commentSprites)
     EXPECT_TRUE(manifest.count(s.name)) << s.name;
+  for (const Sprite& s : {menu()->starEarned, menu()->starMissed})
+    EXPECT_TRUE(manifest.count(s.name)) << s.name;
 }
 
 TEST_F(InGameMenuTest, PanelsAndPopupsSlideInOnRealTime) {
   Open(2, 3);
   Time::SetTimeScale(0.0f);
-  for (auto f : {&M::objGameOver, &M::objComment, &M::objReview, &M::objWatchVideoPopup}) {
+  for (auto f :
+       {&M::objGameOver, &M::objComment, &M::objEnding, &M::objReview, &M::objWatchVideoPopup}) {
     GameObject& o = *(menu()->*f);
     SCOPED_TRACE(o.name());
     auto* player = o.GetComponent<AnimationPlayer>();
@@ -266,7 +276,7 @@ class InGameMenuLayoutTest : public InGameMenuTest {
   void Show(const std::string& name) {
     GameController::GetInstance()->SetClearCountToShowInterstitialAd(
         0);  // no interstitial over the screen
-    Open(2, name == "review" ? 10 : 3);
+    Open(name == "ending" ? 3 : 2, name == "review" ? 10 : name == "ending" ? 16 : 3);
     MyAdManager::GetInstance()->ShowRectangle(false);  // as the play screen does at its start
     Step();
     PauseMenu& m = *menu();
@@ -275,15 +285,20 @@ class InGameMenuLayoutTest : public InGameMenuTest {
     if (name == "novideo") m.textNoVideo->SetActive(true);  // as a WATCH without a video leaves it
     if (name == "tutorial") m.OnClickBtnTutorial();
     if (name == "video") m.OnClickSkipStage();
-    if (name == "gameover" || name == "review" || name == "cleared" || name == "result") {
+    if (name == "gameover" || name == "review" || name == "cleared" || name == "result" ||
+        name == "ending") {
       StageRun& run = *world.scene()->FindFirst<StageRun>();
       run.MarkEnded(name != "gameover");
       run.Freeze(RunControl::Holder::EndScreens);
       m.StartCoroutine(m.DisplayGameOver(name != "gameover"));
     }
-    if (name == "result") {
+    if (name == "result" || name == "ending") {
       Step(16);
       m.OnClickBtnClear(true);
+    }
+    if (name == "ending") {
+      StepSeconds(0.5);
+      m.OnClickNextStage();
     }
     StepSeconds(0.5);
   }
@@ -329,6 +344,7 @@ TEST_F(InGameMenuLayoutTest, EveryScreenFitsAndItsButtonsCanBeTappedOnPhonesOfEv
       {"cleared", {"btnClear"}},
       {"review", {"btnReviewApp", "btnCancelReviewApp"}},
       {"result", {"btnNext"}},
+      {"ending", {"btnEndingToTitle"}},
   };
   for (const Phone& p : phones) {
     world.screen().SetSize(p.width, p.height);

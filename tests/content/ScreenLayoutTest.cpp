@@ -5,9 +5,10 @@
 // and 13.75 units of the 450-wide layout). The screens are reached as a player reaches them,
 // with fingers on the buttons where they are drawn: the title's pages and panels, the stage
 // select, the tutorial, the play screen (its gauge and the joystick's pad too), the pause panel,
-// the skip-stage offer and its video, the cleared button and the result panel over its ad, and
-// the game-over panel. A control pushed off the screen is missed by the check, so each screen
-// names the controls it must show.
+// the skip-stage offer and its video, the loading card on the title and kept up in the stage it
+// loaded, the cleared button with its stars and the result panel over its ad, the game-over panel
+// with what wrecked the car, and the ending panel after the campaign's last stage. A control pushed
+// off the screen is missed by the check, so each screen names the controls it must show.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayer.h"
+#include "play/SpawnPoint.h"
 #include "state/Tags.h"
+#include "support/EmptyCourse.h"
 #include "support/TitleTestWorld.h"
 
 namespace meander::test {
@@ -140,15 +143,26 @@ class ScreenLayoutTest : public TitleTest, public testing::WithParamInterface<Sh
   void WaitForScene(const char* name, double seconds = 20.0) {
     ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == name; }, seconds)) << name;
   }
-  /// The title up to its stage page, as a player goes there.
-  void ToTheStagePage() {
+  /// The title up to the stage page of `level`, as a player goes there.
+  void ToTheStagePage(int level = 1) {
     OpenTitle();
     WaitFor("btnCloseHelp");
     FingerOn("btnCloseHelp");
     FingerOn("btnStart");
-    WaitFor("btnLevel1", 10.0, 1.5);
-    FingerOn("btnLevel1");
+    const std::string button = "btnLevel" + std::to_string(level);
+    WaitFor(button, 10.0, 1.5);
+    FingerOn(button);
     WaitFor("btnStage1", 10.0, 1.5);
+  }
+  /// The stage's loading card, on the title and kept up over the stage's first frames.
+  void ExpectTheLoadingCardLaidOut(const char* stage, const char* scene) {
+    FingerOn(stage);
+    ASSERT_TRUE(StepUntil([&] { return Shows("txtTip"); }, 2.0));
+    ExpectLaidOut("loading card", {});
+    WaitForScene(scene);
+    Step();
+    ASSERT_TRUE(Shows("txtTip"));
+    ExpectLaidOut("loading card, kept up in the stage", {});
   }
   void ExpectThePadInTheSafeArea() {
     auto* stick = scene().FindFirst<OnScreenJoystick>();
@@ -198,15 +212,14 @@ TEST_P(ScreenLayoutTest, TheTitlesPagesAndPanelsAndTheStageSelect) {
 
 TEST_P(ScreenLayoutTest, AStageFromTheTutorialToTheResultOverItsAd) {
   ToTheStagePage();
-  FingerOn("btnStage1");
-  WaitForScene("Desert");
+  ExpectTheLoadingCardLaidOut("btnStage1", "Desert");
   // Level 1 stage 1 opens on the tutorial.
   WaitFor("btnResume2", 20.0, 1.5);
   ExpectLaidOut("tutorial", {"btnResume2", "btnResume"});
   FingerOn("btnResume2");
   ASSERT_TRUE(StepUntil([&] { return scene().FindWithTag(tags::kPlayer) != nullptr; }, 20.0));
   StepSeconds(1.0);
-  ExpectLaidOut("play", {"btnPause"}, {"GaugeBar", "GaugePoint"});
+  ExpectLaidOut("play", {"btnPause"}, {"GaugeBar", "GaugePoint", "GaugeMeanderPoint"});
   ExpectThePadInTheSafeArea();
   FingerOn("btnPause");
   WaitFor("btnHome", 5.0, 1.0);
@@ -214,7 +227,7 @@ TEST_P(ScreenLayoutTest, AStageFromTheTutorialToTheResultOverItsAd) {
   FingerOn("btnResume");
   // Left alone the car clears level 1 stage 1.
   WaitFor("btnClear", 90.0, 1.0);
-  ExpectLaidOut("cleared", {"btnClear"});
+  ExpectLaidOut("cleared", {"btnClear"}, {"imgClearStar1", "imgClearStar2", "imgClearStar3"});
   FingerOn("btnClear");
   WaitFor("btnNext", 5.0, 1.0);
   ASSERT_TRUE(StepUntil([&] { return Shows("btnAdRectangle"); }, 5.0));
@@ -245,7 +258,30 @@ TEST_P(ScreenLayoutTest, TheSkipStageOfferItsVideoAndTheGameOverPanel) {
   WaitFor("btnResume", 5.0, 1.0);
   FingerOn("btnResume");
   WaitFor("btnRetryGameOver", 60.0, 1.5);
+  ASSERT_TRUE(Shows("textWreckGameOver"));
   ExpectLaidOut("game over", {"btnRetryGameOver"});
+}
+
+TEST_P(ScreenLayoutTest, TheEndingAfterTheCampaignsLastStage) {
+  SettingsStore::SetInt("key_is_stage_unlocked_16_in_3", 1);
+  ToTheStagePage(3);
+  WaitFor("btnStage16", 10.0, 0.5);
+  FingerOn("btnStage16");
+  WaitForScene("Snow");
+  // The course emptied and brought near, so that the car left alone clears it.
+  auto* spawn = scene().FindFirst<SpawnPoint>();
+  ASSERT_NE(spawn, nullptr);
+  EmptyTheCourse(world, *spawn);
+  spawn->goalDistance = 200;
+  WaitFor("btnClear", 60.0, 1.0);
+  FingerOn("btnClear");
+  WaitFor("btnNext", 5.0, 1.0);
+  FingerOn("btnNext");
+  WaitFor("btnEndingToTitle", 5.0, 1.0);
+  ExpectLaidOut("ending", {"btnEndingToTitle"},
+                {"imgEndingOldman1", "imgEndingOldman2", "imgEndingOldman3", "imgEndingStar"});
+  FingerOn("btnEndingToTitle");
+  WaitForScene("Top");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, ScreenLayoutTest, testing::ValuesIn(kShapes),

@@ -11,6 +11,8 @@
 #include "ads/MyAdManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/render/FontRasterizer.h"
+#include "platform/render/TextLayout.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/system/Random.h"
@@ -57,6 +59,20 @@ class EndScreensTest : public MenuWorldTest {
   }
   bool Sliding(Handle<GameObject> PauseMenu::*field) {
     return (menu()->*field)->GetComponent<AnimationPlayer>()->IsPlaying("LevelMoveInFromLeft");
+  }
+  /// The label's text, laid out in its font, size and width, is no taller than its box.
+  bool FitsItsBox(Handle<GameObject> PauseMenu::*field) {
+    const GameObject& label = *(menu()->*field);
+    const Text& text = *label.GetComponent<Text>();
+    FontRasterizer font;
+    if (!font.LoadDefault(text.font == "bold" ? FontWeight::Bold : FontWeight::Regular))
+      return false;
+    TextStyle style;
+    style.pixelSize = static_cast<float>(text.fontSize);
+    style.wrapWidth = label.GetComponent<RectTransform>()->width();
+    TextLayout layout;
+    return layout.Measure(font, text.text, style).height <=
+           label.GetComponent<RectTransform>()->height();
   }
   static bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -114,6 +130,10 @@ struct MeasuredRun {
   int stars;
   int bestShare;
   int bestStars;
+  // A clear's stars place by place, on the cleared button and lit on the result panel ("+"
+  // earned, "-" missed), and the result panel's line on them.
+  const char* places = "---";
+  const char* starsLine = "";
 };
 
 TEST_F(EndScreensTest, ARunEndingBehindAnOpenPanelShowsItsEndScreenInThePanelsPlace) {
@@ -154,12 +174,18 @@ TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsI
        0},
       {"wreck at the start", false, 0, false, false, false, 0, "0% OF THE WAY", "BEST 99%", 0, 99,
        0},
-      {"clear, never past it", true, 1000, false, false, false, 0, "", "", 1, 100, 1},
-      {"clear, passed after the end", true, 1000, false, false, true, 0, "", "", 1, 100, 1},
-      {"clear, passed but beaten to the goal", true, 1000, true, false, false, 1, "", "", 2, 100,
-       2},
-      {"clear, passed and ahead at the goal", true, 1000, true, true, false, 2, "", "", 3, 100, 3},
-      {"clear, back to one star", true, 1000, false, false, false, 0, "", "", 1, 100, 3},
+      {"clear, never past it", true, 1000, false, false, false, 0, "", "", 1, 100, 1, "+--",
+       "MISSED: OVERTAKE THE MEANDER CAR AND BE FIRST OVER THE LINE"},
+      {"clear, passed after the end", true, 1000, false, false, true, 0, "", "", 1, 100, 1, "+--",
+       "MISSED: OVERTAKE THE MEANDER CAR AND BE FIRST OVER THE LINE"},
+      {"clear, passed but beaten to the goal", true, 1000, true, false, false, 1, "", "", 2, 100, 2,
+       "++-", "MISSED: BE FIRST OVER THE LINE"},
+      {"clear, first over the line without a pass", true, 1000, false, true, false, 1, "", "", 2,
+       100, 2, "+-+", "MISSED: OVERTAKE THE MEANDER CAR"},
+      {"clear, passed and ahead at the goal", true, 1000, true, true, false, 2, "", "", 3, 100, 3,
+       "+++", "EVERY STAR EARNED!"},
+      {"clear, back to one star", true, 1000, false, false, false, 0, "", "", 1, 100, 3, "+--",
+       "MISSED: OVERTAKE THE MEANDER CAR AND BE FIRST OVER THE LINE"},
       {"wreck after the clears", false, 500, true, false, false, 1, "50% OF THE WAY", "BEST 100%",
        0, 100, 3},
   };
@@ -194,9 +220,25 @@ TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsI
                 "img_wreck_car_" + std::to_string(r.carId));
       continue;
     }
+    // The cleared button shows the stars of this run, not of the best one.
+    auto places = [&](auto shown) {
+      std::string out;
+      for (std::size_t i = 0; i < 3; ++i)
+        out += shown(i) ? '+' : '-';
+      return out;
+    };
+    ASSERT_EQ(menu()->clearStars.size(), 3u);
+    EXPECT_EQ(places([&](std::size_t i) {
+                const std::string& sprite = menu()->clearStars[i]->sprite.name;
+                EXPECT_TRUE(sprite == "img_stage_cleared" || sprite == "img_star_missed") << sprite;
+                return sprite == "img_stage_cleared";
+              }),
+              r.places);
     // The earned stars light one by one, each with its ding a step higher; none beyond them.
     Step(16);
     Press("btnClear");
+    EXPECT_EQ(TextOf(&M::textMissedStars), r.starsLine);
+    EXPECT_TRUE(FitsItsBox(&M::textMissedStars)) << r.starsLine;
     auto lit = [&] {
       int n = 0;
       for (const Handle<GameObject>& star : menu()->resultStars)
@@ -215,6 +257,9 @@ TEST_F(EndScreensNoFillTest, TheEndScreensShowWhatTheRunCountedAndTheStageKeepsI
       }
       StepSeconds(menu()->starFillInterval);
     }
+    // Each in its own place: a missed star stays an empty socket between the earned ones.
+    EXPECT_EQ(places([&](std::size_t i) { return menu()->resultStars[i]->activeSelf(); }),
+              r.places);
   }
 }
 
@@ -514,6 +559,64 @@ TEST_F(EndScreensTest, NextAfterTheLastStageGoesToTheTitleWithTheLoadingLabel) {
   EXPECT_FALSE(progress()->NeedShowInterstitialOnTop());
 }
 
+TEST_F(EndScreensTest, NextAfterTheCampaignsLastStageShowsTheEndingThenOneTapLeavesForTheTitle) {
+  struct Case {
+    const char* name;
+    bool everyStage;  // every stage cleared, or only the campaign's last
+    const char* title;
+    const char* stars;
+    const char* stages;
+  };
+  const Case cases[] = {
+      // Every stage two stars, but the last three, one stage cleared before stars were kept
+      // (counts one, as its button shows) and one of a store that says 7 (counts three).
+      {"all clear", true, "ALL CLEAR!", "97 OF 144 STARS", "EVERY STAGE CLEARED"},
+      {"the last stage only", false, "THE END!", "3 OF 144 STARS", "1 OF 48 STAGES CLEARED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsStore::DeleteAll();
+    if (c.everyStage) {
+      for (int level = 1; level <= 3; ++level) {
+        for (int stage = 1; stage <= 16; ++stage) {
+          progress()->ClearStage(level, stage);
+          progress()->KeepBestStars(level, stage, 2);
+        }
+      }
+      SettingsStore::SetInt("key_best_stars_5_in_1", 0);
+      SettingsStore::SetInt("key_best_stars_6_in_2", 7);
+    }
+    progress()->ClearStage(3, 16);
+    progress()->KeepBestStars(3, 16, 3);
+    Open(3, 16, "StageB");
+    ToResultPanel();
+    StepSeconds(0.35);
+    Press("btnNext");
+    // The ending takes the result panel's place, with its ad; the scene stays.
+    EXPECT_TRUE(On(&M::objEnding));
+    EXPECT_FALSE(On(&M::objResult));
+    EXPECT_TRUE(On(&M::bgBlur));
+    EXPECT_FALSE(world.sceneLoadPending());
+    EXPECT_TRUE(Sliding(&M::objEnding));
+    EXPECT_EQ(TextOf(&M::textEndingTitle), c.title);
+    EXPECT_EQ(TextOf(&M::textEndingStars), c.stars);
+    EXPECT_EQ(TextOf(&M::textEndingStages), c.stages);
+    for (int level = 1; level <= 3; ++level) {
+      GameObject* man = world.scene()->Find("imgEndingOldman" + std::to_string(level));
+      ASSERT_NE(man, nullptr);
+      EXPECT_EQ(man->GetComponent<Image>()->sprite.name, "img_oldman_" + std::to_string(level));
+    }
+    StepSeconds(0.5);
+    const int clicks = sound()->btnClickSE->playCount();
+    Press("btnEndingToTitle");
+    EXPECT_EQ(sound()->btnClickSE->playCount(), clicks + 1);
+    EXPECT_TRUE(On(&M::exitLoadingText));
+    ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == scene_names::kTitle; }, 1.0));
+    EXPECT_EQ(progress()->GetPlayingLevel(), 3);
+    EXPECT_EQ(progress()->GetPlayingStage(), 16);
+  }
+}
+
 TEST_F(EndScreensTest, NextStageAlsoAppliesTheRetryCountInterstitial) {
   progress()->SetRetryCount(3);
   Open(2, 3);
@@ -568,13 +671,16 @@ TEST_F(SkipStageTest, TheOfferSlidesInOverThePausePanelAndCancelPutsItBack) {
 
 TEST_F(SkipStageTest, AWatchedVideoSkipsToTheNextStageAndAfterTheLastToTheTitle) {
   struct Case {
+    int level;
     int stage;
     const char* loads;
     int stored;
   };
-  for (Case c : {Case{3, "StageB", 4}, Case{16, scene_names::kTitle, 16}}) {
-    SCOPED_TRACE(c.stage);
-    OpenOffer(1, c.stage);
+  // The campaign's last stage skipped is not cleared: no ending, straight to the title.
+  for (Case c : {Case{1, 3, "StageB", 4}, Case{1, 16, scene_names::kTitle, 16},
+                 Case{3, 16, scene_names::kTitle, 16}}) {
+    SCOPED_TRACE(std::to_string(c.level) + "-" + std::to_string(c.stage));
+    OpenOffer(c.level, c.stage);
     ASSERT_TRUE(WaitForVideo());
     Press("btnWatchVideo");
     EXPECT_FALSE(On(&M::objWatchVideoPopup));
@@ -588,7 +694,7 @@ TEST_F(SkipStageTest, AWatchedVideoSkipsToTheNextStageAndAfterTheLastToTheTitle)
     ASSERT_TRUE(StepUntil([&] { return world.activeSceneName() == c.loads; }, 1.0));
     EXPECT_EQ(progress()->GetPlayingStage(), c.stored);
     EXPECT_EQ(Time::timeScale(), 2.0f);
-    EXPECT_FALSE(progress()->IsStageCleared(1, c.stage));
+    EXPECT_FALSE(progress()->IsStageCleared(c.level, c.stage));
   }
 }
 

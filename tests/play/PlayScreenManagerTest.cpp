@@ -308,6 +308,58 @@ TEST_F(PlayScreenManagerTest, TheGaugeStaysWhereTheCarWasWrecked) {
   EXPECT_NEAR(m->gaugePointObject->transform().localPosition().x, reached, 1e-3f);
 }
 
+TEST_F(PlayScreenManagerTest, TheMeanderCarsMarkerShowsItsOwnPlaceOnTheGaugeWhileItIsThere) {
+  WriteStage(1, 3, 500, 0, "", "");
+  Play(1, 3);
+  Build();
+  // Above the bar, a sibling of the player's point.
+  ElementSpec marker;
+  marker.anchoredPosition = Vec2(0.0f, 50.0f);
+  marker.size = Vec2(32.0f, 32.0f);
+  m->gaugeMeanderObject =
+      &UiBuilder::CreateImage(scene(), "MeanderPoint", scene().Find("Gauge"), marker)->gameObject();
+  StartStage();
+  // This course has no meander car: no marker.
+  EXPECT_FALSE(m->gaugeMeanderObject->activeSelf());
+  spawn->meanderCar = scene().CreateObject("MeanderCar");
+  const float mid = (m->minPosXGaugePoint + m->maxPosXGaugePoint) * 0.5f;
+  struct Case {
+    float player;
+    float meander;
+    float x;  // the marker's
+  };
+  // Its own place, whoever leads; within the same limits as the player's point.
+  for (Case c :
+       {Case{200.0f, 250.0f, mid}, Case{300.0f, 250.0f, mid},
+        Case{100.0f, -40.0f, m->minPosXGaugePoint}, Case{499.0f, 700.0f, m->maxPosXGaugePoint}}) {
+    SCOPED_TRACE(c.meander);
+    spawn->meanderCar->transform().SetPosition(Vec3(0.0f, 0.0f, c.meander));
+    DriveTo(c.player);
+    EXPECT_TRUE(m->gaugeMeanderObject->activeSelf());
+    EXPECT_NEAR(m->gaugeMeanderObject->transform().localPosition().x, c.x, 1e-3f);
+    EXPECT_NEAR(m->gaugeMeanderObject->transform().localPosition().y, 50.0f, 1e-3f);
+    EXPECT_NEAR(
+        m->gaugePointObject->transform().localPosition().x,
+        m->minPosXGaugePoint + (m->maxPosXGaugePoint - m->minPosXGaugePoint) * c.player / 500.0f,
+        1e-3f);
+  }
+  // Gone (wrecked, cleaned up behind): so is its marker; back, so is the marker.
+  scene().Destroy(spawn->meanderCar.get());
+  DriveTo(320.0f);
+  EXPECT_FALSE(m->gaugeMeanderObject->activeSelf());
+  spawn->meanderCar = scene().CreateObject("MeanderCar");
+  spawn->meanderCar->transform().SetPosition(Vec3(0.0f, 0.0f, 250.0f));
+  DriveTo(330.0f);
+  EXPECT_TRUE(m->gaugeMeanderObject->activeSelf());
+  EXPECT_NEAR(m->gaugeMeanderObject->transform().localPosition().x, mid, 1e-3f);
+  // The player wrecked: both stay where the run ended.
+  spawn->myCar->GetComponent<FrontCrash>()->FinishGame(false);
+  scene().Destroy(spawn->myCar.get());
+  spawn->meanderCar->transform().SetPosition(Vec3(0.0f, 0.0f, 400.0f));
+  Step(5);
+  EXPECT_NEAR(m->gaugeMeanderObject->transform().localPosition().x, mid, 1e-3f);
+}
+
 TEST_F(PlayScreenManagerTest,
        TheClearIsRecordedOnceOnTheFirstFrameTheRoundedDistanceReachesTheGoal) {
   struct Case {

@@ -149,7 +149,7 @@ TEST_F(StageSelectTest, AnUnlockedStageLoadsItsSceneOneRealSecondAfterTheTapAtAn
       progress()->UnlockStage(c.level, stage);
     OpenStagePage(c.level);
     Time::SetTimeScale(c.timeScale);
-    // The loading sign comes up in the frame of the load, which replaces the title at its end.
+    // The loading card comes up once the overlay has faded in, half a second before the load.
     double loadingShown = -1.0;
     world.SetRenderHook([&] {
       if (loadingShown < 0 && scene().Find("loading")) loadingShown = Time::realtimeSinceStartup();
@@ -159,7 +159,7 @@ TEST_F(StageSelectTest, AnUnlockedStageLoadsItsSceneOneRealSecondAfterTheTapAtAn
     const double loaded = TimeWhen([&] { return world.activeSceneName() == c.scene; });
     world.SetRenderHook(nullptr);
     EXPECT_NEAR(loaded - tap, 1.0, kOnTime);
-    EXPECT_DOUBLE_EQ(loadingShown, loaded);
+    EXPECT_NEAR(loadingShown - tap, 0.5, kOnTime);
     EXPECT_EQ(progress()->GetPlayingLevel(), c.level);
     EXPECT_EQ(progress()->GetPlayingStage(), c.stage);
     EXPECT_NE(scene().Find("StandIn"), nullptr);

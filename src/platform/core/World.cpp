@@ -50,6 +50,9 @@ void World::ReplaceScene(const std::string& name) {
     Log::Error("no scene named \"" + name + "\"");
     return;
   }
+  // Handed over before the old scene goes: its loading screen is taken down with it.
+  loadingScreenHandedOver_ = loadingScreenSince_;
+  loadingScreenSince_ = -1.0;
   if (scene_) scene_->Unload();
   scene_.reset();
   scheduler_.Clear();

@@ -65,6 +65,15 @@ class World {
   void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 1 ? 1 : frames; }
   bool sceneLoadPending() const { return !pendingLoad_.empty(); }
 
+  /// A loading screen this scene has up, and since when (Time::realtimeSinceStartup()); the
+  /// scene sets it as its loading screen shows and clears it (negative) when that goes. When the
+  /// scene is replaced with it up, the next scene is told (loadingScreenHandedOver), so that it
+  /// can keep a loading screen of its own up for as long as the player needs to read it.
+  void SetLoadingScreenSince(double realTime) { loadingScreenSince_ = realTime; }
+  /// Since when the scene before this one had its loading screen up as it was replaced;
+  /// negative when it had none (and for the first scene).
+  double loadingScreenHandedOver() const { return loadingScreenHandedOver_; }
+
   /// Runs one frame (see above).
   void Step(double realDelta);
   /// Fixed steps run in the last frame.
@@ -102,6 +111,8 @@ class World {
   std::string pendingLoad_;
   int pendingLoadFrames_ = 0;
   int asyncLoadFrames_ = kDefaultAsyncLoadFrames;
+  double loadingScreenSince_ = -1.0;
+  double loadingScreenHandedOver_ = -1.0;
   double fixedAccumulator_ = 0.0;
   int fixedStepsLastFrame_ = 0;
   bool quitRequested_ = false;
