@@ -11,6 +11,7 @@
 #include "content/SceneryLook.h"
 #include "content/SceneryProps.h"
 #include "content/TemplateParts.h"
+#include "content/VehicleLooks.h"
 #include "content/VehicleTemplates.h"
 #include "content/audio/EngineSound.h"
 #include "content/audio/GameSounds.h"
@@ -33,7 +34,8 @@
 #include "state/Tags.h"
 #include "state/TimeScale.h"
 #include "vehicles/CarLamps.h"
-#include "vehicles/LightFlasher.h"
+#include "vehicles/LooseWheel.h"
+#include "vehicles/LostWheels.h"
 #include "vehicles/MeanderTraffic.h"
 #include "vehicles/TrafficCar.h"
 #include "vehicles/TrafficHealth.h"
@@ -120,72 +122,99 @@ void UseCourseLooseThings(GameObject& root) {
   }
 }
 
-MeshRenderer* AddLampMesh(GameObject& root, const char* name, const MeshRef& mesh) {
-  auto* r = Child(root, name, Vec3(0.0f))->AddComponent<MeshRenderer>();
+MeshRenderer* AddLampMesh(GameObject& body, const char* name, const MeshRef& mesh) {
+  auto* r = Child(body, name, Vec3(0.0f))->AddComponent<MeshRenderer>();
   r->mesh = mesh;
   r->castShadows = false;
   return r;
 }
 
-// The lamps the player reads from behind, large enough to tell at the 45 to 60 units the car
-// stops at: wide brake lamps with a third one high on the rear window, white reversing lamps
-// under them, and amber indicators on the four corners, seen from behind and from the side.
-void AddMeanderLamps(GameObject& root) {
-  const Vec3 red{1.0f, 0.06f, 0.04f};
-  const Vec3 white{1.0f, 0.98f, 0.92f};
-  const Vec3 amber{1.0f, 0.55f, 0.05f};
-  static const MeshRef brake = [&] {
-    Shapes s;
-    for (float x : {-0.95f, 0.95f})
-      s.Box({1.2f, 0.55f, 0.12f}, {x, 1.25f, -4.03f}, red);
-    s.Box({1.8f, 0.26f, 0.1f}, {0, 2.33f, -2.93f}, red);
-    return s.Share();
-  }();
-  static const MeshRef reverse = [&] {
-    Shapes s;
-    for (float x : {-0.95f, 0.95f})
-      s.Box({0.9f, 0.3f, 0.12f}, {x, 0.7f, -4.03f}, white);
-    return s.Share();
-  }();
-  auto indicators = [&](float side) {
-    Shapes s;
-    for (float z : {-3.85f, 3.85f})
-      s.Box({0.4f, 0.7f, 0.6f}, {side * 1.76f, 1.25f, z}, amber);
-    return s.Share();
-  };
-  static const MeshRef left = indicators(-1.0f);
-  static const MeshRef right = indicators(1.0f);
+ParticleEmitter* AddGlow(GameObject& body, const char* name, Vec3 at, Vec3 color, float size) {
+  auto* e = Child(body, name, at)->AddComponent<ParticleEmitter>();
+  VehicleLooks::LampGlow(*e, color, size);
+  return e;
+}
+
+// The lamps the player reads from behind, at the 45 to 60 units the car plays its tricks at,
+// where the whole car is some twenty pixels across on a phone: each group lights its lenses and a
+// glow around them several times their size. Wide brake lamps wrap over the rear deck, with a
+// third high on the rear window; white reversing lamps sit under them; the hazards flash amber on
+// all four corners and on the roof bar, which lights the road around the car as well.
+void AddMeanderLamps(GameObject& root, GameObject& body) {
+  // The glows add to what is behind them: dimmer than the lenses, so that over a bright road
+  // they keep their colour instead of burning to white.
+  const Vec3 red{0.9f, 0.08f, 0.03f};
+  const Vec3 white{0.55f, 0.55f, 0.5f};
+  const Vec3 amber{0.85f, 0.3f, 0.0f};
   auto* lamps = root.AddComponent<CarLamps>();
-  lamps->brakeLamps = AddLampMesh(root, "BrakeLamps", brake);
-  lamps->reverseLamps = AddLampMesh(root, "ReverseLamps", reverse);
-  lamps->indicatorLeft = AddLampMesh(root, "IndicatorLeft", left);
-  lamps->indicatorRight = AddLampMesh(root, "IndicatorRight", right);
+  lamps->brakeLamps = AddLampMesh(body, "BrakeLamps", VehicleLooks::MeanderBrakeLamps());
+  lamps->reverseLamps = AddLampMesh(body, "ReverseLamps", VehicleLooks::MeanderReverseLamps());
+  lamps->indicatorLeft = AddLampMesh(body, "IndicatorLeft", VehicleLooks::MeanderIndicators(true));
+  lamps->indicatorRight =
+      AddLampMesh(body, "IndicatorRight", VehicleLooks::MeanderIndicators(false));
+  // Off, the tail lamps are a deep red, so braking is a jump from dark to bright.
+  lamps->tailTint = 0.3f;
+  // Drawn off until the lamps first light them, as the still copy at the start line shows them.
+  lamps->brakeLamps->color = Vec3(lamps->tailTint);
+  for (MeshRenderer* off :
+       {lamps->reverseLamps.get(), lamps->indicatorLeft.get(), lamps->indicatorRight.get()})
+    off->color = Vec3(lamps->unlitTint);
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 mirror(side, 1.0f, 1.0f);
+    const bool left = side < 0.0f;
+    lamps->brakeGlows.push_back(AddGlow(body, left ? "BrakeGlowLeft" : "BrakeGlowRight",
+                                        VehicleLooks::kMeanderBrakeAt * mirror, red, 2.0f));
+    lamps->reverseGlows.push_back(AddGlow(body, left ? "ReverseGlowLeft" : "ReverseGlowRight",
+                                          VehicleLooks::kMeanderReverseAt * mirror, white, 1.4f));
+    lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRearLeft" : "HazardGlowRearRight",
+                                         VehicleLooks::kMeanderRearCornerAt * mirror, amber, 1.6f));
+    lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRoofLeft" : "HazardGlowRoofRight",
+                                         VehicleLooks::kMeanderRoofLampAt * mirror, amber, 1.4f));
+    GameObject* bar = Child(body, left ? "RoofLampLeft" : "RoofLampRight",
+                            VehicleLooks::kMeanderRoofLampAt * mirror + Vec3(0.0f, 0.3f, 0.0f));
+    lamps->hazardLights.push_back(
+        AddLight(*bar, Light::Type::Point, Vec3(1.0f, 0.45f, 0.05f), 0.0f, 9.0f));
+  }
   // Hazards at four flashes a real second: two in the warning.
   lamps->hazardPeriod = 0.25f * TimeScale::kPlaying;
 }
 
+// The wheels, each an object of its own so that the car can lose them (rear left first, then
+// the others round the car), with sparks at each corner for when it drags on the road.
+void AddMeanderWheels(GameObject& root, GameObject& body, TrafficCar& car) {
+  auto* loose = root.AddComponent<LostWheels>();
+  loose->body = &body;
+  const float x = VehicleLooks::kMeanderWheelX;
+  const float z = VehicleLooks::kMeanderWheelZ;
+  const float r = VehicleLooks::kMeanderWheelRadius;
+  struct Corner {
+    const char* wheel;
+    const char* sparks;
+    Vec3 at;
+  };
+  const Corner corners[] = {{"WheelRearLeft", "SparksRearLeft", {-x, r, -z}},
+                            {"WheelFrontRight", "SparksFrontRight", {x, r, z}},
+                            {"WheelRearRight", "SparksRearRight", {x, r, -z}},
+                            {"WheelFrontLeft", "SparksFrontLeft", {-x, r, z}}};
+  for (const Corner& c : corners) {
+    GameObject* wheel = Child(root, c.wheel, c.at);
+    AddMesh(*wheel, VehicleLooks::MeanderWheel());
+    loose->wheels.push_back(wheel);
+    auto* sparks =
+        Child(body, c.sparks, Vec3(c.at.x, 0.15f, c.at.z))->AddComponent<ParticleEmitter>();
+    VehicleLooks::ScrapeSparks(*sparks);
+    loose->sparks.push_back(sparks);
+  }
+  // Lower by most of the wheel's height: the corner all but drags on the road.
+  loose->cornerDrop = 0.55f;
+  // Clear of the car's collider even leaning out, or the car would knock it away at once.
+  loose->clearance = 0.9f;
+  car.wheelRadius = r;
+}
+
 void BuildMeanderCar(GameObject& root) {
   World& world = root.world();
-  // Its own look: a purple hatchback with a yellow stripe and a warning bar on the roof, so the
-  // player knows it among the traffic.
-  const Vec3 paint{0.55f, 0.22f, 0.78f};
-  const Vec3 stripe{1.0f, 0.85f, 0.1f};
-  const Vec3 glass{0.25f, 0.3f, 0.35f};
-  const Vec3 tyre{0.12f, 0.12f, 0.13f};
   const Vec3 size{3.6f, 2.4f, 8.0f};
-  static const MeshRef body = [&] {
-    Shapes s;
-    s.Box({size.x, 1.3f, size.z}, {0, 0.65f + 0.3f, 0}, paint);
-    s.Box({size.x + 0.02f, 0.3f, size.z * 0.9f}, {0, 1.2f, 0}, stripe);
-    s.Box({size.x * 0.86f, 1.0f, 4.2f}, {0, 2.0f, -0.8f}, glass);
-    s.Box({size.x * 0.7f, 0.25f, 0.7f}, {0, 2.62f, -0.6f}, Vec3(0.2f));
-    s.Box({size.x + 0.3f, 0.5f, 0.5f}, {0, 0.6f, size.z * 0.5f + 0.1f}, Vec3(0.2f));
-    for (float x : {-1.0f, 1.0f})
-      for (float z : {-2.6f, 2.6f})
-        s.mesh.Append(ProceduralMesh::Cylinder(0.65f, 0.5f, 0, 12), At({x * 1.55f, 0.65f, z}),
-                      tyre);
-    return s.Share();
-  }();
   root.SetTag(tags::kCar);
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetMass(1.0f);
@@ -194,7 +223,11 @@ void BuildMeanderCar(GameObject& root) {
   // Upright, as traffic is (it spins by its animation, about its upright only).
   rb->SetFreezeRotation(true);
   AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
-  AddMesh(*Child(root, "Body", Vec3(0.0f)), body);
+  // Its own look (a purple hatchback with a yellow stripe and a light bar on the roof), so the
+  // player knows it among the traffic. What is drawn of it apart from the wheels is one object,
+  // which sits down on a corner that has lost its wheel.
+  GameObject* body = Child(root, "Body", Vec3(0.0f));
+  AddMesh(*body, VehicleLooks::MeanderBody());
 
   auto* car = root.AddComponent<TrafficCar>();
   // Drive value for the cruise: drag 2 on mass 1 settles at drive / 100 units per game second.
@@ -210,15 +243,8 @@ void BuildMeanderCar(GameObject& root) {
   // A trick is announced for half a real second of play (the play scenes run at twice real
   // speed) by the hazards before the car plays it.
   car->trickWarning = 0.5f * TimeScale::kPlaying;
-  AddMeanderLamps(root);
-
-  auto* flasher = Child(root, "WarningBar", {0, 2.8f, -0.6f})->AddComponent<LightFlasher>();
-  flasher->t1 = 0.3f;
-  flasher->t2 = 0.3f;
-  flasher->l1 = AddLight(*Child(flasher->gameObject(), "WarningLeft", {-0.8f, 0, 0}),
-                         Light::Type::Point, stripe, 0.0f, 10.0f);
-  flasher->l2 = AddLight(*Child(flasher->gameObject(), "WarningRight", {0.8f, 0, 0}),
-                         Light::Type::Point, stripe, 0.0f, 10.0f);
+  AddMeanderLamps(root, *body);
+  AddMeanderWheels(root, *body, *car);
 
   auto* meander = root.AddComponent<MeanderTraffic>();
   // Put back once it has left the road surface sideways.
@@ -545,7 +571,10 @@ void RegisterCourseTemplates(World& world) {
   t.Register(names::kSpark, BuildSpark);
   // The loose things first: the cars below refer to them.
   RegisterOn(world, names::kRubbish, vehicles::kRubbish, AddDestroyer);
-  RegisterOn(world, names::kFlyingWheel, vehicles::kFlyingWheel, AddDestroyer);
+  RegisterOn(world, names::kFlyingWheel, vehicles::kFlyingWheel, [](GameObject& root) {
+    if (auto* wheel = root.GetComponent<LooseWheel>()) wheel->roadHalfWidth = names::kRoadHalfWidth;
+    AddDestroyer(root);
+  });
   RegisterOn(world, names::kCardboardBoxes, vehicles::kCardboardBoxes, AddDestroyer);
   RegisterOn(world, names::kWreck, vehicles::kWreck, AddDestroyer);
   RegisterOn(world, names::kSedanWreck, vehicles::kSedanWreck, AddDestroyer);

@@ -1,5 +1,7 @@
 #include "vehicles/TrafficCar.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
@@ -7,8 +9,18 @@
 #include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "state/Tags.h"
+#include "vehicles/LostWheels.h"
 
 namespace meander {
+
+namespace {
+// A wheel that comes off a car: the hop it makes as it drops off its hub, how far (degrees) it
+// heads out from the car's way, and how far it leans out, top away from the car, which shows its
+// face.
+constexpr float kWheelHop = 1.0f;
+constexpr float kWheelTurn = 9.0f;
+constexpr float kWheelLean = 15.0f;
+}  // namespace
 
 void TrafficCar::Start() {
   normalSpeed = moveSpeed;
@@ -133,7 +145,25 @@ void TrafficCar::ThrowRubbish() {
 
 void TrafficCar::FlyingWheel() {
   if (steeringWheelPrefab) {
-    if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab)) {
+    LostWheels* wheels = GetComponent<LostWheels>();
+    LostWheels::Loss loss;
+    if (wheels && wheels->LetGo(loss)) {
+      // Off its own corner, rolling on as fast as the car went but headed a little out to its
+      // side and leaning out, so that it runs off the road there, away from the car.
+      const Vec3 up = transform().up();
+      const Vec3 ahead = transform().forward();
+      const float left = glm::dot(glm::cross(ahead, loss.outward), up) > 0.0f ? -1.0f : 1.0f;
+      const Quat heading = math::AngleAxis(-left * kWheelTurn, up);
+      const Vec3 way = heading * ahead;
+      const Quat turned = math::AngleAxis(left * kWheelLean, way) * heading * loss.rotation;
+      if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab, loss.position, turned)) {
+        if (auto* rb = wheel->GetComponent<Rigidbody>()) {
+          const float speed = car ? glm::dot(car->velocity(), ahead) : 0.0f;
+          rb->SetVelocity(way * speed + up * kWheelHop);
+          rb->SetAngularVelocity(turned * Vec3(speed / std::max(wheelRadius, 0.1f), 0.0f, 0.0f));
+        }
+      }
+    } else if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab)) {
       wheel->transform().SetPosition(transform().position() + Vec3(0.0f, 6.0f, 0.0f));
     }
   }

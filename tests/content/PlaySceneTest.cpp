@@ -3,6 +3,7 @@
 // meander car's spin.
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -340,6 +342,80 @@ TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
   EXPECT_NEAR(car->transform().forward().z, 1.0f, 1e-5f);
   Step();
   EXPECT_FALSE(anim->IsPlaying("Spin"));
+}
+
+TEST_F(PlaySceneTest, TheMeanderCarLosesItsWheelsOneByOneAndEachRollsAwayOnTheRoad) {
+  ASSERT_TRUE(world.LoadSceneNow("Desert"));
+  auto* spawn = scene().FindFirst<SpawnPoint>();
+  GameObject* car = scene().Instantiate(spawn->meanderTrafficCar, Vec3(0, 0, 60), math::Identity());
+  auto* traffic = car->GetComponent<TrafficCar>();
+  Time::SetTimeScale(2.0f);
+  StepSeconds(1.0);  // up to its cruise
+  Transform* body = car->transform().Find("Body");
+  ASSERT_NE(body, nullptr);
+  // In the order they come off.
+  const char* const wheels[] = {"WheelRearLeft", "WheelFrontRight", "WheelRearRight",
+                                "WheelFrontLeft"};
+  auto shown = [&](const char* name) {
+    Transform* w = car->transform().Find(name);
+    auto* r = w ? w->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    return r && r->enabled();
+  };
+  auto underside = [&](const char* name) {
+    const Vec3 at = car->transform().Find(name)->localPosition();
+    // The point of the body over the wheel's place, at the body's floor.
+    return body->TransformPoint(Vec3(at.x, 0.45f, at.z)).y;
+  };
+  std::array<float, 4> before{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(shown(wheels[i])) << wheels[i];
+    before[i] = underside(wheels[i]);
+  }
+
+  traffic->carGimmick = TrafficCar::CarGimmick::FLYING_WHEEL;
+  GameObject* wheel = nullptr;
+  for (int i = 0; i < 120 && !wheel; ++i) {
+    Step();
+    wheel = scene().FindWithTag(tags::kWheel);
+  }
+  ASSERT_NE(wheel, nullptr) << "no wheel came off";
+  // The rear left one, from its own corner and clear of the car's side, rolling on.
+  EXPECT_FALSE(shown(wheels[0]));
+  for (std::size_t i = 1; i < 4; ++i)
+    EXPECT_TRUE(shown(wheels[i])) << wheels[i];
+  const Vec3 c = car->transform().position();
+  const Vec3 w = wheel->transform().position();
+  EXPECT_LT(w.x, c.x - 2.0f);
+  EXPECT_NEAR(w.z, c.z - 2.7f, 1.0f);
+  auto* rolling = wheel->GetComponent<Rigidbody>();
+  ASSERT_NE(rolling, nullptr);
+  EXPECT_NEAR(rolling->velocity().z, car->GetComponent<Rigidbody>()->velocity().z, 3.0f);
+  // Turning about its axle as a wheel rolling at that speed does.
+  const float spin = glm::dot(rolling->angularVelocity(), wheel->transform().right());
+  EXPECT_GT(spin * 0.75f, rolling->velocity().z * 0.8f);
+  // The car sits lower on that corner, half as much on the two beside it, the far one as it was.
+  EXPECT_NEAR(underside(wheels[0]), before[0] - 0.55f, 0.06f);
+  EXPECT_NEAR(underside("WheelFrontLeft"), before[3] - 0.275f, 0.06f);
+  EXPECT_NEAR(underside("WheelRearRight"), before[2] - 0.275f, 0.06f);
+  EXPECT_NEAR(underside(wheels[1]), before[1], 0.06f);
+
+  // Two game seconds on it is still on the road, rolled far, and the car has left it behind.
+  Handle<GameObject> loose = wheel;
+  const float cameOffAt = w.z;
+  StepSeconds(1.0);
+  ASSERT_TRUE(loose) << "the car knocked its own wheel away";
+  EXPECT_LT(loose->transform().position().y, 1.3f);
+  EXPECT_GT(loose->transform().position().z, cameOffAt + 40.0f);
+  EXPECT_LT(loose->transform().position().z, car->transform().position().z - 10.0f);
+
+  // The next loss takes the next wheel round the car.
+  traffic->carGimmick = TrafficCar::CarGimmick::FLYING_WHEEL;
+  StepSeconds(1.0);
+  EXPECT_FALSE(shown(wheels[1]));
+  EXPECT_TRUE(shown(wheels[2]));
+  std::vector<GameObject*> lost;
+  scene().FindAllWithTag(tags::kWheel, lost);
+  EXPECT_EQ(lost.size(), 2u);
 }
 
 TEST_F(PlaySceneTest, TheRoadGrowsAheadInItsCycleAndWhatIsLeftBehindIsCleanedUp) {
