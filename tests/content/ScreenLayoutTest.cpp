@@ -6,8 +6,9 @@
 // with fingers on the buttons where they are drawn: the title's pages and panels, the stage
 // select, the tutorial, the play screen (its gauge and the joystick's pad too), the pause panel,
 // the skip-stage offer and its video, the cleared button and the result panel over its ad, and
-// the game-over panel. A control pushed off the screen is missed by the check, so each screen
-// names the controls it must show.
+// the game-over panel, and the name of a trick the meander car plays while the player drives. A
+// control pushed off the screen is missed by the check, so each screen names the controls it
+// must show.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,13 @@ class ScreenLayoutTest : public TitleTest, public testing::WithParamInterface<Sh
     }
   }
 
+  /// The text `name` is on screen at `times` the smallest size a text may have, or larger.
+  void ExpectLargeText(const char* name, float times) {
+    const auto all = Elements();
+    const UiLayer::ScreenElement* e = Listed(all, name);
+    ASSERT_TRUE(e && e->kind == UiLayer::ScreenElement::Kind::Text) << name << " is not shown";
+    EXPECT_GE(e->textSize, kLeastText * times * world.screen().layoutScale()) << name;
+  }
   /// A finger down and up on the middle of the control `name`, where it is drawn.
   void FingerOn(const std::string& name) {
     const auto all = Elements();
@@ -244,6 +252,10 @@ TEST_P(ScreenLayoutTest, TheSkipStageOfferItsVideoAndTheGameOverPanel) {
   FingerOn("btnAdClose");
   WaitFor("btnResume", 5.0, 1.0);
   FingerOn("btnResume");
+  // The meander car's stop dead, named in large letters while the player drives.
+  WaitFor("TrickNameText", 60.0, 0.3);
+  ExpectLaidOut("a trick named", {"btnPause"});
+  ExpectLargeText("TrickNameText", 3.0f);
   WaitFor("btnRetryGameOver", 60.0, 1.5);
   ExpectLaidOut("game over", {"btnRetryGameOver"});
 }
