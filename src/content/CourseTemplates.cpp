@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/GameAnimations.h"
+#include "content/RoadShadow.h"
 #include "content/SceneryLook.h"
 #include "content/SceneryProps.h"
 #include "content/TemplateParts.h"
@@ -349,52 +350,134 @@ void TagObstacle(GameObject& o) {
   o.SetTag(Consts::TAG_OBSTACLE);
 }
 
+// What says deadly, on every prop that stands on the road's edge and in every scenery alike: red
+// and white, with reflective strips that shine out of the haze and at dusk where a car would hit
+// it, and a shadow on the road around its foot, the ground a car must keep off. The roadside's own
+// plants and rocks have none of it, so the one cactus that wrecks a car is not one of the many
+// that do not.
+const Vec3 kDangerRed{0.88f, 0.1f, 0.08f};
+const Vec3 kDangerWhite{0.97f, 0.97f, 0.95f};
+const Vec3 kDangerBlack{0.08f, 0.08f, 0.09f};
+constexpr float kReflectorGlow = 0.6f;
+
+// A flat board facing the player (-z), `outline` given in (x, y), `depth` thick, its face at
+// `front`.
+void Board(Shapes& s, const std::vector<Vec2>& outline, float depth, float front, Vec3 color) {
+  // Extruded along x with the outline in (z, y); a quarter turn about the upright lays its z
+  // along x.
+  s.mesh.Append(ProceduralMesh::Extrusion(outline, depth, color),
+                At({0, 0, front + depth * 0.5f}, math::AngleAxis(90, {0, 1, 0})));
+}
+
+// Red and white stripes `count` long on a box of `size` at `at`, striped along `axis` (0: x, 1: y).
+void Stripes(Shapes& s, Vec3 size, Vec3 at, int axis, int count, Quat r = math::Identity()) {
+  for (int i = 0; i < count; ++i) {
+    Vec3 piece = size;
+    piece[axis] = size[axis] / static_cast<float>(count);
+    Vec3 offset(0.0f);
+    offset[axis] = (static_cast<float>(i) + 0.5f) * piece[axis] - size[axis] * 0.5f;
+    s.Box(piece, at + r * offset, i % 2 == 0 ? kDangerRed : kDangerWhite, r);
+  }
+}
+
+// Red and white rings round a trunk of `radius` at its foot, where a car would hit it.
+void TrunkBands(Shapes& s, float radius, int sides) {
+  for (int i = 0; i < 3; ++i) {
+    s.Cylinder(radius + 0.06f, 0.5f, {0, 0.85f + 0.5f * static_cast<float>(i), 0},
+               i % 2 == 0 ? kDangerRed : kDangerWhite, sides);
+  }
+}
+
+// A shadow of two flat rings, a darker core inside a lighter rim, `half` across and along.
+MeshRef RoadShadowMesh(const SceneryLook& look, Vec2 half) {
+  Shapes s;
+  const Vec3 rim = look.asphalt * 0.62f;
+  const Vec3 core = look.asphalt * 0.38f;
+  s.mesh.Append(ProceduralMesh::Cylinder(1.0f, 0.02f, 1, 10),
+                At({0, 0, 0}, math::Identity(), Vec3(half.x, 1.0f, half.y)), rim);
+  s.mesh.Append(ProceduralMesh::Cylinder(1.0f, 0.02f, 1, 10),
+                At({0, 0.01f, 0}, math::Identity(), Vec3(half.x * 0.7f, 1.0f, half.y * 0.7f)),
+                core);
+  return s.Share();
+}
+
+/// How a deadly prop looks: its own mesh, its reflectors and its shadow.
+struct PropLook {
+  MeshRef mesh;
+  MeshRef reflectors;
+  MeshRef shadow;
+};
+
+void AddPropLook(GameObject& root, const PropLook& look) {
+  AddMesh(root, look.mesh);
+  if (look.reflectors) {
+    GameObject* r = Child(root, "Reflectors", Vec3(0.0f));
+    AddMesh(*r, look.reflectors);
+    r->GetComponent<MeshRenderer>()->emission = kReflectorGlow;
+  }
+  if (look.shadow) {
+    GameObject* sh = Child(root, "Shadow", Vec3(0.0f));
+    AddMesh(*sh, look.shadow);
+    auto* r = sh->GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    sh->AddComponent<RoadShadow>();
+  }
+}
+
 // Signs stand on the shoulder; their boards are low, at the height of a car.
-void BuildSign(GameObject& root, const SceneryLook& look, int which, const MeshRef& mesh) {
+void BuildSign(GameObject& root, int which, const PropLook& look) {
   TagObstacle(root);
-  AddMesh(root, mesh);
+  AddPropLook(root, look);
   if (which == 1) {
     AddBox(root, {2.6f, 3.0f, 0.8f}, {0, 1.5f, 0});
   } else {
     AddBox(root, {3.4f, 2.6f, 0.7f}, {0, 1.3f, 0});
   }
   AddDestroyer(root);
-  (void)look;
 }
 
-MeshRef SignMesh(const SceneryLook& look, int which) {
+PropLook SignLook(const SceneryLook& look, int which) {
   Shapes s;
-  const Vec3 metal{0.6f, 0.62f, 0.65f};
+  Shapes shine;
   if (which == 1) {
-    // A warning triangle on an A-frame stand.
+    const Vec3 metal{0.6f, 0.62f, 0.65f};
+    // A warning triangle on an A-frame stand: a red board with a white face and a black "!",
+    // and a striped plank across the stand's foot.
     s.Box({0.15f, 2.6f, 0.15f}, {-1.0f, 1.2f, 0.2f}, metal, math::AngleAxis(-8, {0, 0, 1}));
     s.Box({0.15f, 2.6f, 0.15f}, {1.0f, 1.2f, 0.2f}, metal, math::AngleAxis(8, {0, 0, 1}));
-    s.ConeAt(1.35f, 2.3f, {0, 0.6f, -0.1f}, look.signBoard, 3,
-             math::AngleAxis(-90, {1, 0, 0}) * math::AngleAxis(90, {0, 1, 0}));
-    s.Box({0.3f, 1.0f, 0.1f}, {0, 1.6f, -0.25f}, look.signFace);
-    s.Box({0.3f, 0.3f, 0.1f}, {0, 0.9f, -0.25f}, look.signFace);
+    Board(s, {{-1.3f, 0.85f}, {1.3f, 0.85f}, {0.0f, 3.0f}}, 0.12f, -0.14f, kDangerRed);
+    Board(s, {{-0.86f, 1.1f}, {0.86f, 1.1f}, {0.0f, 2.52f}}, 0.04f, -0.18f, kDangerWhite);
+    s.Box({0.2f, 0.62f, 0.04f}, {0, 1.82f, -0.2f}, kDangerBlack);
+    s.Box({0.2f, 0.18f, 0.04f}, {0, 1.3f, -0.2f}, kDangerBlack);
+    Stripes(shine, {2.5f, 0.4f, 0.1f}, {0, 0.5f, 0.05f}, 0, 5);
   } else {
-    // A chevron board on two posts.
-    s.Box({0.2f, 2.4f, 0.2f}, {-1.3f, 1.2f, 0}, metal);
-    s.Box({0.2f, 2.4f, 0.2f}, {1.3f, 1.2f, 0}, metal);
-    s.Box({3.4f, 1.4f, 0.2f}, {0, 1.8f, -0.15f}, look.signBoard);
+    // A chevron board on two striped posts: red, its chevrons and posts reflective.
+    for (float x : {-1.3f, 1.3f})
+      Stripes(shine, {0.2f, 2.4f, 0.2f}, {x, 1.2f, 0}, 1, 4);
+    s.Box({3.4f, 1.4f, 0.2f}, {0, 1.8f, -0.15f}, kDangerRed);
     for (float x : {-0.9f, 0.0f, 0.9f}) {
-      s.Box({0.25f, 0.8f, 0.05f}, {x - 0.15f, 1.95f, -0.28f}, look.signFace,
-            math::AngleAxis(35, {0, 0, 1}));
-      s.Box({0.25f, 0.8f, 0.05f}, {x + 0.15f, 1.65f, -0.28f}, look.signFace,
-            math::AngleAxis(-35, {0, 0, 1}));
+      shine.Box({0.25f, 0.8f, 0.05f}, {x - 0.15f, 1.95f, -0.28f}, kDangerWhite,
+                math::AngleAxis(35, {0, 0, 1}));
+      shine.Box({0.25f, 0.8f, 0.05f}, {x + 0.15f, 1.65f, -0.28f}, kDangerWhite,
+                math::AngleAxis(-35, {0, 0, 1}));
     }
   }
-  return s.Share();
+  return {s.Share(), shine.Share(),
+          RoadShadowMesh(look, which == 1 ? Vec2(2.2f, 1.6f) : Vec2(2.6f, 1.5f))};
 }
 
-MeshRef TreeMesh(const SceneryLook& look, int which) {
+PropLook TreeLook(const SceneryLook& look, int which) {
   Shapes s;
+  // The trunk's radius and sides, for the bands round its foot.
+  float trunk = 0.5f;
+  int sides = 6;
   switch (look.kind) {
     case Kind::Desert:
       if (which == 1) {
         // A tall cactus with two arms.
         s.Cylinder(0.7f, 9.0f, {0, 4.5f, 0}, look.leaves, 8);
+        trunk = 0.7f;
+        sides = 8;
         s.Box({2.2f, 0.7f, 0.7f}, {1.1f, 3.5f, 0}, look.leaves);
         s.Cylinder(0.5f, 3.0f, {2.0f, 5.0f, 0}, look.leaves, 7);
         s.Box({2.0f, 0.7f, 0.7f}, {-1.0f, 5.0f, 0}, look.leaves);
@@ -418,31 +501,37 @@ MeshRef TreeMesh(const SceneryLook& look, int which) {
         s.Sphere(0.5f, {0.3f, 10.4f, 0.3f}, look.accent);
       } else {
         s.Cylinder(0.7f, 6.0f, {0, 3.0f, 0}, look.trunk, 7);
+        trunk = 0.7f;
+        sides = 7;
         s.Sphere(3.6f, {0, 8.0f, 0}, look.leaves, Vec3(1.2f, 0.9f, 1.2f), 3);
         s.Sphere(2.4f, {1.5f, 9.5f, 0.5f}, look.leavesDark, Vec3(1.0f), 3);
       }
       break;
     case Kind::Snow:
       if (which == 1) {
-        s.Cylinder(0.5f, 3.0f, {0, 1.5f, 0}, look.trunk, 6);
-        s.ConeAt(3.2f, 5.0f, {0, 2.5f, 0}, look.leaves);
-        s.ConeAt(2.5f, 4.5f, {0, 5.0f, 0}, look.leavesDark);
-        s.ConeAt(1.7f, 3.8f, {0, 7.4f, 0}, look.ground);
+        // A fir, its lowest boughs high enough that the bands round its foot show under them.
+        s.Cylinder(0.5f, 4.0f, {0, 2.0f, 0}, look.trunk, 6);
+        s.ConeAt(3.2f, 5.0f, {0, 3.4f, 0}, look.leaves);
+        s.ConeAt(2.5f, 4.5f, {0, 5.8f, 0}, look.leavesDark);
+        s.ConeAt(1.7f, 3.8f, {0, 8.0f, 0}, look.ground);
       } else {
         // A birch with a snowy crown.
         s.Cylinder(0.45f, 8.0f, {0, 4.0f, 0}, Vec3(0.92f, 0.9f, 0.86f), 6);
+        trunk = 0.45f;
         s.Box({0.5f, 0.3f, 0.5f}, {0, 2.5f, 0}, Vec3(0.15f));
         s.Box({0.5f, 0.3f, 0.5f}, {0, 5.0f, 0}, Vec3(0.15f));
         s.Sphere(2.6f, {0, 8.8f, 0}, look.groundPatch, Vec3(1.0f, 1.2f, 1.0f), 3);
       }
       break;
   }
-  return s.Share();
+  Shapes bands;
+  TrunkBands(bands, trunk, sides);
+  return {s.Share(), bands.Share(), RoadShadowMesh(look, Vec2(2.0f, 2.0f))};
 }
 
-void BuildTree(GameObject& root, const MeshRef& mesh) {
+void BuildTree(GameObject& root, const PropLook& look) {
   TagObstacle(root);
-  AddMesh(root, mesh);
+  AddPropLook(root, look);
   // The trunk stands in the way of a car on the shoulder; the crown is above a car's roof. The
   // trunk is two pieces so that, leaning, only its foot reaches as far as a car can touch.
   AddBox(root, {1.2f, 3.0f, 1.2f}, {0, 1.5f, 0});
@@ -539,18 +628,17 @@ void RegisterScenery(World& world, const SceneryLook& look) {
   RegisterRoadSegments(world, look);
   const auto signs = names::SignNames(look);
   for (int which = 1; which <= 2; ++which) {
-    MeshRef mesh = SignMesh(look, which);
-    const SceneryLook* l = &look;
+    const PropLook sign = SignLook(look, which);
     t.Register(signs[static_cast<std::size_t>(which - 1)],
-               [l, which, mesh](GameObject& root) { BuildSign(root, *l, which, mesh); });
+               [which, sign](GameObject& root) { BuildSign(root, which, sign); });
   }
   const auto trees = names::TreeNames(look);
   for (int which = 1; which <= 2; ++which) {
-    MeshRef mesh = TreeMesh(look, which);
+    const PropLook tree = TreeLook(look, which);
     // Leaning in from the left; the spawner sets the right-hand lean itself.
     t.Register(
         trees[static_cast<std::size_t>(which - 1)],
-        [mesh](GameObject& root) { BuildTree(root, mesh); }, Vec3(0.0f),
+        [tree](GameObject& root) { BuildTree(root, tree); }, Vec3(0.0f),
         math::AngleAxis(-road::kTreeLeanDegrees, Vec3(0.0f, 0.0f, 1.0f)));
   }
   MeshRef site = ConstructionSiteMesh(look);

@@ -298,6 +298,57 @@ TEST_F(PlaySceneTest, PropsOnTheRoadsEdgeReachIntoTheOuterLaneButNotItsCentre) {
   }
 }
 
+// What says a prop on the edge is deadly: red and white strips that shine, and a shadow lying
+// flat on the road round its foot on either side, a leaning tree's too; neither stands in a car's
+// way.
+TEST_F(PlaySceneTest, DeadlyPropsShineRedAndWhiteAndCastAFlatShadowOnTheRoad) {
+  for (const char* name : kSceneries) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(world.LoadSceneNow(name));
+    auto* spawn = scene().FindFirst<SpawnPoint>();
+    std::vector<Prefab> props = spawn->trafficSignPrefabs;
+    props.insert(props.end(), spawn->treePrefabs.begin(), spawn->treePrefabs.end());
+    const std::size_t signs = spawn->trafficSignPrefabs.size();
+    for (std::size_t i = 0; i < props.size(); ++i) {
+      const Prefab& p = props[i];
+      for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(p.name() + (side > 0 ? " on the right" : " on the left"));
+        // Placed as the spawner places it.
+        Quat turn = p.rotation();
+        if (i >= signs && side > 0) turn = math::AngleAxis(road::kTreeLeanDegrees, Vec3(0, 0, 1));
+        const Vec3 foot(side * road::kRoadEdgeX[1], 0, 500);
+        GameObject* prop = scene().Instantiate(p, foot, turn);
+        Step();
+        Transform* shadow = prop->transform().Find("Shadow");
+        Transform* shine = prop->transform().Find("Reflectors");
+        ASSERT_TRUE(shadow && shine);
+        const Vec3 at = shadow->position();
+        EXPECT_NEAR(at.x, foot.x, 1e-3f);
+        EXPECT_NEAR(at.z, foot.z, 1e-3f);
+        EXPECT_GT(at.y, 0.0f);  // over the road's paint
+        EXPECT_LT(at.y, 0.1f);
+        EXPECT_NEAR(shadow->up().y, 1.0f, 1e-5f) << "the shadow does not lie flat";
+        const auto* strips = shine->gameObject().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(strips && strips->mesh);
+        EXPECT_GT(strips->emission, 0.0f);
+        bool red = false, white = false;
+        for (const Vec3& c : strips->mesh->colors) {
+          red = red || (c.x > 0.8f && c.y < 0.2f && c.z < 0.2f);
+          white = white || std::min({c.x, c.y, c.z}) > 0.9f;
+        }
+        EXPECT_TRUE(red && white);
+        for (Transform* look : {shadow, shine}) {
+          std::vector<Collider*> colliders;
+          look->gameObject().GetComponentsInChildren<Collider>(colliders);
+          EXPECT_TRUE(colliders.empty()) << look->gameObject().name();
+        }
+        scene().Destroy(prop);
+      }
+    }
+    Step();
+  }
+}
+
 TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
   ASSERT_TRUE(world.LoadSceneNow("Desert"));
   auto* spawn = scene().FindFirst<SpawnPoint>();
