@@ -166,7 +166,7 @@ void AddMeanderLamps(GameObject& root, GameObject& body) {
     lamps->brakeGlows.push_back(AddGlow(body, left ? "BrakeGlowLeft" : "BrakeGlowRight",
                                         VehicleLooks::kMeanderBrakeAt * mirror, red, 2.0f));
     lamps->reverseGlows.push_back(AddGlow(body, left ? "ReverseGlowLeft" : "ReverseGlowRight",
-                                          VehicleLooks::kMeanderReverseAt * mirror, white, 1.4f));
+                                          VehicleLooks::kMeanderReverseAt * mirror, white, 1.8f));
     lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRearLeft" : "HazardGlowRearRight",
                                          VehicleLooks::kMeanderRearCornerAt * mirror, amber, 1.6f));
     lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRoofLeft" : "HazardGlowRoofRight",
@@ -182,7 +182,7 @@ void AddMeanderLamps(GameObject& root, GameObject& body) {
 
 // The wheels, each an object of its own so that the car can lose them (rear left first, then
 // the others round the car), with sparks at each corner for when it drags on the road.
-void AddMeanderWheels(GameObject& root, GameObject& body, TrafficCar& car) {
+void AddMeanderWheels(GameObject& root, GameObject& body) {
   auto* loose = root.AddComponent<LostWheels>();
   loose->body = &body;
   const float x = VehicleLooks::kMeanderWheelX;
@@ -202,15 +202,16 @@ void AddMeanderWheels(GameObject& root, GameObject& body, TrafficCar& car) {
     AddMesh(*wheel, VehicleLooks::MeanderWheel());
     loose->wheels.push_back(wheel);
     auto* sparks =
-        Child(body, c.sparks, Vec3(c.at.x, 0.15f, c.at.z))->AddComponent<ParticleEmitter>();
+        Child(body, c.sparks, Vec3(c.at.x, 0.3f, c.at.z))->AddComponent<ParticleEmitter>();
     VehicleLooks::ScrapeSparks(*sparks);
     loose->sparks.push_back(sparks);
   }
-  // Lower by most of the wheel's height: the corner all but drags on the road.
-  loose->cornerDrop = 0.55f;
+  // Lower by most of the wheel's height: the corner drags on the road.
+  loose->cornerDrop = 0.7f;
   // Clear of the car's collider even leaning out, or the car would knock it away at once.
-  loose->clearance = 0.9f;
-  car.wheelRadius = r;
+  loose->clearance = 1.35f;
+  loose->wheelRadius = r;
+  loose->wheelWidth = VehicleLooks::kMeanderWheelWidth;
 }
 
 void BuildMeanderCar(GameObject& root) {
@@ -245,7 +246,7 @@ void BuildMeanderCar(GameObject& root) {
   // speed) by the hazards before the car plays it.
   car->trickWarning = 0.5f * TimeScale::kPlaying;
   AddMeanderLamps(root, *body);
-  AddMeanderWheels(root, *body, *car);
+  AddMeanderWheels(root, *body);
 
   auto* meander = root.AddComponent<MeanderTraffic>();
   // Put back once it has left the road surface sideways.

@@ -218,17 +218,17 @@ const MeshRef& VehicleLooks::MeanderBody() {
     Mesh m;
     // A body narrower than the car, so the wheels stand out at its corners; the rear is a dark
     // housing the lamps light up in.
-    Box(m, {3.1f, 1.1f, 8.0f}, {0, 1.0f, 0}, kMeanderPaint);
-    Box(m, {3.14f, 0.22f, 7.2f}, {0, 1.2f, 0}, kMeanderStripe);
-    Box(m, {3.12f, 0.72f, 0.04f}, {0, 1.25f, -4.0f}, kLampHousing);
-    Box(m, {2.8f, 0.95f, 4.3f}, {0, 2.02f, -0.85f}, kMeanderGlass);
-    Box(m, {2.84f, 0.1f, 4.0f}, {0, 2.52f, -0.85f}, kMeanderPaint);
+    Box(m, {3.1f, 1.1f, 8.0f}, {0, 1.15f, 0}, kMeanderPaint);
+    Box(m, {3.14f, 0.22f, 7.2f}, {0, 1.35f, 0}, kMeanderStripe);
+    Box(m, {3.12f, 0.72f, 0.04f}, {0, 1.4f, -4.0f}, kLampHousing);
+    Box(m, {2.8f, 0.95f, 4.3f}, {0, 2.17f, -0.85f}, kMeanderGlass);
+    Box(m, {2.84f, 0.1f, 4.0f}, {0, 2.67f, -0.85f}, kMeanderPaint);
     // The light bar's base on the roof; its lenses are the indicators'.
-    Box(m, {2.7f, 0.16f, 0.7f}, {0, 2.65f, -0.6f}, kTrim);
-    Box(m, {3.3f, 0.26f, 0.3f}, {0, 0.45f, -3.98f}, kTrim);
-    Box(m, {3.3f, 0.35f, 0.3f}, {0, 0.6f, 3.98f}, kTrim);
+    Box(m, {2.7f, 0.16f, 0.7f}, {0, 2.8f, -0.6f}, kTrim);
+    Box(m, {3.3f, 0.26f, 0.3f}, {0, 0.62f, -3.98f}, kTrim);
+    Box(m, {3.3f, 0.35f, 0.3f}, {0, 0.75f, 3.98f}, kTrim);
     for (float x : {-1.0f, 1.0f})
-      Box(m, {0.7f, 0.3f, 0.06f}, {x, 1.2f, 4.02f}, kHeadlamp);
+      Box(m, {0.7f, 0.3f, 0.06f}, {x, 1.35f, 4.02f}, kHeadlamp);
     return Share(std::move(m));
   }();
   return mesh;
@@ -238,14 +238,14 @@ const MeshRef& VehicleLooks::MeanderWheel() {
   static const MeshRef mesh = [] {
     Mesh m;
     const float face = kMeanderWheelWidth * 0.5f;
-    m.Append(ProceduralMesh::Cylinder(kMeanderWheelRadius, kMeanderWheelWidth, 0, 10, kTyre),
+    m.Append(ProceduralMesh::Cylinder(kMeanderWheelRadius, kMeanderWheelWidth, 0, 12, kTyre),
              Mat4(1.0f));
     for (int side : {1, -1}) {
       const float x = face * static_cast<float>(side);
-      m.Append(ProceduralMesh::Disc(0.45f, x + 0.005f * static_cast<float>(side), side, 8,
+      m.Append(ProceduralMesh::Disc(0.55f, x + 0.005f * static_cast<float>(side), side, 8,
                                     kMeanderStripe),
                Mat4(1.0f));
-      m.Append(ProceduralMesh::Disc(0.18f, x + 0.01f * static_cast<float>(side), side, 6, kTrim),
+      m.Append(ProceduralMesh::Disc(0.2f, x + 0.01f * static_cast<float>(side), side, 6, kTrim),
                Mat4(1.0f));
     }
     return Share(std::move(m));
@@ -259,7 +259,7 @@ const MeshRef& VehicleLooks::MeanderBrakeLamps() {
     const Vec3 at = kMeanderBrakeAt;
     for (float side : {-1.0f, 1.0f})
       Box(m, {1.0f, 0.56f, 0.5f}, {side * at.x, at.y, at.z + 0.25f}, kBrakeRed);
-    Box(m, {2.0f, 0.2f, 0.08f}, {0, 2.38f, -3.04f}, kBrakeRed);
+    Box(m, {2.0f, 0.2f, 0.08f}, {0, 2.53f, -3.04f}, kBrakeRed);
     return Share(std::move(m));
   }();
   return mesh;
@@ -285,7 +285,7 @@ const MeshRef& VehicleLooks::MeanderIndicators(bool left) {
       const Vec3 rear = kMeanderRearCornerAt;
       // Round the corner, so it shows from behind, from the side and from above.
       Box(m, {0.42f, 0.56f, 0.75f}, {side * rear.x, rear.y, rear.z + 0.24f}, kIndicatorAmber);
-      Box(m, {0.42f, 0.4f, 0.6f}, {side * rear.x, 1.2f, 3.75f}, kIndicatorAmber);
+      Box(m, {0.42f, 0.4f, 0.6f}, {side * rear.x, 1.35f, 3.75f}, kIndicatorAmber);
       const Vec3 roof = kMeanderRoofLampAt;
       Box(m, {1.15f, 0.26f, 0.62f}, {side * roof.x, roof.y, roof.z}, kIndicatorAmber);
       both[static_cast<std::size_t>(i)] = Share(std::move(m));
@@ -404,10 +404,10 @@ void VehicleLooks::LampGlow(ParticleEmitter& e, Vec3 color, float size) {
 }
 
 void VehicleLooks::ScrapeSparks(ParticleEmitter& e) {
-  e.rate = 120.0f;
+  e.rate = 160.0f;
   e.lifetime = 0.4f;
   e.startSpeed = 7.0f;
-  e.startSize = 0.6f;
+  e.startSize = 0.9f;
   e.sizeOverLife = 0.4f;
   e.direction = Vec3(0, 0.6f, -1);
   e.spread = 35.0f;

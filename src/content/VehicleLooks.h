@@ -32,12 +32,13 @@ class VehicleLooks {
   /// the wheels out (they are objects of their own, since it can lose them) and the lamps,
   /// which light up one group at a time.
   static const MeshRef& MeanderBody();
-  /// Its wheels: chunky, with a rim in the car's yellow, so one that came off shows on the road.
-  static constexpr float kMeanderWheelRadius = 0.75f;
-  static constexpr float kMeanderWheelWidth = 0.55f;
+  /// Its wheels: big and chunky, standing proud of the body at its corners, with a rim in the
+  /// car's yellow, so that a corner without one shows and one that came off shows on the road.
+  static constexpr float kMeanderWheelRadius = 0.9f;
+  static constexpr float kMeanderWheelWidth = 0.7f;
   static const MeshRef& MeanderWheel();
   /// Where its wheels sit: x = +-kMeanderWheelX, z = +-kMeanderWheelZ, on the road.
-  static constexpr float kMeanderWheelX = 1.5f;
+  static constexpr float kMeanderWheelX = 1.45f;
   static constexpr float kMeanderWheelZ = 2.7f;
   /// Its lamps, by what lights them: the brake lamps (a wide pair at the back, wrapping over the
   /// rear deck, and a third high on the rear window), the reversing lamps under them, and each
@@ -46,10 +47,10 @@ class VehicleLooks {
   static const MeshRef& MeanderReverseLamps();
   static const MeshRef& MeanderIndicators(bool left);
   /// Where the lamps' glows sit, in the car's axes: the middle of each lens.
-  static constexpr Vec3 kMeanderBrakeAt{0.7f, 1.28f, -4.05f};
-  static constexpr Vec3 kMeanderReverseAt{0.85f, 0.72f, -4.05f};
-  static constexpr Vec3 kMeanderRearCornerAt{1.42f, 1.28f, -3.9f};
-  static constexpr Vec3 kMeanderRoofLampAt{0.7f, 2.86f, -0.6f};
+  static constexpr Vec3 kMeanderBrakeAt{0.7f, 1.43f, -4.05f};
+  static constexpr Vec3 kMeanderReverseAt{0.85f, 0.9f, -4.05f};
+  static constexpr Vec3 kMeanderRearCornerAt{1.42f, 1.43f, -3.9f};
+  static constexpr Vec3 kMeanderRoofLampAt{0.7f, 3.01f, -0.6f};
   static const MeshRef& CardboardBox();
   /// The cars a wreck can be left of, each burnt out in its own paint.
   enum class Wrecked { Player, Sedan, Bus, Truck };

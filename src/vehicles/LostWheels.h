@@ -34,6 +34,10 @@ class LostWheels : public Component {
   float cornerDrop = 0.5f;
   /// How far out from the car's side the loose wheel starts, clear of the car's own collider.
   float clearance = 0.6f;
+  /// The wheels' size: a wheel that came off rolls on at the car's speed, and stands on the road
+  /// however far it leans.
+  float wheelRadius = 0.65f;
+  float wheelWidth = 0.5f;
 
   /// Where a wheel that came off starts, in world axes: at its place on the car pushed out
   /// sideways by `clearance`, turned as it was; `outward` is the car's side it came off (a unit

@@ -1,6 +1,7 @@
 #include "vehicles/TrafficCar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,7 +20,8 @@ namespace {
 // face.
 constexpr float kWheelHop = 1.0f;
 constexpr float kWheelTurn = 9.0f;
-constexpr float kWheelLean = 15.0f;
+constexpr float kWheelLean = 22.0f;
+constexpr float kWheelMargin = 0.06f;
 }  // namespace
 
 void TrafficCar::Start() {
@@ -156,11 +158,17 @@ void TrafficCar::FlyingWheel() {
       const Quat heading = math::AngleAxis(-left * kWheelTurn, up);
       const Vec3 way = heading * ahead;
       const Quat turned = math::AngleAxis(left * kWheelLean, way) * heading * loss.rotation;
-      if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab, loss.position, turned)) {
+      // Leaning, its rim's lowest point is nearer its middle: raised to stand on the road, not
+      // in it, with room for the contact margin (a wheel started in the road is thrown up).
+      const float lean = kWheelLean * math::kDegToRad;
+      const float r = std::max(wheels->wheelRadius, 0.1f);
+      const float stand = r * std::cos(lean) + wheels->wheelWidth * 0.5f * std::sin(lean);
+      const Vec3 at = loss.position + up * (stand - r + kWheelMargin);
+      if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab, at, turned)) {
         if (auto* rb = wheel->GetComponent<Rigidbody>()) {
           const float speed = car ? glm::dot(car->velocity(), ahead) : 0.0f;
           rb->SetVelocity(way * speed + up * kWheelHop);
-          rb->SetAngularVelocity(turned * Vec3(speed / std::max(wheelRadius, 0.1f), 0.0f, 0.0f));
+          rb->SetAngularVelocity(turned * Vec3(speed / r, 0.0f, 0.0f));
         }
       }
     } else if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab)) {

@@ -46,9 +46,6 @@ class TrafficCar : public Component {
   Prefab rubbishModel;
   float timeToThrowRubbish = 10.0f;
   Prefab steeringWheelPrefab;
-  /// The radius of the wheels it loses (with LostWheels): a lost wheel rolls on at the car's
-  /// speed.
-  float wheelRadius = 0.65f;
   /// Game seconds a new trick is announced before it is played; 0 plays it at once.
   float trickWarning = 0.0f;
 

@@ -47,6 +47,7 @@
 #include "vehicles/CameraShake.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/InputSystem.h"
+#include "vehicles/LostWheels.h"
 #include "vehicles/MeanderTraffic.h"
 #include "vehicles/RacerController.h"
 #include "vehicles/TrafficCar.h"
@@ -443,11 +444,13 @@ TEST_F(PlaySceneTest, TheMeanderCarLosesItsWheelsOneByOneAndEachRollsAwayOnTheRo
   EXPECT_NEAR(rolling->velocity().z, car->GetComponent<Rigidbody>()->velocity().z, 3.0f);
   // Turning about its axle as a wheel rolling at that speed does.
   const float spin = glm::dot(rolling->angularVelocity(), wheel->transform().right());
-  EXPECT_GT(spin * 0.75f, rolling->velocity().z * 0.8f);
+  EXPECT_GT(spin * car->GetComponent<LostWheels>()->wheelRadius, rolling->velocity().z * 0.8f);
   // The car sits lower on that corner, half as much on the two beside it, the far one as it was.
-  EXPECT_NEAR(underside(wheels[0]), before[0] - 0.55f, 0.06f);
-  EXPECT_NEAR(underside("WheelFrontLeft"), before[3] - 0.275f, 0.06f);
-  EXPECT_NEAR(underside("WheelRearRight"), before[2] - 0.275f, 0.06f);
+  const float drop = car->GetComponent<LostWheels>()->cornerDrop;
+  EXPECT_GT(drop, 0.4f);  // enough to see
+  EXPECT_NEAR(underside(wheels[0]), before[0] - drop, 0.06f);
+  EXPECT_NEAR(underside("WheelFrontLeft"), before[3] - drop * 0.5f, 0.06f);
+  EXPECT_NEAR(underside("WheelRearRight"), before[2] - drop * 0.5f, 0.06f);
   EXPECT_NEAR(underside(wheels[1]), before[1], 0.06f);
 
   // Two game seconds on it is still on the road, rolled far, and the car has left it behind.

@@ -346,8 +346,8 @@ TEST_F(TrafficCarTest, ACarWithWheelsToLoseLosesThemInTurnEachFromItsCorner) {
   TrafficCar* car = MakeCar(Vec3(0, 0, 20), false);
   GameObject& o = car->gameObject();
   car->steeringWheelPrefab = world.LoadTemplate("TestRollingWheel");
-  car->wheelRadius = 0.5f;
   auto* loose = o.AddComponent<LostWheels>();
+  loose->wheelRadius = 0.5f;
   loose->body = scene().CreateObject("Body", &o);
   loose->clearance = 0.5f;
   loose->cornerDrop = 0.4f;
