@@ -199,7 +199,7 @@ void AddMeanderWheels(GameObject& root, GameObject& body) {
                             {"WheelFrontLeft", "SparksFrontLeft", {-x, r, z}}};
   for (const Corner& c : corners) {
     GameObject* wheel = Child(root, c.wheel, c.at);
-    AddMesh(*wheel, VehicleLooks::MeanderWheel());
+    AddMesh(*wheel, VehicleLooks::MeanderWheelOnCar(c.at.x < 0.0f));
     loose->wheels.push_back(wheel);
     auto* sparks =
         Child(body, c.sparks, Vec3(c.at.x, 0.3f, c.at.z))->AddComponent<ParticleEmitter>();
@@ -381,24 +381,47 @@ void Stripes(Shapes& s, Vec3 size, Vec3 at, int axis, int count, Quat r = math::
   }
 }
 
-// Red and white rings round a trunk of `radius` at its foot, where a car would hit it.
+// Red and white rings round a trunk of `radius` at its foot, where a car would hit it: only their
+// sides, the rest is inside the trunk.
 void TrunkBands(Shapes& s, float radius, int sides) {
-  for (int i = 0; i < 3; ++i) {
-    s.Cylinder(radius + 0.06f, 0.5f, {0, 0.85f + 0.5f * static_cast<float>(i), 0},
-               i % 2 == 0 ? kDangerRed : kDangerWhite, sides);
+  Mesh& m = s.mesh;
+  const float r = radius + 0.06f;
+  for (int band = 0; band < 3; ++band) {
+    const float y0 = 0.6f + 0.5f * static_cast<float>(band);
+    const Vec3 color = band % 2 == 0 ? kDangerRed : kDangerWhite;
+    for (int i = 0; i < sides; ++i) {
+      const float a0 = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(sides);
+      const float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+      const Vec3 p0(std::cos(a0) * r, y0, std::sin(a0) * r);
+      const Vec3 p1(std::cos(a1) * r, y0, std::sin(a1) * r);
+      const Vec3 up(0.0f, 0.5f, 0.0f);
+      const Vec3 n =
+          glm::normalize(Vec3(std::cos(a0) + std::cos(a1), 0.0f, std::sin(a0) + std::sin(a1)));
+      const auto base = static_cast<std::uint32_t>(m.positions.size());
+      for (Vec3 p : {p0, p1, p1 + up, p0 + up}) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(color);
+      }
+      // Wound to face outwards, as the renderer's front faces are.
+      for (std::uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u})
+        m.indices.push_back(base + k);
+    }
   }
 }
 
-// A shadow of two flat rings, a darker core inside a lighter rim, `half` across and along.
+// A shadow of two flat discs, a darker core on a lighter rim, `half` across and along: only their
+// tops, which is all anyone sees of them.
 MeshRef RoadShadowMesh(const SceneryLook& look, Vec2 half) {
   Shapes s;
   const Vec3 rim = look.asphalt * 0.62f;
   const Vec3 core = look.asphalt * 0.38f;
-  s.mesh.Append(ProceduralMesh::Cylinder(1.0f, 0.02f, 1, 10),
-                At({0, 0, 0}, math::Identity(), Vec3(half.x, 1.0f, half.y)), rim);
-  s.mesh.Append(ProceduralMesh::Cylinder(1.0f, 0.02f, 1, 10),
-                At({0, 0.01f, 0}, math::Identity(), Vec3(half.x * 0.7f, 1.0f, half.y * 0.7f)),
-                core);
+  // A disc faces +x; a quarter turn about z lays it face up.
+  const Quat up = math::AngleAxis(90, {0, 0, 1});
+  s.mesh.Append(ProceduralMesh::Disc(1.0f, 0.0f, 1, 8, rim),
+                At({0, 0, 0}, up, Vec3(1.0f, half.x, half.y)));
+  s.mesh.Append(ProceduralMesh::Disc(1.0f, 0.0f, 1, 8, core),
+                At({0, 0.01f, 0}, up, Vec3(1.0f, half.x * 0.7f, half.y * 0.7f)));
   return s.Share();
 }
 
@@ -450,7 +473,7 @@ PropLook SignLook(const SceneryLook& look, int which) {
     Board(s, {{-0.86f, 1.1f}, {0.86f, 1.1f}, {0.0f, 2.52f}}, 0.04f, -0.18f, kDangerWhite);
     s.Box({0.2f, 0.62f, 0.04f}, {0, 1.82f, -0.2f}, kDangerBlack);
     s.Box({0.2f, 0.18f, 0.04f}, {0, 1.3f, -0.2f}, kDangerBlack);
-    Stripes(shine, {2.5f, 0.4f, 0.1f}, {0, 0.5f, 0.05f}, 0, 5);
+    Stripes(shine, {2.5f, 0.4f, 0.1f}, {0, 0.5f, 0.05f}, 0, 3);
   } else {
     // A chevron board on two striped posts: red, its chevrons and posts reflective.
     for (float x : {-1.3f, 1.3f})

@@ -1,6 +1,7 @@
 #include "content/VehicleLooks.h"
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -234,23 +235,32 @@ const MeshRef& VehicleLooks::MeanderBody() {
   return mesh;
 }
 
+namespace {
+
+MeshRef MeanderWheelMesh(int sides, std::initializer_list<int> rims) {
+  Mesh m;
+  const float face = VehicleLooks::kMeanderWheelWidth * 0.5f;
+  m.Append(ProceduralMesh::Cylinder(VehicleLooks::kMeanderWheelRadius,
+                                    VehicleLooks::kMeanderWheelWidth, 0, sides, kTyre),
+           Mat4(1.0f));
+  for (int side : rims) {
+    const float x = (face + 0.005f) * static_cast<float>(side);
+    m.Append(ProceduralMesh::Disc(0.55f, x, side, 8, kMeanderStripe), Mat4(1.0f));
+  }
+  return Share(std::move(m));
+}
+
+}  // namespace
+
 const MeshRef& VehicleLooks::MeanderWheel() {
-  static const MeshRef mesh = [] {
-    Mesh m;
-    const float face = kMeanderWheelWidth * 0.5f;
-    m.Append(ProceduralMesh::Cylinder(kMeanderWheelRadius, kMeanderWheelWidth, 0, 12, kTyre),
-             Mat4(1.0f));
-    for (int side : {1, -1}) {
-      const float x = face * static_cast<float>(side);
-      m.Append(ProceduralMesh::Disc(0.55f, x + 0.005f * static_cast<float>(side), side, 8,
-                                    kMeanderStripe),
-               Mat4(1.0f));
-      m.Append(ProceduralMesh::Disc(0.2f, x + 0.01f * static_cast<float>(side), side, 6, kTrim),
-               Mat4(1.0f));
-    }
-    return Share(std::move(m));
-  }();
+  static const MeshRef mesh = MeanderWheelMesh(10, {1, -1});
   return mesh;
+}
+
+const MeshRef& VehicleLooks::MeanderWheelOnCar(bool left) {
+  static const MeshRef leftMesh = MeanderWheelMesh(8, {-1});
+  static const MeshRef rightMesh = MeanderWheelMesh(8, {1});
+  return left ? leftMesh : rightMesh;
 }
 
 const MeshRef& VehicleLooks::MeanderBrakeLamps() {

@@ -36,7 +36,11 @@ class VehicleLooks {
   /// car's yellow, so that a corner without one shows and one that came off shows on the road.
   static constexpr float kMeanderWheelRadius = 0.9f;
   static constexpr float kMeanderWheelWidth = 0.7f;
+  /// The wheel that came off, its rim on both faces.
   static const MeshRef& MeanderWheel();
+  /// A wheel on the car: its rim only on the face that shows, the outer one (-x on the car's
+  /// left); fewer sides, as it is only ever seen from afar.
+  static const MeshRef& MeanderWheelOnCar(bool left);
   /// Where its wheels sit: x = +-kMeanderWheelX, z = +-kMeanderWheelZ, on the road.
   static constexpr float kMeanderWheelX = 1.45f;
   static constexpr float kMeanderWheelZ = 2.7f;
