@@ -145,7 +145,7 @@ void AddMeanderLamps(GameObject& root, GameObject& body) {
   // The glows add to what is behind them: dimmer than the lenses, so that over a bright road
   // they keep their colour instead of burning to white.
   const Vec3 red{0.9f, 0.08f, 0.03f};
-  const Vec3 white{0.55f, 0.55f, 0.5f};
+  const Vec3 white{0.5f, 0.5f, 0.46f};
   const Vec3 amber{0.85f, 0.3f, 0.0f};
   auto* lamps = root.AddComponent<CarLamps>();
   lamps->brakeLamps = AddLampMesh(body, "BrakeLamps", VehicleLooks::MeanderBrakeLamps());
@@ -166,7 +166,7 @@ void AddMeanderLamps(GameObject& root, GameObject& body) {
     lamps->brakeGlows.push_back(AddGlow(body, left ? "BrakeGlowLeft" : "BrakeGlowRight",
                                         VehicleLooks::kMeanderBrakeAt * mirror, red, 2.0f));
     lamps->reverseGlows.push_back(AddGlow(body, left ? "ReverseGlowLeft" : "ReverseGlowRight",
-                                          VehicleLooks::kMeanderReverseAt * mirror, white, 1.8f));
+                                          VehicleLooks::kMeanderReverseAt * mirror, white, 1.5f));
     lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRearLeft" : "HazardGlowRearRight",
                                          VehicleLooks::kMeanderRearCornerAt * mirror, amber, 1.6f));
     lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRoofLeft" : "HazardGlowRoofRight",
