@@ -8,9 +8,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/GameAnimations.h"
+#include "content/RoadShadow.h"
 #include "content/SceneryLook.h"
 #include "content/SceneryProps.h"
 #include "content/TemplateParts.h"
+#include "content/VehicleLooks.h"
 #include "content/VehicleTemplates.h"
 #include "content/audio/EngineSound.h"
 #include "content/audio/GameSounds.h"
@@ -33,7 +35,8 @@
 #include "state/Tags.h"
 #include "state/TimeScale.h"
 #include "vehicles/CarLamps.h"
-#include "vehicles/LightFlasher.h"
+#include "vehicles/LooseWheel.h"
+#include "vehicles/LostWheels.h"
 #include "vehicles/MeanderTraffic.h"
 #include "vehicles/TrafficCar.h"
 #include "vehicles/TrafficHealth.h"
@@ -120,72 +123,100 @@ void UseCourseLooseThings(GameObject& root) {
   }
 }
 
-MeshRenderer* AddLampMesh(GameObject& root, const char* name, const MeshRef& mesh) {
-  auto* r = Child(root, name, Vec3(0.0f))->AddComponent<MeshRenderer>();
+MeshRenderer* AddLampMesh(GameObject& body, const char* name, const MeshRef& mesh) {
+  auto* r = Child(body, name, Vec3(0.0f))->AddComponent<MeshRenderer>();
   r->mesh = mesh;
   r->castShadows = false;
   return r;
 }
 
-// The lamps the player reads from behind, large enough to tell at the 45 to 60 units the car
-// stops at: wide brake lamps with a third one high on the rear window, white reversing lamps
-// under them, and amber indicators on the four corners, seen from behind and from the side.
-void AddMeanderLamps(GameObject& root) {
-  const Vec3 red{1.0f, 0.06f, 0.04f};
-  const Vec3 white{1.0f, 0.98f, 0.92f};
-  const Vec3 amber{1.0f, 0.55f, 0.05f};
-  static const MeshRef brake = [&] {
-    Shapes s;
-    for (float x : {-0.95f, 0.95f})
-      s.Box({1.2f, 0.55f, 0.12f}, {x, 1.25f, -4.03f}, red);
-    s.Box({1.8f, 0.26f, 0.1f}, {0, 2.33f, -2.93f}, red);
-    return s.Share();
-  }();
-  static const MeshRef reverse = [&] {
-    Shapes s;
-    for (float x : {-0.95f, 0.95f})
-      s.Box({0.9f, 0.3f, 0.12f}, {x, 0.7f, -4.03f}, white);
-    return s.Share();
-  }();
-  auto indicators = [&](float side) {
-    Shapes s;
-    for (float z : {-3.85f, 3.85f})
-      s.Box({0.4f, 0.7f, 0.6f}, {side * 1.76f, 1.25f, z}, amber);
-    return s.Share();
-  };
-  static const MeshRef left = indicators(-1.0f);
-  static const MeshRef right = indicators(1.0f);
+ParticleEmitter* AddGlow(GameObject& body, const char* name, Vec3 at, Vec3 color, float size) {
+  auto* e = Child(body, name, at)->AddComponent<ParticleEmitter>();
+  VehicleLooks::LampGlow(*e, color, size);
+  return e;
+}
+
+// The lamps the player reads from behind, at the 45 to 60 units the car plays its tricks at,
+// where the whole car is some twenty pixels across on a phone: each group lights its lenses and a
+// glow around them several times their size. Wide brake lamps wrap over the rear deck, with a
+// third high on the rear window; white reversing lamps sit under them; the hazards flash amber on
+// all four corners and on the roof bar, which lights the road around the car as well.
+void AddMeanderLamps(GameObject& root, GameObject& body) {
+  // The glows add to what is behind them: dimmer than the lenses, so that over a bright road
+  // they keep their colour instead of burning to white.
+  const Vec3 red{0.9f, 0.08f, 0.03f};
+  const Vec3 white{0.5f, 0.5f, 0.46f};
+  const Vec3 amber{0.85f, 0.3f, 0.0f};
   auto* lamps = root.AddComponent<CarLamps>();
-  lamps->brakeLamps = AddLampMesh(root, "BrakeLamps", brake);
-  lamps->reverseLamps = AddLampMesh(root, "ReverseLamps", reverse);
-  lamps->indicatorLeft = AddLampMesh(root, "IndicatorLeft", left);
-  lamps->indicatorRight = AddLampMesh(root, "IndicatorRight", right);
+  lamps->brakeLamps = AddLampMesh(body, "BrakeLamps", VehicleLooks::MeanderBrakeLamps());
+  lamps->reverseLamps = AddLampMesh(body, "ReverseLamps", VehicleLooks::MeanderReverseLamps());
+  lamps->indicatorLeft = AddLampMesh(body, "IndicatorLeft", VehicleLooks::MeanderIndicators(true));
+  lamps->indicatorRight =
+      AddLampMesh(body, "IndicatorRight", VehicleLooks::MeanderIndicators(false));
+  // Off, the tail lamps are a deep red, so braking is a jump from dark to bright.
+  lamps->tailTint = 0.3f;
+  // Drawn off until the lamps first light them, as the still copy at the start line shows them.
+  lamps->brakeLamps->color = Vec3(lamps->tailTint);
+  for (MeshRenderer* off :
+       {lamps->reverseLamps.get(), lamps->indicatorLeft.get(), lamps->indicatorRight.get()})
+    off->color = Vec3(lamps->unlitTint);
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 mirror(side, 1.0f, 1.0f);
+    const bool left = side < 0.0f;
+    lamps->brakeGlows.push_back(AddGlow(body, left ? "BrakeGlowLeft" : "BrakeGlowRight",
+                                        VehicleLooks::kMeanderBrakeAt * mirror, red, 2.0f));
+    lamps->reverseGlows.push_back(AddGlow(body, left ? "ReverseGlowLeft" : "ReverseGlowRight",
+                                          VehicleLooks::kMeanderReverseAt * mirror, white, 1.5f));
+    lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRearLeft" : "HazardGlowRearRight",
+                                         VehicleLooks::kMeanderRearCornerAt * mirror, amber, 1.6f));
+    lamps->hazardGlows.push_back(AddGlow(body, left ? "HazardGlowRoofLeft" : "HazardGlowRoofRight",
+                                         VehicleLooks::kMeanderRoofLampAt * mirror, amber, 1.4f));
+    GameObject* bar = Child(body, left ? "RoofLampLeft" : "RoofLampRight",
+                            VehicleLooks::kMeanderRoofLampAt * mirror + Vec3(0.0f, 0.3f, 0.0f));
+    lamps->hazardLights.push_back(
+        AddLight(*bar, Light::Type::Point, Vec3(1.0f, 0.45f, 0.05f), 0.0f, 9.0f));
+  }
   // Hazards at four flashes a real second: two in the warning.
   lamps->hazardPeriod = 0.25f * TimeScale::kPlaying;
 }
 
+// The wheels, each an object of its own so that the car can lose them (rear left first, then
+// the others round the car), with sparks at each corner for when it drags on the road.
+void AddMeanderWheels(GameObject& root, GameObject& body) {
+  auto* loose = root.AddComponent<LostWheels>();
+  loose->body = &body;
+  const float x = VehicleLooks::kMeanderWheelX;
+  const float z = VehicleLooks::kMeanderWheelZ;
+  const float r = VehicleLooks::kMeanderWheelRadius;
+  struct Corner {
+    const char* wheel;
+    const char* sparks;
+    Vec3 at;
+  };
+  const Corner corners[] = {{"WheelRearLeft", "SparksRearLeft", {-x, r, -z}},
+                            {"WheelFrontRight", "SparksFrontRight", {x, r, z}},
+                            {"WheelRearRight", "SparksRearRight", {x, r, -z}},
+                            {"WheelFrontLeft", "SparksFrontLeft", {-x, r, z}}};
+  for (const Corner& c : corners) {
+    GameObject* wheel = Child(root, c.wheel, c.at);
+    AddMesh(*wheel, VehicleLooks::MeanderWheelOnCar(c.at.x < 0.0f));
+    loose->wheels.push_back(wheel);
+    auto* sparks =
+        Child(body, c.sparks, Vec3(c.at.x, 0.3f, c.at.z))->AddComponent<ParticleEmitter>();
+    VehicleLooks::ScrapeSparks(*sparks);
+    loose->sparks.push_back(sparks);
+  }
+  // Lower by most of the wheel's height: the corner drags on the road.
+  loose->cornerDrop = 0.7f;
+  // Clear of the car's collider even leaning out, or the car would knock it away at once.
+  loose->clearance = 1.35f;
+  loose->wheelRadius = r;
+  loose->wheelWidth = VehicleLooks::kMeanderWheelWidth;
+}
+
 void BuildMeanderCar(GameObject& root) {
   World& world = root.world();
-  // Its own look: a purple hatchback with a yellow stripe and a warning bar on the roof, so the
-  // player knows it among the traffic.
-  const Vec3 paint{0.55f, 0.22f, 0.78f};
-  const Vec3 stripe{1.0f, 0.85f, 0.1f};
-  const Vec3 glass{0.25f, 0.3f, 0.35f};
-  const Vec3 tyre{0.12f, 0.12f, 0.13f};
   const Vec3 size{3.6f, 2.4f, 8.0f};
-  static const MeshRef body = [&] {
-    Shapes s;
-    s.Box({size.x, 1.3f, size.z}, {0, 0.65f + 0.3f, 0}, paint);
-    s.Box({size.x + 0.02f, 0.3f, size.z * 0.9f}, {0, 1.2f, 0}, stripe);
-    s.Box({size.x * 0.86f, 1.0f, 4.2f}, {0, 2.0f, -0.8f}, glass);
-    s.Box({size.x * 0.7f, 0.25f, 0.7f}, {0, 2.62f, -0.6f}, Vec3(0.2f));
-    s.Box({size.x + 0.3f, 0.5f, 0.5f}, {0, 0.6f, size.z * 0.5f + 0.1f}, Vec3(0.2f));
-    for (float x : {-1.0f, 1.0f})
-      for (float z : {-2.6f, 2.6f})
-        s.mesh.Append(ProceduralMesh::Cylinder(0.65f, 0.5f, 0, 12), At({x * 1.55f, 0.65f, z}),
-                      tyre);
-    return s.Share();
-  }();
   root.SetTag(tags::kCar);
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetMass(1.0f);
@@ -194,7 +225,11 @@ void BuildMeanderCar(GameObject& root) {
   // Upright, as traffic is (it spins by its animation, about its upright only).
   rb->SetFreezeRotation(true);
   AddBox(root, size, Vec3(0, size.y * 0.5f, 0), 0.0f);
-  AddMesh(*Child(root, "Body", Vec3(0.0f)), body);
+  // Its own look (a purple hatchback with a yellow stripe and a light bar on the roof), so the
+  // player knows it among the traffic. What is drawn of it apart from the wheels is one object,
+  // which sits down on a corner that has lost its wheel.
+  GameObject* body = Child(root, "Body", Vec3(0.0f));
+  AddMesh(*body, VehicleLooks::MeanderBody());
 
   auto* car = root.AddComponent<TrafficCar>();
   // Drive value for the cruise: drag 2 on mass 1 settles at drive / 100 units per game second.
@@ -210,15 +245,8 @@ void BuildMeanderCar(GameObject& root) {
   // A trick is announced for half a real second of play (the play scenes run at twice real
   // speed) by the hazards before the car plays it.
   car->trickWarning = 0.5f * TimeScale::kPlaying;
-  AddMeanderLamps(root);
-
-  auto* flasher = Child(root, "WarningBar", {0, 2.8f, -0.6f})->AddComponent<LightFlasher>();
-  flasher->t1 = 0.3f;
-  flasher->t2 = 0.3f;
-  flasher->l1 = AddLight(*Child(flasher->gameObject(), "WarningLeft", {-0.8f, 0, 0}),
-                         Light::Type::Point, stripe, 0.0f, 10.0f);
-  flasher->l2 = AddLight(*Child(flasher->gameObject(), "WarningRight", {0.8f, 0, 0}),
-                         Light::Type::Point, stripe, 0.0f, 10.0f);
+  AddMeanderLamps(root, *body);
+  AddMeanderWheels(root, *body);
 
   auto* meander = root.AddComponent<MeanderTraffic>();
   // Put back once it has left the road surface sideways.
@@ -323,52 +351,157 @@ void TagObstacle(GameObject& o) {
   o.SetTag(Consts::TAG_OBSTACLE);
 }
 
+// What says deadly, on every prop that stands on the road's edge and in every scenery alike: red
+// and white, with reflective strips that shine out of the haze and at dusk where a car would hit
+// it, and a shadow on the road around its foot, the ground a car must keep off. The roadside's own
+// plants and rocks have none of it, so the one cactus that wrecks a car is not one of the many
+// that do not.
+const Vec3 kDangerRed{0.88f, 0.1f, 0.08f};
+const Vec3 kDangerWhite{0.97f, 0.97f, 0.95f};
+const Vec3 kDangerBlack{0.08f, 0.08f, 0.09f};
+constexpr float kReflectorGlow = 0.6f;
+
+// A flat board facing the player (-z), `outline` given in (x, y), `depth` thick, its face at
+// `front`.
+void Board(Shapes& s, const std::vector<Vec2>& outline, float depth, float front, Vec3 color) {
+  // Extruded along x with the outline in (z, y); a quarter turn about the upright lays its z
+  // along x.
+  s.mesh.Append(ProceduralMesh::Extrusion(outline, depth, color),
+                At({0, 0, front + depth * 0.5f}, math::AngleAxis(90, {0, 1, 0})));
+}
+
+// Red and white stripes `count` long on a box of `size` at `at`, striped along `axis` (0: x, 1: y).
+void Stripes(Shapes& s, Vec3 size, Vec3 at, int axis, int count, Quat r = math::Identity()) {
+  for (int i = 0; i < count; ++i) {
+    Vec3 piece = size;
+    piece[axis] = size[axis] / static_cast<float>(count);
+    Vec3 offset(0.0f);
+    offset[axis] = (static_cast<float>(i) + 0.5f) * piece[axis] - size[axis] * 0.5f;
+    s.Box(piece, at + r * offset, i % 2 == 0 ? kDangerRed : kDangerWhite, r);
+  }
+}
+
+// Red and white rings round a trunk of `radius` at its foot, where a car would hit it: only their
+// sides, the rest is inside the trunk.
+void TrunkBands(Shapes& s, float radius, int sides) {
+  Mesh& m = s.mesh;
+  const float r = radius + 0.06f;
+  for (int band = 0; band < 3; ++band) {
+    const float y0 = 0.6f + 0.5f * static_cast<float>(band);
+    const Vec3 color = band % 2 == 0 ? kDangerRed : kDangerWhite;
+    for (int i = 0; i < sides; ++i) {
+      const float a0 = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(sides);
+      const float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+      const Vec3 p0(std::cos(a0) * r, y0, std::sin(a0) * r);
+      const Vec3 p1(std::cos(a1) * r, y0, std::sin(a1) * r);
+      const Vec3 up(0.0f, 0.5f, 0.0f);
+      const Vec3 n =
+          glm::normalize(Vec3(std::cos(a0) + std::cos(a1), 0.0f, std::sin(a0) + std::sin(a1)));
+      const auto base = static_cast<std::uint32_t>(m.positions.size());
+      for (Vec3 p : {p0, p1, p1 + up, p0 + up}) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(color);
+      }
+      // Wound to face outwards, as the renderer's front faces are.
+      for (std::uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u})
+        m.indices.push_back(base + k);
+    }
+  }
+}
+
+// A shadow of two flat discs, a darker core on a lighter rim, `half` across and along: only their
+// tops, which is all anyone sees of them.
+MeshRef RoadShadowMesh(const SceneryLook& look, Vec2 half) {
+  Shapes s;
+  const Vec3 rim = look.asphalt * 0.62f;
+  const Vec3 core = look.asphalt * 0.38f;
+  // A disc faces +x; a quarter turn about z lays it face up.
+  const Quat up = math::AngleAxis(90, {0, 0, 1});
+  s.mesh.Append(ProceduralMesh::Disc(1.0f, 0.0f, 1, 8, rim),
+                At({0, 0, 0}, up, Vec3(1.0f, half.x, half.y)));
+  s.mesh.Append(ProceduralMesh::Disc(1.0f, 0.0f, 1, 8, core),
+                At({0, 0.01f, 0}, up, Vec3(1.0f, half.x * 0.7f, half.y * 0.7f)));
+  return s.Share();
+}
+
+/// How a deadly prop looks: its own mesh, its reflectors and its shadow.
+struct PropLook {
+  MeshRef mesh;
+  MeshRef reflectors;
+  MeshRef shadow;
+};
+
+void AddPropLook(GameObject& root, const PropLook& look) {
+  AddMesh(root, look.mesh);
+  if (look.reflectors) {
+    GameObject* r = Child(root, "Reflectors", Vec3(0.0f));
+    AddMesh(*r, look.reflectors);
+    r->GetComponent<MeshRenderer>()->emission = kReflectorGlow;
+  }
+  if (look.shadow) {
+    GameObject* sh = Child(root, "Shadow", Vec3(0.0f));
+    AddMesh(*sh, look.shadow);
+    auto* r = sh->GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    sh->AddComponent<RoadShadow>();
+  }
+}
+
 // Signs stand on the shoulder; their boards are low, at the height of a car.
-void BuildSign(GameObject& root, const SceneryLook& look, int which, const MeshRef& mesh) {
+void BuildSign(GameObject& root, int which, const PropLook& look) {
   TagObstacle(root);
-  AddMesh(root, mesh);
+  AddPropLook(root, look);
   if (which == 1) {
     AddBox(root, {2.6f, 3.0f, 0.8f}, {0, 1.5f, 0});
   } else {
     AddBox(root, {3.4f, 2.6f, 0.7f}, {0, 1.3f, 0});
   }
   AddDestroyer(root);
-  (void)look;
 }
 
-MeshRef SignMesh(const SceneryLook& look, int which) {
+PropLook SignLook(const SceneryLook& look, int which) {
   Shapes s;
-  const Vec3 metal{0.6f, 0.62f, 0.65f};
+  Shapes shine;
   if (which == 1) {
-    // A warning triangle on an A-frame stand.
+    const Vec3 metal{0.6f, 0.62f, 0.65f};
+    // A warning triangle on an A-frame stand: a red board with a white face and a black "!",
+    // and a striped plank across the stand's foot.
     s.Box({0.15f, 2.6f, 0.15f}, {-1.0f, 1.2f, 0.2f}, metal, math::AngleAxis(-8, {0, 0, 1}));
     s.Box({0.15f, 2.6f, 0.15f}, {1.0f, 1.2f, 0.2f}, metal, math::AngleAxis(8, {0, 0, 1}));
-    s.ConeAt(1.35f, 2.3f, {0, 0.6f, -0.1f}, look.signBoard, 3,
-             math::AngleAxis(-90, {1, 0, 0}) * math::AngleAxis(90, {0, 1, 0}));
-    s.Box({0.3f, 1.0f, 0.1f}, {0, 1.6f, -0.25f}, look.signFace);
-    s.Box({0.3f, 0.3f, 0.1f}, {0, 0.9f, -0.25f}, look.signFace);
+    Board(s, {{-1.3f, 0.85f}, {1.3f, 0.85f}, {0.0f, 3.0f}}, 0.12f, -0.14f, kDangerRed);
+    Board(s, {{-0.86f, 1.1f}, {0.86f, 1.1f}, {0.0f, 2.52f}}, 0.04f, -0.18f, kDangerWhite);
+    s.Box({0.2f, 0.62f, 0.04f}, {0, 1.82f, -0.2f}, kDangerBlack);
+    s.Box({0.2f, 0.18f, 0.04f}, {0, 1.3f, -0.2f}, kDangerBlack);
+    Stripes(shine, {2.5f, 0.4f, 0.1f}, {0, 0.5f, 0.05f}, 0, 3);
   } else {
-    // A chevron board on two posts.
-    s.Box({0.2f, 2.4f, 0.2f}, {-1.3f, 1.2f, 0}, metal);
-    s.Box({0.2f, 2.4f, 0.2f}, {1.3f, 1.2f, 0}, metal);
-    s.Box({3.4f, 1.4f, 0.2f}, {0, 1.8f, -0.15f}, look.signBoard);
+    // A chevron board on two striped posts: red, its chevrons and posts reflective.
+    for (float x : {-1.3f, 1.3f})
+      Stripes(shine, {0.2f, 2.4f, 0.2f}, {x, 1.2f, 0}, 1, 4);
+    s.Box({3.4f, 1.4f, 0.2f}, {0, 1.8f, -0.15f}, kDangerRed);
     for (float x : {-0.9f, 0.0f, 0.9f}) {
-      s.Box({0.25f, 0.8f, 0.05f}, {x - 0.15f, 1.95f, -0.28f}, look.signFace,
-            math::AngleAxis(35, {0, 0, 1}));
-      s.Box({0.25f, 0.8f, 0.05f}, {x + 0.15f, 1.65f, -0.28f}, look.signFace,
-            math::AngleAxis(-35, {0, 0, 1}));
+      shine.Box({0.25f, 0.8f, 0.05f}, {x - 0.15f, 1.95f, -0.28f}, kDangerWhite,
+                math::AngleAxis(35, {0, 0, 1}));
+      shine.Box({0.25f, 0.8f, 0.05f}, {x + 0.15f, 1.65f, -0.28f}, kDangerWhite,
+                math::AngleAxis(-35, {0, 0, 1}));
     }
   }
-  return s.Share();
+  return {s.Share(), shine.Share(),
+          RoadShadowMesh(look, which == 1 ? Vec2(2.2f, 1.6f) : Vec2(2.6f, 1.5f))};
 }
 
-MeshRef TreeMesh(const SceneryLook& look, int which) {
+PropLook TreeLook(const SceneryLook& look, int which) {
   Shapes s;
+  // The trunk's radius and sides, for the bands round its foot.
+  float trunk = 0.5f;
+  int sides = 6;
   switch (look.kind) {
     case Kind::Desert:
       if (which == 1) {
         // A tall cactus with two arms.
         s.Cylinder(0.7f, 9.0f, {0, 4.5f, 0}, look.leaves, 8);
+        trunk = 0.7f;
+        sides = 8;
         s.Box({2.2f, 0.7f, 0.7f}, {1.1f, 3.5f, 0}, look.leaves);
         s.Cylinder(0.5f, 3.0f, {2.0f, 5.0f, 0}, look.leaves, 7);
         s.Box({2.0f, 0.7f, 0.7f}, {-1.0f, 5.0f, 0}, look.leaves);
@@ -392,31 +525,37 @@ MeshRef TreeMesh(const SceneryLook& look, int which) {
         s.Sphere(0.5f, {0.3f, 10.4f, 0.3f}, look.accent);
       } else {
         s.Cylinder(0.7f, 6.0f, {0, 3.0f, 0}, look.trunk, 7);
+        trunk = 0.7f;
+        sides = 7;
         s.Sphere(3.6f, {0, 8.0f, 0}, look.leaves, Vec3(1.2f, 0.9f, 1.2f), 3);
         s.Sphere(2.4f, {1.5f, 9.5f, 0.5f}, look.leavesDark, Vec3(1.0f), 3);
       }
       break;
     case Kind::Snow:
       if (which == 1) {
-        s.Cylinder(0.5f, 3.0f, {0, 1.5f, 0}, look.trunk, 6);
-        s.ConeAt(3.2f, 5.0f, {0, 2.5f, 0}, look.leaves);
-        s.ConeAt(2.5f, 4.5f, {0, 5.0f, 0}, look.leavesDark);
-        s.ConeAt(1.7f, 3.8f, {0, 7.4f, 0}, look.ground);
+        // A fir, its lowest boughs high enough that the bands round its foot show under them.
+        s.Cylinder(0.5f, 4.0f, {0, 2.0f, 0}, look.trunk, 6);
+        s.ConeAt(3.2f, 5.0f, {0, 3.4f, 0}, look.leaves);
+        s.ConeAt(2.5f, 4.5f, {0, 5.8f, 0}, look.leavesDark);
+        s.ConeAt(1.7f, 3.8f, {0, 8.0f, 0}, look.ground);
       } else {
         // A birch with a snowy crown.
         s.Cylinder(0.45f, 8.0f, {0, 4.0f, 0}, Vec3(0.92f, 0.9f, 0.86f), 6);
+        trunk = 0.45f;
         s.Box({0.5f, 0.3f, 0.5f}, {0, 2.5f, 0}, Vec3(0.15f));
         s.Box({0.5f, 0.3f, 0.5f}, {0, 5.0f, 0}, Vec3(0.15f));
         s.Sphere(2.6f, {0, 8.8f, 0}, look.groundPatch, Vec3(1.0f, 1.2f, 1.0f), 3);
       }
       break;
   }
-  return s.Share();
+  Shapes bands;
+  TrunkBands(bands, trunk, sides);
+  return {s.Share(), bands.Share(), RoadShadowMesh(look, Vec2(2.0f, 2.0f))};
 }
 
-void BuildTree(GameObject& root, const MeshRef& mesh) {
+void BuildTree(GameObject& root, const PropLook& look) {
   TagObstacle(root);
-  AddMesh(root, mesh);
+  AddPropLook(root, look);
   // The trunk stands in the way of a car on the shoulder; the crown is above a car's roof. The
   // trunk is two pieces so that, leaning, only its foot reaches as far as a car can touch.
   AddBox(root, {1.2f, 3.0f, 1.2f}, {0, 1.5f, 0});
@@ -513,18 +652,17 @@ void RegisterScenery(World& world, const SceneryLook& look) {
   RegisterRoadSegments(world, look);
   const auto signs = names::SignNames(look);
   for (int which = 1; which <= 2; ++which) {
-    MeshRef mesh = SignMesh(look, which);
-    const SceneryLook* l = &look;
+    const PropLook sign = SignLook(look, which);
     t.Register(signs[static_cast<std::size_t>(which - 1)],
-               [l, which, mesh](GameObject& root) { BuildSign(root, *l, which, mesh); });
+               [which, sign](GameObject& root) { BuildSign(root, which, sign); });
   }
   const auto trees = names::TreeNames(look);
   for (int which = 1; which <= 2; ++which) {
-    MeshRef mesh = TreeMesh(look, which);
+    const PropLook tree = TreeLook(look, which);
     // Leaning in from the left; the spawner sets the right-hand lean itself.
     t.Register(
         trees[static_cast<std::size_t>(which - 1)],
-        [mesh](GameObject& root) { BuildTree(root, mesh); }, Vec3(0.0f),
+        [tree](GameObject& root) { BuildTree(root, tree); }, Vec3(0.0f),
         math::AngleAxis(-road::kTreeLeanDegrees, Vec3(0.0f, 0.0f, 1.0f)));
   }
   MeshRef site = ConstructionSiteMesh(look);
@@ -545,7 +683,10 @@ void RegisterCourseTemplates(World& world) {
   t.Register(names::kSpark, BuildSpark);
   // The loose things first: the cars below refer to them.
   RegisterOn(world, names::kRubbish, vehicles::kRubbish, AddDestroyer);
-  RegisterOn(world, names::kFlyingWheel, vehicles::kFlyingWheel, AddDestroyer);
+  RegisterOn(world, names::kFlyingWheel, vehicles::kFlyingWheel, [](GameObject& root) {
+    if (auto* wheel = root.GetComponent<LooseWheel>()) wheel->roadHalfWidth = names::kRoadHalfWidth;
+    AddDestroyer(root);
+  });
   RegisterOn(world, names::kCardboardBoxes, vehicles::kCardboardBoxes, AddDestroyer);
   RegisterOn(world, names::kWreck, vehicles::kWreck, AddDestroyer);
   RegisterOn(world, names::kSedanWreck, vehicles::kSedanWreck, AddDestroyer);

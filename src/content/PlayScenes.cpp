@@ -200,6 +200,27 @@ PlayScreen BuildPlayScreen(Scene& scene, GameObject* sounds, GameObject* spawn) 
   m->countdownText = face;
   m->countdownShadowText = shadow;
 
+  // The name of the trick the meander car starts, where the countdown was: below the progress
+  // bar, over the sky and the far road, clear of the road just ahead of the player's car and of
+  // the meander car, in letters as large as the screen's width allows its longest name.
+  constexpr int kTrickSize = 130;
+  constexpr Vec2 kTrickBox{1000, 200};
+  RectTransform* trick = UiBuilder::CreateElement(
+      scene, "TrickName", safe,
+      ElementSpec::Spread(0, UiBuilder::kCanvasMinHeight, kCountdownFromTopShort,
+                          Screen::kDefaultHeight * kPictureScale, kCountdownFromTop, kTrickBox));
+  Text* trickShadow = UiBuilder::Label(scene, "TrickNameShadow", &trick->gameObject(),
+                                       ElementSpec::At({8, -10}, kTrickBox), "", kTrickSize,
+                                       {0.05f, 0.04f, 0.1f, 0.7f});
+  Text* trickFace =
+      UiBuilder::Label(scene, "TrickNameText", &trick->gameObject(),
+                       ElementSpec::At({0, 0}, kTrickBox), "", kTrickSize, {1.0f, 0.78f, 0.12f, 1});
+  trickShadow->font = "bold";
+  trickFace->font = "bold";
+  m->trickObject = &trick->gameObject();
+  m->trickText = trickFace;
+  m->trickShadowText = trickShadow;
+
   Image* cutIn = UiBuilder::Picture(scene, "CutIn", canvas,
                                     ElementSpec::At({0, 0}, Picture(450, 170)), "img_cutin_banner");
   GameObject* banner = &cutIn->gameObject();

@@ -56,7 +56,7 @@ void Build(Scene& scene) {
   Place(scene, names::kTruck, {7, 0, 24}, 160);
   Place(scene, names::kWreck, {-2, 0, 42}, 230);
   Place(scene, names::kHealthPickup, {9, 0, 40}, 0);
-  Place(scene, names::kFlyingWheel, {-4, 0.7f, -12}, 0);
+  Place(scene, names::kFlyingWheel, {-4, 1.2f, -12}, 0);
   Place(scene, names::kCardboardBoxes, {5, -4.4f, -10}, 20);
   Place(scene, names::kRubbish, {1, -3.0f, -6}, 0);
 

@@ -1,6 +1,7 @@
 #include "content/VehicleLooks.h"
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,6 +32,16 @@ const Vec3 kCharred{0.2f, 0.19f, 0.18f};
 const Vec3 kRust{0.42f, 0.25f, 0.14f};
 const Vec3 kBag{0.12f, 0.13f, 0.17f};
 const Vec3 kBagTie{0.95f, 0.78f, 0.2f};
+// The meander car: purple with a yellow stripe. Its lamp lenses are coloured so that, lit (and so
+// several times brighter), each still shows its own colour: the amber keeps little green, or it
+// would burn to the stripe's yellow.
+const Vec3 kMeanderPaint{0.55f, 0.22f, 0.78f};
+const Vec3 kMeanderStripe{1.0f, 0.85f, 0.1f};
+const Vec3 kMeanderGlass{0.25f, 0.3f, 0.35f};
+const Vec3 kLampHousing{0.07f, 0.07f, 0.08f};
+const Vec3 kBrakeRed{1.0f, 0.06f, 0.04f};
+const Vec3 kReverseWhite{1.0f, 0.98f, 0.92f};
+const Vec3 kIndicatorAmber{1.0f, 0.16f, 0.0f};
 
 Mat4 At(Vec3 p) {
   return glm::translate(Mat4(1.0f), p);
@@ -203,6 +214,97 @@ const MeshRef& VehicleLooks::Wheel() {
   return mesh;
 }
 
+const MeshRef& VehicleLooks::MeanderBody() {
+  static const MeshRef mesh = [] {
+    Mesh m;
+    // A body narrower than the car, so the wheels stand out at its corners; the rear is a dark
+    // housing the lamps light up in.
+    Box(m, {3.1f, 1.1f, 8.0f}, {0, 1.15f, 0}, kMeanderPaint);
+    Box(m, {3.14f, 0.22f, 7.2f}, {0, 1.35f, 0}, kMeanderStripe);
+    Box(m, {3.12f, 0.72f, 0.04f}, {0, 1.4f, -4.0f}, kLampHousing);
+    Box(m, {2.8f, 0.95f, 4.3f}, {0, 2.17f, -0.85f}, kMeanderGlass);
+    Box(m, {2.84f, 0.1f, 4.0f}, {0, 2.67f, -0.85f}, kMeanderPaint);
+    // The light bar's base on the roof; its lenses are the indicators'.
+    Box(m, {2.7f, 0.16f, 0.7f}, {0, 2.8f, -0.6f}, kTrim);
+    Box(m, {3.3f, 0.26f, 0.3f}, {0, 0.62f, -3.98f}, kTrim);
+    Box(m, {3.3f, 0.35f, 0.3f}, {0, 0.75f, 3.98f}, kTrim);
+    for (float x : {-1.0f, 1.0f})
+      Box(m, {0.7f, 0.3f, 0.06f}, {x, 1.35f, 4.02f}, kHeadlamp);
+    return Share(std::move(m));
+  }();
+  return mesh;
+}
+
+namespace {
+
+MeshRef MeanderWheelMesh(int sides, std::initializer_list<int> rims) {
+  Mesh m;
+  const float face = VehicleLooks::kMeanderWheelWidth * 0.5f;
+  m.Append(ProceduralMesh::Cylinder(VehicleLooks::kMeanderWheelRadius,
+                                    VehicleLooks::kMeanderWheelWidth, 0, sides, kTyre),
+           Mat4(1.0f));
+  for (int side : rims) {
+    const float x = (face + 0.005f) * static_cast<float>(side);
+    m.Append(ProceduralMesh::Disc(0.55f, x, side, 8, kMeanderStripe), Mat4(1.0f));
+  }
+  return Share(std::move(m));
+}
+
+}  // namespace
+
+const MeshRef& VehicleLooks::MeanderWheel() {
+  static const MeshRef mesh = MeanderWheelMesh(10, {1, -1});
+  return mesh;
+}
+
+const MeshRef& VehicleLooks::MeanderWheelOnCar(bool left) {
+  static const MeshRef leftMesh = MeanderWheelMesh(8, {-1});
+  static const MeshRef rightMesh = MeanderWheelMesh(8, {1});
+  return left ? leftMesh : rightMesh;
+}
+
+const MeshRef& VehicleLooks::MeanderBrakeLamps() {
+  static const MeshRef mesh = [] {
+    Mesh m;
+    const Vec3 at = kMeanderBrakeAt;
+    for (float side : {-1.0f, 1.0f})
+      Box(m, {1.0f, 0.56f, 0.5f}, {side * at.x, at.y, at.z + 0.25f}, kBrakeRed);
+    Box(m, {2.0f, 0.2f, 0.08f}, {0, 2.53f, -3.04f}, kBrakeRed);
+    return Share(std::move(m));
+  }();
+  return mesh;
+}
+
+const MeshRef& VehicleLooks::MeanderReverseLamps() {
+  static const MeshRef mesh = [] {
+    Mesh m;
+    const Vec3 at = kMeanderReverseAt;
+    for (float side : {-1.0f, 1.0f})
+      Box(m, {0.9f, 0.26f, 0.1f}, {side * at.x, at.y, at.z + 0.03f}, kReverseWhite);
+    return Share(std::move(m));
+  }();
+  return mesh;
+}
+
+const MeshRef& VehicleLooks::MeanderIndicators(bool left) {
+  static const auto meshes = [] {
+    std::array<MeshRef, 2> both;
+    for (int i = 0; i < 2; ++i) {
+      const float side = i == 0 ? -1.0f : 1.0f;
+      Mesh m;
+      const Vec3 rear = kMeanderRearCornerAt;
+      // Round the corner, so it shows from behind, from the side and from above.
+      Box(m, {0.42f, 0.56f, 0.75f}, {side * rear.x, rear.y, rear.z + 0.24f}, kIndicatorAmber);
+      Box(m, {0.42f, 0.4f, 0.6f}, {side * rear.x, 1.35f, 3.75f}, kIndicatorAmber);
+      const Vec3 roof = kMeanderRoofLampAt;
+      Box(m, {1.15f, 0.26f, 0.62f}, {side * roof.x, roof.y, roof.z}, kIndicatorAmber);
+      both[static_cast<std::size_t>(i)] = Share(std::move(m));
+    }
+    return both;
+  }();
+  return meshes[left ? 0 : 1];
+}
+
 const MeshRef& VehicleLooks::CardboardBox() {
   static const MeshRef mesh = [] {
     Mesh m;
@@ -295,6 +397,37 @@ const MeshRef& VehicleLooks::RubbishBag() {
     return Share(std::move(m));
   }();
   return mesh;
+}
+
+void VehicleLooks::LampGlow(ParticleEmitter& e, Vec3 color, float size) {
+  // Short-lived and steady, so the halo comes and goes with its lamp (a hazard flash is an
+  // eighth of a real second) and does not trail behind a moving car.
+  e.rate = 60.0f;
+  e.lifetime = 0.12f;
+  e.startSpeed = 0.0f;
+  e.startSize = size;
+  e.sizeOverLife = 1.0f;
+  e.inheritVelocity = 1.0f;
+  e.color = color;
+  e.glow = true;
+  e.emitting = false;
+}
+
+void VehicleLooks::ScrapeSparks(ParticleEmitter& e) {
+  e.rate = 160.0f;
+  e.lifetime = 0.4f;
+  e.startSpeed = 7.0f;
+  e.startSize = 0.9f;
+  e.sizeOverLife = 0.4f;
+  e.direction = Vec3(0, 0.6f, -1);
+  e.spread = 35.0f;
+  // Left behind by the car, so they trail from the corner.
+  e.inheritVelocity = 0.6f;
+  e.gravity = 18.0f;
+  e.color = Vec3(1.0f, 0.95f, 0.6f);
+  e.endColor = Vec3(1.0f, 0.45f, 0.1f);
+  e.glow = true;
+  e.emitting = false;
 }
 
 void VehicleLooks::BoostFlame(ParticleEmitter& e) {

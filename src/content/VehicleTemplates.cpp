@@ -37,6 +37,7 @@
 #include "vehicles/HealthTrigger.h"
 #include "vehicles/InputSystem.h"
 #include "vehicles/LightFlasher.h"
+#include "vehicles/LooseWheel.h"
 #include "vehicles/NearMiss.h"
 #include "vehicles/RacerController.h"
 #include "vehicles/TrafficCar.h"
@@ -227,11 +228,18 @@ void BuildRubbish(GameObject& root) {
 }
 
 void BuildFlyingWheel(GameObject& root) {
-  // A loose wheel: a body shaped by the wheel mesh's hull; it knocks harmlessly off the player.
+  // A loose wheel, the meander car's (the one car that loses wheels): a body shaped by the
+  // tyre's hull that grips the road, so that it rolls on when it comes off the car, and comes to
+  // rest beside the road once it has run off it. It knocks harmlessly off the player.
+  static const Mesh hull = ProceduralMesh::Cylinder(VehicleLooks::kMeanderWheelRadius,
+                                                    VehicleLooks::kMeanderWheelWidth, 0, 20);
   root.SetTag(tags::kWheel);
   AddBody(root, 0.5f, 0.2f, 0.2f);
-  root.AddComponent<ConvexHullCollider>()->points = HullPoints(WheelHullMesh());
-  AddMesh(root, VehicleLooks::Wheel());
+  auto* collider = root.AddComponent<ConvexHullCollider>();
+  collider->points = HullPoints(hull);
+  collider->friction = 0.9f;
+  AddMesh(root, VehicleLooks::MeanderWheel());
+  root.AddComponent<LooseWheel>()->halfWidth = VehicleLooks::kMeanderWheelWidth * 0.5f;
 }
 
 void BuildHealthPickup(GameObject& root) {

@@ -55,6 +55,10 @@ constexpr float kCountPopSeconds = 0.5f;
 constexpr float kCountPopScale = 0.3f;
 constexpr Color kCountColor{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGoColor{1.0f, 0.84f, 0.2f, 1.0f};
+// A trick's name stays this long in frame time, landing large and settling as a count does.
+constexpr float kTrickShown = 3.0f;
+constexpr float kTrickPopSeconds = 0.4f;
+constexpr float kTrickPopScale = 0.35f;
 // The name the in-game menu gives its pause panel.
 constexpr const char* kPausePanelName = "pauseMenu";
 // Where a stage that cannot be played sends the player when the scene has no in-game menu.
@@ -85,6 +89,31 @@ const char* PlayScreenManager::StateName(GameState state) {
       return "END_GAME";
   }
   return "UNKNOWN";
+}
+
+const char* PlayScreenManager::TrickName(TrafficCar::CarGimmick trick) {
+  using G = TrafficCar::CarGimmick;
+  switch (trick) {
+    case G::NORMAL:
+      return "";
+    case G::RANDOM_STEERING:
+      return "WEAVING!";
+    case G::STOP_SUDDENLY:
+      return "STOP!";
+    case G::CHANGE_LANE_SUDDENLY:
+      return "SWERVE!";
+    case G::THROW_RUBBISH:
+      return "RUBBISH!";
+    case G::GO_BACK_SUDDENLY:
+      return "REVERSE!";
+    case G::STOPPING:
+      return "STOPPING!";
+    case G::SPIN_DRIVE:
+      return "SPIN!";
+    case G::FLYING_WHEEL:
+      return "WHEEL OFF!";
+  }
+  return "";
 }
 
 void PlayScreenManager::SetState(GameState state) {
@@ -172,6 +201,7 @@ Routine PlayScreenManager::StartRoutine() {
   }
 
   HideCountdown();
+  ShowTrickName("");
   // The cars wait at the start line from the first frame drawn.
   if (spawnPoint && spawnPoint->GetStageData()) spawnPoint->PlaceStandIns();
 
@@ -317,6 +347,7 @@ void PlayScreenManager::Update() {
       AdvanceCountdown(dt);
       UpdateGauge();
       CheckGoal();
+      UpdateTrickName(dt);
       break;
     case GameState::UNKNOWN:
     case GameState::END_GAME:
@@ -377,6 +408,45 @@ float PlayScreenManager::GaugeX(int d, int g) const {
   const float x = minPosXGaugePoint + (maxPosXGaugePoint - minPosXGaugePoint) *
                                           static_cast<float>(d) / static_cast<float>(g);
   return math::Clamp(x, minPosXGaugePoint, maxPosXGaugePoint);
+}
+
+void PlayScreenManager::UpdateTrickName(float dt) {
+  const StageRun* run = Run();
+  const bool over = run && run->HasEnded();
+  GameObject* car = spawnPoint ? spawnPoint->meanderCar.get() : nullptr;
+  const TrafficCar* traffic = car ? car->GetComponent<TrafficCar>() : nullptr;
+  // The course switches the car's gimmick, and its horn sounds, in the frame before this one
+  // looks (the spawner comes first); a trick it drops at once (a boost) is named all the same.
+  const TrafficCar::CarGimmick trick =
+      traffic ? traffic->carGimmick : TrafficCar::CarGimmick::NORMAL;
+  if (trick != seenTrick_) {
+    seenTrick_ = trick;
+    if (trick != TrafficCar::CarGimmick::NORMAL && !over) {
+      ShowTrickName(TrickName(trick));
+      trickClock_ = 0.0f;
+    }
+  }
+  if (trickClock_ < 0.0f) return;
+  trickClock_ += dt;
+  if (over || trickClock_ >= kTrickShown - kHoldTolerance) {
+    ShowTrickName("");
+    trickClock_ = -1.0f;
+    return;
+  }
+  if (trickObject) {
+    const float pop = 1.0f + kTrickPopScale * math::Clamp01(1.0f - trickClock_ / kTrickPopSeconds);
+    trickObject->transform().SetLocalScale(Vec3(pop, pop, 1.0f));
+  }
+}
+
+void PlayScreenManager::ShowTrickName(const char* name) {
+  // Emptied to hide it, as the countdown is: no element switched on or off in play.
+  if (trickText) trickText->text = name;
+  if (trickShadowText) trickShadowText->text = name;
+  if (trickObject && name[0] != '\0') {
+    trickObject->transform().SetLocalScale(
+        Vec3(1.0f + kTrickPopScale, 1.0f + kTrickPopScale, 1.0f));
+  }
 }
 
 void PlayScreenManager::UpdateGauge() {

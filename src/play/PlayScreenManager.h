@@ -24,6 +24,10 @@
 //      state is back to started. A pause in between stops the banner where it is; after the
 //      player's Resume it finishes before the cars move.
 //
+//   5. While started, each trick the meander car starts (with its horn) is named in large letters
+//      between the progress bar and the road ahead ("STOP!", "WHEEL OFF!", ...), for 3 seconds
+//      of frame time (one and a half at the play speed); the end of the run takes it away.
+//
 // While the in-game menu's pause panel is open nothing advances. Screen positions are the screen
 // layer's pixels; the manager's own element sits at the bottom-left corner of the screen.
 
@@ -33,6 +37,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Sprite.h"
 #include "state/Comment.h"
+#include "vehicles/TrafficCar.h"
 
 namespace meander {
 
@@ -76,6 +81,10 @@ class PlayScreenManager : public Component {
   Handle<GameObject> countdownObject;
   Handle<Text> countdownText;
   Handle<Text> countdownShadowText;
+  /// The trick's name: the element that pops as it shows, and its face and drop shadow.
+  Handle<GameObject> trickObject;
+  Handle<Text> trickText;
+  Handle<Text> trickShadowText;
   Handle<Image> gameOverCharObject;
   Handle<Image> reviewCharObject;
   Handle<Image> videoPopupCharObject;
@@ -98,6 +107,8 @@ class PlayScreenManager : public Component {
 
   /// The state's name as the trace writes it ("STARTED_GAME", ...).
   static const char* StateName(GameState state);
+  /// What the play screen calls a trick ("STOP!"); empty for NORMAL.
+  static const char* TrickName(TrafficCar::CarGimmick trick);
 
   void Start() override;
   void Update() override;
@@ -121,6 +132,9 @@ class PlayScreenManager : public Component {
   /// Moves the countdown on by `dt` once the hold is over, while GO! shows.
   void AdvanceCountdown(float dt);
   void HideCountdown();
+  /// Names a trick the meander car has just started; counts down the name's time.
+  void UpdateTrickName(float dt);
+  void ShowTrickName(const char* name);
   /// Ends the stage unplayed and loads the title scene.
   void LeaveForTitle();
   /// Moves `object` straight towards `target` by at most `step` pixels; returns it.
@@ -132,6 +146,10 @@ class PlayScreenManager : public Component {
   /// countdown's steps, -1 before the first, the number of steps once over).
   float countdownClock_ = 0.0f;
   int countdown_ = -1;
+  /// The meander car's gimmick as last seen, and frame time the trick's name has shown (below 0:
+  /// none shows).
+  TrafficCar::CarGimmick seenTrick_ = TrafficCar::CarGimmick::NORMAL;
+  float trickClock_ = -1.0f;
 };
 
 }  // namespace meander

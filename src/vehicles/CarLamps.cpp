@@ -4,7 +4,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/time/Time.h"
 #include "vehicles/TrafficCar.h"
 
@@ -16,6 +18,12 @@ void Show(MeshRenderer* lamp, bool lit, float litEmission, float offEmission, fl
   if (!lamp) return;
   lamp->emission = lit ? litEmission : offEmission;
   lamp->color = Vec3(lit ? 1.0f : offTint);
+}
+
+void Glow(const std::vector<Handle<ParticleEmitter>>& glows, bool lit) {
+  for (const Handle<ParticleEmitter>& g : glows) {
+    if (g) g->emitting = lit;
+  }
 }
 
 }  // namespace
@@ -46,6 +54,12 @@ void CarLamps::Update() {
   Show(reverseLamps.get(), reversing_, litEmission, 0.0f, unlitTint);
   Show(indicatorLeft.get(), hazardLit_, litEmission, 0.0f, unlitTint);
   Show(indicatorRight.get(), hazardLit_, litEmission, 0.0f, unlitTint);
+  Glow(brakeGlows, braking_);
+  Glow(reverseGlows, reversing_);
+  Glow(hazardGlows, hazardLit_);
+  for (const Handle<Light>& l : hazardLights) {
+    if (l) l->intensity = hazardLit_ ? hazardLightIntensity : 0.0f;
+  }
 }
 
 }  // namespace meander

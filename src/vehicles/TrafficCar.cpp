@@ -1,5 +1,8 @@
 #include "vehicles/TrafficCar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
@@ -7,8 +10,19 @@
 #include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "state/Tags.h"
+#include "vehicles/LostWheels.h"
 
 namespace meander {
+
+namespace {
+// A wheel that comes off a car: the hop it makes as it drops off its hub, how far (degrees) it
+// heads out from the car's way, and how far it leans out, top away from the car, which shows its
+// face.
+constexpr float kWheelHop = 1.0f;
+constexpr float kWheelTurn = 9.0f;
+constexpr float kWheelLean = 22.0f;
+constexpr float kWheelMargin = 0.06f;
+}  // namespace
 
 void TrafficCar::Start() {
   normalSpeed = moveSpeed;
@@ -133,7 +147,31 @@ void TrafficCar::ThrowRubbish() {
 
 void TrafficCar::FlyingWheel() {
   if (steeringWheelPrefab) {
-    if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab)) {
+    LostWheels* wheels = GetComponent<LostWheels>();
+    LostWheels::Loss loss;
+    if (wheels && wheels->LetGo(loss)) {
+      // Off its own corner, rolling on as fast as the car went but headed a little out to its
+      // side and leaning out, so that it runs off the road there, away from the car.
+      const Vec3 up = transform().up();
+      const Vec3 ahead = transform().forward();
+      const float left = glm::dot(glm::cross(ahead, loss.outward), up) > 0.0f ? -1.0f : 1.0f;
+      const Quat heading = math::AngleAxis(-left * kWheelTurn, up);
+      const Vec3 way = heading * ahead;
+      const Quat turned = math::AngleAxis(left * kWheelLean, way) * heading * loss.rotation;
+      // Leaning, its rim's lowest point is nearer its middle: raised to stand on the road, not
+      // in it, with room for the contact margin (a wheel started in the road is thrown up).
+      const float lean = kWheelLean * math::kDegToRad;
+      const float r = std::max(wheels->wheelRadius, 0.1f);
+      const float stand = r * std::cos(lean) + wheels->wheelWidth * 0.5f * std::sin(lean);
+      const Vec3 at = loss.position + up * (stand - r + kWheelMargin);
+      if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab, at, turned)) {
+        if (auto* rb = wheel->GetComponent<Rigidbody>()) {
+          const float speed = car ? glm::dot(car->velocity(), ahead) : 0.0f;
+          rb->SetVelocity(way * speed + up * kWheelHop);
+          rb->SetAngularVelocity(turned * Vec3(speed / r, 0.0f, 0.0f));
+        }
+      }
+    } else if (GameObject* wheel = scene().Instantiate(steeringWheelPrefab)) {
       wheel->transform().SetPosition(transform().position() + Vec3(0.0f, 6.0f, 0.0f));
     }
   }

@@ -3,7 +3,8 @@
 // performs its current gimmick. Ordinary traffic stays NORMAL; the meander car is switched
 // between gimmicks by its own component. A car with a trick warning announces each new trick
 // (its lamps flash the hazards) for that long before it plays it, driving on as before meanwhile;
-// back to NORMAL always comes at once.
+// back to NORMAL always comes at once. A car with LostWheels loses its own wheels to FLYING_WHEEL,
+// one at a time, and each rolls away off its corner; any other car drops a wheel from above.
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 // meander car's spin.
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -45,6 +47,7 @@
 #include "vehicles/CameraShake.h"
 #include "vehicles/FrontCrash.h"
 #include "vehicles/InputSystem.h"
+#include "vehicles/LostWheels.h"
 #include "vehicles/MeanderTraffic.h"
 #include "vehicles/RacerController.h"
 #include "vehicles/TrafficCar.h"
@@ -296,6 +299,57 @@ TEST_F(PlaySceneTest, PropsOnTheRoadsEdgeReachIntoTheOuterLaneButNotItsCentre) {
   }
 }
 
+// What says a prop on the edge is deadly: red and white strips that shine, and a shadow lying
+// flat on the road round its foot on either side, a leaning tree's too; neither stands in a car's
+// way.
+TEST_F(PlaySceneTest, DeadlyPropsShineRedAndWhiteAndCastAFlatShadowOnTheRoad) {
+  for (const char* name : kSceneries) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(world.LoadSceneNow(name));
+    auto* spawn = scene().FindFirst<SpawnPoint>();
+    std::vector<Prefab> props = spawn->trafficSignPrefabs;
+    props.insert(props.end(), spawn->treePrefabs.begin(), spawn->treePrefabs.end());
+    const std::size_t signs = spawn->trafficSignPrefabs.size();
+    for (std::size_t i = 0; i < props.size(); ++i) {
+      const Prefab& p = props[i];
+      for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(p.name() + (side > 0 ? " on the right" : " on the left"));
+        // Placed as the spawner places it.
+        Quat turn = p.rotation();
+        if (i >= signs && side > 0) turn = math::AngleAxis(road::kTreeLeanDegrees, Vec3(0, 0, 1));
+        const Vec3 foot(side * road::kRoadEdgeX[1], 0, 500);
+        GameObject* prop = scene().Instantiate(p, foot, turn);
+        Step();
+        Transform* shadow = prop->transform().Find("Shadow");
+        Transform* shine = prop->transform().Find("Reflectors");
+        ASSERT_TRUE(shadow && shine);
+        const Vec3 at = shadow->position();
+        EXPECT_NEAR(at.x, foot.x, 1e-3f);
+        EXPECT_NEAR(at.z, foot.z, 1e-3f);
+        EXPECT_GT(at.y, 0.0f);  // over the road's paint
+        EXPECT_LT(at.y, 0.1f);
+        EXPECT_NEAR(shadow->up().y, 1.0f, 1e-5f) << "the shadow does not lie flat";
+        const auto* strips = shine->gameObject().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(strips && strips->mesh);
+        EXPECT_GT(strips->emission, 0.0f);
+        bool red = false, white = false;
+        for (const Vec3& c : strips->mesh->colors) {
+          red = red || (c.x > 0.8f && c.y < 0.2f && c.z < 0.2f);
+          white = white || std::min({c.x, c.y, c.z}) > 0.9f;
+        }
+        EXPECT_TRUE(red && white);
+        for (Transform* look : {shadow, shine}) {
+          std::vector<Collider*> colliders;
+          look->gameObject().GetComponentsInChildren<Collider>(colliders);
+          EXPECT_TRUE(colliders.empty()) << look->gameObject().name();
+        }
+        scene().Destroy(prop);
+      }
+    }
+    Step();
+  }
+}
+
 TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
   ASSERT_TRUE(world.LoadSceneNow("Desert"));
   auto* spawn = scene().FindFirst<SpawnPoint>();
@@ -340,6 +394,82 @@ TEST_F(PlaySceneTest, TheMeanderCarDrivesItselfAndSpinsAboutItsUpright) {
   EXPECT_NEAR(car->transform().forward().z, 1.0f, 1e-5f);
   Step();
   EXPECT_FALSE(anim->IsPlaying("Spin"));
+}
+
+TEST_F(PlaySceneTest, TheMeanderCarLosesItsWheelsOneByOneAndEachRollsAwayOnTheRoad) {
+  ASSERT_TRUE(world.LoadSceneNow("Desert"));
+  auto* spawn = scene().FindFirst<SpawnPoint>();
+  GameObject* car = scene().Instantiate(spawn->meanderTrafficCar, Vec3(0, 0, 60), math::Identity());
+  auto* traffic = car->GetComponent<TrafficCar>();
+  Time::SetTimeScale(2.0f);
+  StepSeconds(1.0);  // up to its cruise
+  Transform* body = car->transform().Find("Body");
+  ASSERT_NE(body, nullptr);
+  // In the order they come off.
+  const char* const wheels[] = {"WheelRearLeft", "WheelFrontRight", "WheelRearRight",
+                                "WheelFrontLeft"};
+  auto shown = [&](const char* name) {
+    Transform* w = car->transform().Find(name);
+    auto* r = w ? w->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    return r && r->enabled();
+  };
+  auto underside = [&](const char* name) {
+    const Vec3 at = car->transform().Find(name)->localPosition();
+    // The point of the body over the wheel's place, at the body's floor.
+    return body->TransformPoint(Vec3(at.x, 0.45f, at.z)).y;
+  };
+  std::array<float, 4> before{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(shown(wheels[i])) << wheels[i];
+    before[i] = underside(wheels[i]);
+  }
+
+  traffic->carGimmick = TrafficCar::CarGimmick::FLYING_WHEEL;
+  GameObject* wheel = nullptr;
+  for (int i = 0; i < 120 && !wheel; ++i) {
+    Step();
+    wheel = scene().FindWithTag(tags::kWheel);
+  }
+  ASSERT_NE(wheel, nullptr) << "no wheel came off";
+  // The rear left one, from its own corner and clear of the car's side, rolling on.
+  EXPECT_FALSE(shown(wheels[0]));
+  for (std::size_t i = 1; i < 4; ++i)
+    EXPECT_TRUE(shown(wheels[i])) << wheels[i];
+  const Vec3 c = car->transform().position();
+  const Vec3 w = wheel->transform().position();
+  EXPECT_LT(w.x, c.x - 2.0f);
+  EXPECT_NEAR(w.z, c.z - 2.7f, 1.0f);
+  auto* rolling = wheel->GetComponent<Rigidbody>();
+  ASSERT_NE(rolling, nullptr);
+  EXPECT_NEAR(rolling->velocity().z, car->GetComponent<Rigidbody>()->velocity().z, 3.0f);
+  // Turning about its axle as a wheel rolling at that speed does.
+  const float spin = glm::dot(rolling->angularVelocity(), wheel->transform().right());
+  EXPECT_GT(spin * car->GetComponent<LostWheels>()->wheelRadius, rolling->velocity().z * 0.8f);
+  // The car sits lower on that corner, half as much on the two beside it, the far one as it was.
+  const float drop = car->GetComponent<LostWheels>()->cornerDrop;
+  EXPECT_GT(drop, 0.4f);  // enough to see
+  EXPECT_NEAR(underside(wheels[0]), before[0] - drop, 0.06f);
+  EXPECT_NEAR(underside("WheelFrontLeft"), before[3] - drop * 0.5f, 0.06f);
+  EXPECT_NEAR(underside("WheelRearRight"), before[2] - drop * 0.5f, 0.06f);
+  EXPECT_NEAR(underside(wheels[1]), before[1], 0.06f);
+
+  // Two game seconds on it is still on the road, rolled far, and the car has left it behind.
+  Handle<GameObject> loose = wheel;
+  const float cameOffAt = w.z;
+  StepSeconds(1.0);
+  ASSERT_TRUE(loose) << "the car knocked its own wheel away";
+  EXPECT_LT(loose->transform().position().y, 1.3f);
+  EXPECT_GT(loose->transform().position().z, cameOffAt + 40.0f);
+  EXPECT_LT(loose->transform().position().z, car->transform().position().z - 10.0f);
+
+  // The next loss takes the next wheel round the car.
+  traffic->carGimmick = TrafficCar::CarGimmick::FLYING_WHEEL;
+  StepSeconds(1.0);
+  EXPECT_FALSE(shown(wheels[1]));
+  EXPECT_TRUE(shown(wheels[2]));
+  std::vector<GameObject*> lost;
+  scene().FindAllWithTag(tags::kWheel, lost);
+  EXPECT_EQ(lost.size(), 2u);
 }
 
 TEST_F(PlaySceneTest, TheRoadGrowsAheadInItsCycleAndWhatIsLeftBehindIsCleanedUp) {

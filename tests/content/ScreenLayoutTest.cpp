@@ -7,8 +7,9 @@
 // select, the tutorial, the play screen (its gauge and the joystick's pad too), the pause panel,
 // the skip-stage offer and its video, the loading card on the title and kept up in the stage it
 // loaded, the cleared button with its stars and the result panel over its ad, the game-over panel
-// with what wrecked the car, and the ending panel after the campaign's last stage. A control pushed
-// off the screen is missed by the check, so each screen names the controls it must show.
+// with what wrecked the car, the ending panel after the campaign's last stage, and the name of a
+// trick the meander car plays while the player drives. A control pushed off the screen is missed
+// by the check, so each screen names the controls it must show.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,13 @@ class ScreenLayoutTest : public TitleTest, public testing::WithParamInterface<Sh
     }
   }
 
+  /// The text `name` is on screen at `times` the smallest size a text may have, or larger.
+  void ExpectLargeText(const char* name, float times) {
+    const auto all = Elements();
+    const UiLayer::ScreenElement* e = Listed(all, name);
+    ASSERT_TRUE(e && e->kind == UiLayer::ScreenElement::Kind::Text) << name << " is not shown";
+    EXPECT_GE(e->textSize, kLeastText * times * world.screen().layoutScale()) << name;
+  }
   /// A finger down and up on the middle of the control `name`, where it is drawn.
   void FingerOn(const std::string& name) {
     const auto all = Elements();
@@ -257,6 +265,10 @@ TEST_P(ScreenLayoutTest, TheSkipStageOfferItsVideoAndTheGameOverPanel) {
   FingerOn("btnAdClose");
   WaitFor("btnResume", 5.0, 1.0);
   FingerOn("btnResume");
+  // The meander car's stop dead, named in large letters while the player drives.
+  WaitFor("TrickNameText", 60.0, 0.3);
+  ExpectLaidOut("a trick named", {"btnPause"});
+  ExpectLargeText("TrickNameText", 3.0f);
   WaitFor("btnRetryGameOver", 60.0, 1.5);
   ASSERT_TRUE(Shows("textWreckGameOver"));
   ExpectLaidOut("game over", {"btnRetryGameOver"});

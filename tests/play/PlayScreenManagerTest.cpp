@@ -72,6 +72,10 @@ class PlayScreenManagerTest : public CourseFixture {
         UiBuilder::CreateText(scene(), "CountdownText", m->countdownObject.get(), icon, "");
     m->countdownShadowText =
         UiBuilder::CreateText(scene(), "CountdownShadow", m->countdownObject.get(), icon, "");
+    m->trickObject = &UiBuilder::CreateElement(scene(), "Trick", root)->gameObject();
+    m->trickText = UiBuilder::CreateText(scene(), "TrickText", m->trickObject.get(), icon, "");
+    m->trickShadowText =
+        UiBuilder::CreateText(scene(), "TrickShadow", m->trickObject.get(), icon, "");
     ElementSpec banner;
     banner.size = Vec2(1000.0f, 400.0f);
     Image* cutIn = UiBuilder::CreateImage(scene(), "CutIn", root, banner);
@@ -400,6 +404,59 @@ TEST_F(PlayScreenManagerTest,
     EXPECT_EQ(unlocks, c.unlocksNext ? 1 : 0);
     DestroyAll();
   }
+}
+
+TEST_F(PlayScreenManagerTest, EachTrickIsNamedWithTheHornThatStartsItForThreeSecondsOfPlay) {
+  WriteStage(1, 3, 500, 0,
+             "{\"name\": \"STOP_SUDDENLY\", \"distanceToTrigger\": 10}, "
+             "{\"name\": \"NORMAL\", \"distanceToTrigger\": 14}, "
+             "{\"name\": \"OPPOSITE_DIRECTION\", \"distanceToTrigger\": 16}, "
+             "{\"name\": \"FLYING_WHEEL\", \"distanceToTrigger\": 20}, "
+             "{\"name\": \"SPIN_DRIVE\", \"distanceToTrigger\": 24}",
+             "");
+  Play(1, 3);
+  Build();
+  // The meander car plays the tricks (held still, so that it stays ahead of the player).
+  spawn->meanderTrafficCar = world.LoadTemplate("TestMeander");
+  StartStage();
+  ASSERT_TRUE(spawn->meanderCar);
+  auto named = [&] {
+    EXPECT_EQ(m->trickShadowText->text, m->trickText->text);
+    return m->trickText->text;
+  };
+  auto horns = [&] { return sounds->hornSE->playCount(); };
+  DriveTo(5.0f);
+  EXPECT_EQ(named(), "");
+
+  // In the frame its horn sounds, and for 3 seconds of frame time: 90 frames of 1/30.
+  DriveTo(10.0f);
+  EXPECT_EQ(horns(), 1);
+  EXPECT_EQ(named(), "STOP!");
+  int frames = 1;
+  for (; frames < 200 && !named().empty(); ++frames)
+    Step();
+  EXPECT_NEAR(frames, 90, 1);
+  // Going back to NORMAL, or an oncoming car, names nothing.
+  DriveTo(14.0f);
+  DriveTo(16.0f);
+  Step(5);
+  EXPECT_EQ(named(), "");
+  EXPECT_EQ(horns(), 1);
+
+  // Each new trick has a name of its own, and one that comes while another is named replaces it.
+  DriveTo(20.0f);
+  EXPECT_EQ(named(), "WHEEL OFF!");
+  Step(30);
+  DriveTo(24.0f);
+  EXPECT_EQ(horns(), 3);
+  EXPECT_EQ(named(), "SPIN!");
+  Step(60);
+  EXPECT_EQ(named(), "SPIN!");  // its own full three seconds
+
+  // The end of the run takes it away.
+  spawn->myCar->GetComponent<FrontCrash>()->FinishGame(false);
+  Step();
+  EXPECT_EQ(named(), "");
 }
 
 TEST_F(PlayScreenManagerTest, ACutInFreezesTheGameForTheSameRealSecondsAtAnyFrameRate) {

@@ -1,14 +1,17 @@
-// Traffic cars and their gimmicks and trick warnings, the lamps a driver behind reads, the
-// truck's load, the wheel-driven traffic car and the light flasher.
+// Traffic cars and their gimmicks and trick warnings, the lamps a driver behind reads and their
+// glows, the wheels a car loses, the truck's load, the wheel-driven traffic car and the light
+// flasher.
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "PlayFixture.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/time/Time.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "state/Road.h"
@@ -16,6 +19,7 @@
 #include "state/Tags.h"
 #include "vehicles/CarLamps.h"
 #include "vehicles/LightFlasher.h"
+#include "vehicles/LostWheels.h"
 #include "vehicles/TrafficCar.h"
 #include "vehicles/TrafficCar_Wheel.h"
 #include "vehicles/Truck.h"
@@ -181,8 +185,25 @@ TEST_F(TrafficCarTest, LampsShowBrakingReversingAndTheHazardsOfAWarning) {
   lamps->indicatorLeft = lamp("Left");
   lamps->indicatorRight = lamp("Right");
   lamps->hazardPeriod = 0.25f;  // 7.5 frames, lit for the first half
+  // Each group's glows, and a light that flashes with the hazards.
+  auto glow = [&](const char* name) {
+    return scene().CreateObject(name, &o)->AddComponent<ParticleEmitter>();
+  };
+  lamps->brakeGlows = {glow("BrakeGlowL"), glow("BrakeGlowR")};
+  lamps->reverseGlows = {glow("ReverseGlow")};
+  lamps->hazardGlows = {glow("HazardGlow")};
+  auto* flash = scene().CreateObject("Flash", &o)->AddComponent<Light>();
+  lamps->hazardLights = {flash};
+  lamps->hazardLightIntensity = 1.5f;
   auto* body = o.GetComponent<Rigidbody>();
   auto lit = [&](const Handle<MeshRenderer>& r) { return r->emission == lamps->litEmission; };
+  // A group's glows shine exactly while its lenses are lit.
+  auto glowing = [&](const std::vector<Handle<ParticleEmitter>>& glows, bool on) {
+    for (const auto& g : glows) {
+      if (g->emitting != on) return false;
+    }
+    return true;
+  };
 
   struct Case {
     const char* what;
@@ -207,6 +228,10 @@ TEST_F(TrafficCarTest, LampsShowBrakingReversingAndTheHazardsOfAWarning) {
     EXPECT_EQ(lamps->reversing(), c.reverse) << c.what;
     EXPECT_EQ(lit(lamps->reverseLamps), c.reverse) << c.what;
     EXPECT_FALSE(lit(lamps->indicatorLeft)) << c.what;
+    EXPECT_TRUE(glowing(lamps->brakeGlows, c.brake)) << c.what;
+    EXPECT_TRUE(glowing(lamps->reverseGlows, c.reverse)) << c.what;
+    EXPECT_TRUE(glowing(lamps->hazardGlows, false)) << c.what;
+    EXPECT_EQ(flash->intensity, 0.0f) << c.what;
     // Off, a lamp is drawn as a dark lens of its colour.
     if (!c.reverse) {
       EXPECT_LT(lamps->reverseLamps->color.x, 1.0f) << c.what;
@@ -224,7 +249,10 @@ TEST_F(TrafficCarTest, LampsShowBrakingReversingAndTheHazardsOfAWarning) {
   for (int i = 0; i < 18; ++i) {
     Step();
     EXPECT_EQ(lit(lamps->indicatorLeft), lit(lamps->indicatorRight));
-    seen += lit(lamps->indicatorLeft) ? 'X' : '.';
+    const bool hazard = lit(lamps->indicatorLeft);
+    EXPECT_TRUE(glowing(lamps->hazardGlows, hazard));
+    EXPECT_EQ(flash->intensity, hazard ? 1.5f : 0.0f);
+    seen += hazard ? 'X' : '.';
   }
   EXPECT_EQ(seen, "XXXX....XXXX......");
 }
@@ -309,6 +337,85 @@ TEST_F(TrafficCarTest, FlyingWheelMakesOneWheelAboveTheCarThenNormal) {
   EXPECT_EQ(wheel->transform().position(), Vec3(3, 6, 20));
   EXPECT_NEAR(std::abs(glm::dot(wheel->transform().rotation(), math::Euler(0, 0, 90))), 1.0f,
               1e-6f);
+}
+
+TEST_F(TrafficCarTest, ACarWithWheelsToLoseLosesThemInTurnEachFromItsCorner) {
+  world.templates().Register("TestRollingWheel", [](GameObject& root) {
+    root.AddComponent<Rigidbody>()->SetUseGravity(false);
+  });
+  TrafficCar* car = MakeCar(Vec3(0, 0, 20), false);
+  GameObject& o = car->gameObject();
+  car->steeringWheelPrefab = world.LoadTemplate("TestRollingWheel");
+  auto* loose = o.AddComponent<LostWheels>();
+  loose->wheelRadius = 0.5f;
+  loose->body = scene().CreateObject("Body", &o);
+  loose->clearance = 0.5f;
+  loose->cornerDrop = 0.4f;
+  loose->sparkSeconds = 1.0f;  // 30 frames
+  const Vec3 corners[] = {{-1, 0.5f, -2}, {1, 0.5f, 2}};
+  for (Vec3 at : corners) {
+    GameObject* w = scene().CreateObject("Wheel", &o);
+    w->transform().SetLocalPosition(at);
+    w->AddComponent<MeshRenderer>();
+    loose->wheels.push_back(w);
+    loose->sparks.push_back(scene().CreateObject("Sparks", &o)->AddComponent<ParticleEmitter>());
+    loose->sparks.back()->emitting = false;
+  }
+  auto* body = o.GetComponent<Rigidbody>();
+  auto shown = [&](int i) {
+    return loose->wheels[static_cast<std::size_t>(i)]->GetComponent<MeshRenderer>()->enabled();
+  };
+  auto sparking = [&](int i) { return loose->sparks[static_cast<std::size_t>(i)]->emitting; };
+  auto lose = [&] {
+    body->SetVelocity(Vec3(0, 0, 10));
+    car->carGimmick = Gimmick::FLYING_WHEEL;
+    Step();
+    std::vector<GameObject*> all;
+    for (const auto& w : scene().objects()) {
+      if (!w->IsDestroyed() && w->name() == "TestRollingWheel") all.push_back(w.get());
+    }
+    return all.empty() ? nullptr : all.back();
+  };
+
+  // The first wheel, from its corner pushed out past the car's side, rolling on with the car.
+  GameObject* first = lose();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(car->carGimmick, Gimmick::NORMAL);
+  EXPECT_FALSE(shown(0));
+  EXPECT_TRUE(shown(1));
+  const Vec3 at = first->transform().position();
+  EXPECT_NEAR(at.x, -1.5f, 1e-4f);
+  EXPECT_NEAR(at.z, o.transform().position().z - 2.0f, 0.5f);
+  Step();
+  auto* rolling = first->GetComponent<Rigidbody>();
+  ASSERT_NE(rolling, nullptr);
+  EXPECT_NEAR(rolling->velocity().z, 10.0f, 0.5f);
+  EXPECT_LT(rolling->velocity().x, 0.0f);  // off to its own side
+  EXPECT_NEAR(glm::dot(rolling->angularVelocity(), first->transform().right()), 10.0f / 0.5f, 1.0f);
+  // Its corner sits lower by the drop, the far corner as it was.
+  const Transform& b = loose->body->transform();
+  EXPECT_NEAR(b.TransformPoint(Vec3(-1, 0, -2)).y - o.transform().position().y, -0.4f, 0.01f);
+  EXPECT_NEAR(b.TransformPoint(Vec3(1, 0, 2)).y - o.transform().position().y, 0.0f, 0.01f);
+  // Sparks at that corner for a second of game time.
+  EXPECT_TRUE(sparking(0));
+  EXPECT_FALSE(sparking(1));
+  Step(30);
+  EXPECT_FALSE(sparking(0));
+
+  // The second from the other side; both corners down.
+  GameObject* second = lose();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(shown(1));
+  EXPECT_GT(second->transform().position().x, 1.5f - 1e-4f);
+  EXPECT_TRUE(sparking(0) && sparking(1));
+  EXPECT_NEAR(b.TransformPoint(Vec3(1, 0, 2)).y - o.transform().position().y, -0.4f, 0.01f);
+
+  // With none left the car gets its wheels back and loses the first again.
+  lose();
+  EXPECT_FALSE(shown(0));
+  EXPECT_TRUE(shown(1));
+  EXPECT_EQ(loose->lost(), 1);
 }
 
 TEST_F(TrafficCarTest, SpinDriveKeepsTheSpinPlaying) {
