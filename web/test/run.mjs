@@ -58,15 +58,15 @@ async function measure(server) {
     await phone.close();
   }
 
-  // The title's first interactive frame: START tapped again and again from the first frame on,
-  // until the game answers one with its click.
+  // The title's first interactive frame: START tapped again and again from the first frame on
+  // (from when the game lists it taking taps), until the game answers one with its click.
   const title = await openPhone();
   try {
     await title.goto(server.url + '?trace=1');
     await firstFrame(title);
     let answered = null;
     for (let i = 0; i < 200 && answered === null; ++i) {
-      await tap(title, 'btnStart');
+      await tap(title, 'btnStart', { timeout: 30000 });
       answered = await title.read(() => {
         const click = (window.meanderTrace || []).find(
             (e) => e.event === 'sound' && e.clip === 'se_click');
