@@ -29,10 +29,12 @@ import { register as registerOffline } from './offline.mjs';
 import { register as registerSound } from './sound.mjs';
 import { register as registerStartup } from './startup.mjs';
 import { register as registerPhone } from './phone.mjs';
+import { register as registerLayout } from './layout.mjs';
+import { register as registerGlContext } from './glcontext.mjs';
 
 // Every topic's tests, in the order they run on each engine.
 const kModules = [registerPage, registerStartup, registerPlay, registerSound, registerPhone,
-                  registerOffline];
+                  registerLayout, registerGlContext, registerOffline];
 
 // -- measurements -------------------------------------------------------------------------------
 
