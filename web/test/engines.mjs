@@ -46,18 +46,32 @@ function expressionOf(fn, args) {
 }
 
 // Errors a page's own scripts report, kept in the page, for the engine whose driver does not
-// pass the console on (WebKit).
+// pass the console on (WebKit). The tab's session storage keeps them too, so that what a page
+// reported outlives its reloads (the page's own as well), as the other drivers' console does.
 function captureConsole() {
-  const kept = { errors: [], warnings: [] };
+  let kept = { errors: [], warnings: [] };
+  try {
+    kept = JSON.parse(sessionStorage.getItem('__harnessConsole')) || kept;
+  } catch (e) {
+    // no session storage: this document's alone
+  }
   Object.defineProperty(window, '__harnessConsole', { value: kept });
+  const add = (list, line) => {
+    list.push(line);
+    try {
+      sessionStorage.setItem('__harnessConsole', JSON.stringify(kept));
+    } catch (e) {
+      // kept in the page only
+    }
+  };
   const text = (args) => args.map((a) => (a && a.stack) || String(a)).join(' ');
   const error = console.error.bind(console);
   const warn = console.warn.bind(console);
-  console.error = (...args) => { kept.errors.push(text(args)); error(...args); };
-  console.warn = (...args) => { kept.warnings.push(text(args)); warn(...args); };
-  window.addEventListener('error', (e) => kept.errors.push('uncaught: ' + e.message));
-  window.addEventListener('unhandledrejection', (e) =>
-    kept.errors.push('unhandled rejection: ' + ((e.reason && e.reason.message) || e.reason)));
+  console.error = (...args) => { add(kept.errors, text(args)); error(...args); };
+  console.warn = (...args) => { add(kept.warnings, text(args)); warn(...args); };
+  window.addEventListener('error', (e) => add(kept.errors, 'uncaught: ' + e.message));
+  window.addEventListener('unhandledrejection', (e) => add(kept.errors,
+      'unhandled rejection: ' + ((e.reason && e.reason.message) || e.reason)));
 }
 
 class Phone {
@@ -354,18 +368,23 @@ class WebKitPhone extends Phone {
     await this.lateInit();
   }
 
-  // A page the service worker answered from its copy never reached the server: its init
-  // scripts run now, once it has loaded, before the game is far into its start (its first
-  // frame is a second away).
+  // A page that never reached the server (the service worker answered it from its copy, or
+  // the page reloaded itself without the phone's address) gets its init scripts late: once it
+  // has loaded, before the game is far into its start (its first frame is a second away), or at
+  // the first read of it.
+  lateScripts() {
+    return `if (!window.__harnessConsole) {\n${this.scripts.join('\n')}\n}`;
+  }
+
   async lateInit() {
-    const ran = await this.driver.executeScript('return !!window.__harnessConsole;');
-    if (!ran) await this.driver.executeScript(this.scripts.join('\n'));
+    await this.driver.executeScript(this.lateScripts());
   }
 
   async read(fn, ...args) {
     // Execute Script gives the page no user activation (navigator.userActivation stays false).
     const json = await this.driver.executeAsyncScript(
-        `const done = arguments[arguments.length - 1];
+        `${this.lateScripts()}
+         const done = arguments[arguments.length - 1];
          ${expressionOf(fn, args)}.then(done,
              (e) => done(JSON.stringify({ __error: String(e && e.stack || e) })));`);
     const value = JSON.parse(json ?? 'null');

@@ -22,18 +22,16 @@ import { startServer } from './server.mjs';
 
 export { kAllEngines, kEngineNames } from './engines.mjs';
 
-// -- the game's screen, in layout pixels of its 450 x 975 portrait reference ------------------
+// -- the game's screen ------------------------------------------------------------------------
 
-export const kLayout = { width: 450, height: 975 };
-// Where the title's pages and the play screen put the buttons a player taps (centres).
-export const kAt = {
-  btnStart: [225, 633],
-  btnLevel1: [225, 228],
-  btnStage1: [81, 390],
-  btnStage2: [179, 390],
-  btnPause: [391.7, 62.5],
-  btnResume: [225, 287.5],
-  btnResume2: [225, 758.3],
+// The places a player touches that are no control of the game's, in pixels of its 450 x 975
+// reference screen (from the top-left corner): the game fits that screen into the safe area as
+// it does its 3D view and its joystick, centred across and up from the safe area's bottom edge.
+// Every control a test taps is tapped where the game says it draws it (Module.meanderScreen()).
+const kReference = { width: 450, height: 975 };
+const kAt = {
+  // The road under the car, where the steering finger lands (the pad follows a finger that lands
+  // on no control).
   joystick: [225, 800],
 };
 // The title art's sky, the colour most of the title page shows.
@@ -181,30 +179,45 @@ export async function requireGame(phone) {
   });
 }
 
-/// A point of the game's layout as a point of the page: the game keeps its shape centred in the
-/// canvas, as in a desktop window.
-export async function pagePoint(phone, [x, y]) {
-  const r = await phone.read(() => {
+/// Where a player touches the named control of the game's screen: the middle of the rectangle
+/// the game draws it in now (Module.meanderScreen()), as a point of the page in CSS px. Waits
+/// up to `timeout` ms for the control to be on the screen and taking taps. A name of kAt (no
+/// control: the joystick's road) is its place on the reference screen as the game fits it.
+export async function pagePoint(phone, name, { timeout = 5000 } = {}) {
+  const p = await phone.waitFor((n, at, ref) => {
+    const s = window.Module && typeof window.Module.meanderScreen === 'function' &&
+              window.Module.meanderScreen();
+    if (!s) return null;
     const b = document.getElementById('canvas').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
+    const k = b.width / s.width;  // CSS px per canvas pixel
+    if (at) {
+      const fit = Math.min(s.safe.width / ref.width, s.safe.height / ref.height);
+      return { x: b.left + (s.safe.x + s.safe.width / 2 + (at[0] - ref.width / 2) * fit) * k,
+               y: b.top + (s.safe.y + s.safe.height - (ref.height - at[1]) * fit) * k };
+    }
+    const hits = s.elements.filter((e) => e.kind === 'control' && e.name === n);
+    if (hits.length > 1) return { twice: hits.length };
+    if (!hits.length) return null;
+    const e = hits[0];
+    return { x: b.left + (e.x + e.width / 2) * k, y: b.top + (e.y + e.height / 2) * k };
+  }, [name, kAt[name] || null, kReference], {
+    timeout, what: `${name} on the game's screen, taking taps`,
   });
-  const scale = Math.min(r.width / kLayout.width, r.height / kLayout.height);
-  const left = r.left + (r.width - kLayout.width * scale) / 2;
-  const top = r.top + (r.height - kLayout.height * scale) / 2;
-  return { x: left + x * scale, y: top + y * scale };
+  if (p.twice) throw new Error(`${p.twice} controls named ${name} on the game's screen`);
+  return p;
 }
 
-/// A tap on the named place of kAt (or on a layout point [x, y]), as a finger gives it where the
-/// engine's driver has touch, else by the pointer.
-export async function tap(phone, name) {
-  const p = await pagePoint(phone, Array.isArray(name) ? name : kAt[name]);
+/// A tap on the named control where the game draws it (or on a place of kAt), as a finger gives
+/// it where the engine's driver has touch, else by the pointer.
+export async function tap(phone, name, options) {
+  const p = await pagePoint(phone, name, options);
   await phone.tap(p.x, p.y);
 }
 
 /// A tap on a button, known by the click sound that the game plays for it.
-export async function tapButton(phone, name) {
+export async function tapButton(phone, name, options) {
   const from = await traceLength(phone);
-  await tap(phone, name);
+  await tap(phone, name, options);
   await waitForEvent(phone, { event: 'sound', clip: 'se_click' },
                      { from, timeout: 5000, what: `(click of ${name})` });
 }

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {
-  assertNoErrors, decodePng, kAllEngines, requireGame, setBackground, siteDir,
+  assertNoErrors, decodePng, kAllEngines, pagePoint, requireGame, setBackground, siteDir,
   sleep, tap, tapButton, test, traceFrom, traceLength, url, waitForEvent, withPhone,
 } from './harness.mjs';
 
@@ -66,15 +66,6 @@ export function instrumentPhoneApis() {
 }
 
 export const phoneCalls = (phone) => phone.read(() => window.__phoneCalls);
-
-// Where the full-screen switch is, in layout pixels: on the title's top page beside the help,
-// and in the pause panel's corner under its ribbon.
-const kFullscreenOnTitle = [320, 50];
-const kFullscreenInPause = [362.5, 220.8];
-// The title's settings panel: its button, the effects switch, its close button.
-const kSettings = [50, 50];
-const kEffectsSwitch = [327, 441.5];
-const kCloseSettings = [393, 309.5];
 
 async function heldNow(phone, want, what) {
   await phone.waitFor((w) => window.__phoneCalls.held === w, [want], {
@@ -145,13 +136,13 @@ export function register() {
       await requireGame(phone);
       await waitForEvent(phone, { event: 'scene', name: 'Top' });
       await sleep(1000);
-      await tapButton(phone, kSettings);
+      await tapButton(phone, 'btnSettings');
       await sleep(800);
       let from = await traceLength(phone);
-      await tap(phone, kEffectsSwitch);
+      await tap(phone, 'toggleEffect');
       await waitForEvent(phone, { event: 'store', key: 'Effect', value: 0 },
                          { from, what: '(effects switched off)' });
-      await tap(phone, kCloseSettings);
+      await tap(phone, 'btnCloseSettings');
       await sleep(500);
       await phone.goto(url(kWreckStage));
       await requireGame(phone);
@@ -171,13 +162,13 @@ export function register() {
          await waitForEvent(phone, { event: 'scene', name: 'Top' });
          await sleep(1000);
          if (await fullscreenNow(phone)) throw new Error('in full screen before any tap');
-         await tapButton(phone, kFullscreenOnTitle);
+         await tapButton(phone, 'btnFullscreen');
          await phone.waitFor(() => !!(document.fullscreenElement ||
                                        document.webkitFullscreenElement), [], {
            timeout: 5000, what: 'full screen after the tap on the title',
          });
          await sleep(1000);
-         await tapButton(phone, kFullscreenOnTitle);
+         await tapButton(phone, 'btnFullscreen');
          await phone.waitFor(() => !(document.fullscreenElement ||
                                       document.webkitFullscreenElement), [], {
            timeout: 5000, what: 'out of full screen after the second tap',
@@ -190,7 +181,7 @@ export function register() {
          await tapButton(phone, 'btnPause');
          await waitForEvent(phone, { event: 'time_scale', value: 0 }, { from, what: '(paused)' });
          await sleep(1200);  // the panel slides in
-         await tapButton(phone, kFullscreenInPause);
+         await tapButton(phone, 'btnFullscreen');
          await phone.waitFor(() => !!(document.fullscreenElement ||
                                        document.webkitFullscreenElement), [], {
            timeout: 5000, what: 'full screen after the tap in the pause panel',
@@ -214,21 +205,32 @@ export function register() {
           : matchMedia(query));
       },
     };
+    // Where a player taps for the switch: where the title has it when the browser has a full
+    // screen to offer, the same place on the same phone.
+    let at = null;
     for (const [what, setUp] of Object.entries(cases)) {
       await withPhone(async (phone) => {
+        if (!at) {
+          await phone.goto(url('?trace=1'));
+          await requireGame(phone);
+          at = await pagePoint(phone, 'btnFullscreen', { timeout: 20000 });
+        }
         await phone.init(setUp);
         await phone.goto(url('?trace=1'));
         await requireGame(phone);
         await waitForEvent(phone, { event: 'scene', name: 'Top' });
         await sleep(1000);
+        const listed = await phone.read(() => window.Module.meanderScreen().elements
+            .some((e) => e.name === 'btnFullscreen'));
         const from = await traceLength(phone);
-        await tap(phone, kFullscreenOnTitle);
+        await phone.tap(at.x, at.y);
         await sleep(1500);
         const clicked = (await traceFrom(phone, from)).some(
             (e) => e.event === 'sound' && e.clip === 'se_click');
-        if (clicked || await fullscreenNow(phone)) {
-          throw new Error(what + ': a full-screen switch answered the tap');
-        }
+        const why = [];
+        if (listed) why.push('is on the title');
+        if (clicked || await fullscreenNow(phone)) why.push('answered the tap');
+        if (why.length) throw new Error(`${what}: a full-screen switch ${why.join(' and ')}`);
         await assertNoErrors(phone);
       });
     }

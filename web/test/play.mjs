@@ -2,7 +2,7 @@
 // touch with its pause, the autopilot's clear kept across a reload, the pause on going to the
 // background, and the desktop's keyboard and mouse.
 import {
-  assertNoErrors, assertTitleShown, audioState, kAllEngines, kAt, kTitleSky, pagePoint,
+  assertNoErrors, assertTitleShown, audioState, kAllEngines, kTitleSky, pagePoint,
   requireGame, screenFigures, setBackground, sleep, storedSettings, tap, tapButton, test,
   traceFrom, traceLength, url, waitForEvent, withPhone,
 } from './harness.mjs';
@@ -60,7 +60,7 @@ export function register() {
       from = await waitForEvent(phone, { event: 'play_state', state: 'STARTED_GAME' },
                                 { from, timeout: 30000 });
       // Steering: a finger lands, drags right, holds, drags left, lifts.
-      const p = await pagePoint(phone, kAt.joystick);
+      const p = await pagePoint(phone, 'joystick');
       await phone.touchStart(p.x, p.y);
       for (const dx of [20, 40, 60, 70]) {
         await phone.touchMove(p.x + dx, p.y);
@@ -175,7 +175,7 @@ export function register() {
          await waitForEvent(phone, { event: 'time_scale', value: 0 }, { from, what: '(Escape)' });
          from = await traceLength(phone);
          await sleep(1200);  // the panel slides in
-         const p = await pagePoint(phone, kAt.btnResume);
+         const p = await pagePoint(phone, 'btnResume');
          await phone.click(p.x, p.y);
          await waitForEvent(phone, { event: 'time_scale', value: 2 }, { from, what: '(click)' });
          await assertNoErrors(phone);

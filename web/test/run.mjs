@@ -29,10 +29,12 @@ import { register as registerOffline } from './offline.mjs';
 import { register as registerSound } from './sound.mjs';
 import { register as registerStartup } from './startup.mjs';
 import { register as registerPhone } from './phone.mjs';
+import { register as registerLayout } from './layout.mjs';
+import { register as registerGlContext } from './glcontext.mjs';
 
 // Every topic's tests, in the order they run on each engine.
 const kModules = [registerPage, registerStartup, registerPlay, registerSound, registerPhone,
-                  registerOffline];
+                  registerLayout, registerGlContext, registerOffline];
 
 // -- measurements -------------------------------------------------------------------------------
 
@@ -58,15 +60,15 @@ async function measure(server) {
     await phone.close();
   }
 
-  // The title's first interactive frame: START tapped again and again from the first frame on,
-  // until the game answers one with its click.
+  // The title's first interactive frame: START tapped again and again from the first frame on
+  // (from when the game lists it taking taps), until the game answers one with its click.
   const title = await openPhone();
   try {
     await title.goto(server.url + '?trace=1');
     await firstFrame(title);
     let answered = null;
     for (let i = 0; i < 200 && answered === null; ++i) {
-      await tap(title, 'btnStart');
+      await tap(title, 'btnStart', { timeout: 30000 });
       answered = await title.read(() => {
         const click = (window.meanderTrace || []).find(
             (e) => e.event === 'sound' && e.clip === 'se_click');

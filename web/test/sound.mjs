@@ -6,9 +6,6 @@ import {
   traceLength, url, waitForEvent, withPhone,
 } from './harness.mjs';
 
-// Where the title page's sound switch is, in layout pixels.
-const kSoundSwitch = [75, 755];
-
 async function titleWithSilence(phone) {
   await phone.goto(url('?trace=1'));
   await requireGame(phone);
@@ -54,7 +51,7 @@ export function register() {
     withPhone(async (phone) => {
       await titleWithSilence(phone);
       let from = await traceLength(phone);
-      await tap(phone, kSoundSwitch);
+      await tap(phone, 'btnSound');
       const off = await waitForEvent(phone, { event: 'sound', action: 'stop' },
                                      { from, what: '(the music stopped by the switch)' });
       const [stopped] = await traceFrom(phone, off);
@@ -63,7 +60,7 @@ export function register() {
       await waitForSound(phone, 'the page\'s audio to run after the first tap');
       await sleep(500);
       from = await traceLength(phone);
-      await tap(phone, kSoundSwitch);
+      await tap(phone, 'btnSound');
       await waitForEvent(phone, { event: 'sound', action: 'play', clip: stopped.clip },
                          { from, what: `(${stopped.clip} back on with the switch)` });
       if ((await audioState(phone)) !== 'running') {
